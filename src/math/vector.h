@@ -1,0 +1,63 @@
+// Two- and three-component single-precision vectors: plain value types with public components.
+#pragma once
+
+#include <cmath>
+
+struct Vector2 {
+    float x = 0;
+    float y = 0;
+
+    Vector2() = default;
+    Vector2(float x, float y) : x(x), y(y) {}
+
+    Vector2 operator+(const Vector2& v) const { return {x + v.x, y + v.y}; }
+    Vector2 operator-(const Vector2& v) const { return {x - v.x, y - v.y}; }
+    Vector2 operator*(float s) const { return {x * s, y * s}; }
+    Vector2 operator-() const { return {-x, -y}; }
+    Vector2& operator+=(const Vector2& v) { return *this = *this + v; }
+    Vector2& operator-=(const Vector2& v) { return *this = *this - v; }
+    Vector2& operator*=(float s) { return *this = *this * s; }
+
+    float dot(const Vector2& v) const { return x * v.x + y * v.y; }
+    float length() const { return std::sqrt(x * x + y * y); }
+
+    // Scales by the reciprocal of the length without a zero test: a zero vector becomes NaN.
+    Vector2& normalize() { return *this *= 1.0f / length(); }
+
+    // Exact component comparison: -0 equals 0 and NaN equals nothing.
+    bool operator==(const Vector2& v) const { return x == v.x && y == v.y; }
+    bool operator!=(const Vector2& v) const { return !(*this == v); }
+};
+
+struct Vector3 {
+    float x = 0;
+    float y = 0;
+    float z = 0;
+
+    Vector3() = default;
+    Vector3(float x, float y, float z) : x(x), y(y), z(z) {}
+
+    Vector3 operator+(const Vector3& v) const { return {x + v.x, y + v.y, z + v.z}; }
+    Vector3 operator-(const Vector3& v) const { return {x - v.x, y - v.y, z - v.z}; }
+    Vector3 operator*(float s) const { return {x * s, y * s, z * s}; }
+    Vector3 operator-() const { return {-x, -y, -z}; }
+    Vector3& operator+=(const Vector3& v) { return *this = *this + v; }
+    Vector3& operator-=(const Vector3& v) { return *this = *this - v; }
+    Vector3& operator*=(float s) { return *this = *this * s; }
+
+    float dot(const Vector3& v) const { return x * v.x + y * v.y + z * v.z; }
+    Vector3 cross(const Vector3& v) const {
+        return {y * v.z - z * v.y, z * v.x - x * v.z, x * v.y - y * v.x};
+    }
+    float length() const { return std::sqrt(x * x + y * y + z * z); }
+
+    // Scales by the reciprocal of the length without a zero test: a zero vector becomes NaN.
+    Vector3& normalize() { return *this *= 1.0f / length(); }
+
+    // Exact component comparison: -0 equals 0 and NaN equals nothing.
+    bool operator==(const Vector3& v) const { return x == v.x && y == v.y && z == v.z; }
+    bool operator!=(const Vector3& v) const { return !(*this == v); }
+};
+
+inline Vector2 operator*(float s, const Vector2& v) { return v * s; }
+inline Vector3 operator*(float s, const Vector3& v) { return v * s; }

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds everything with warnings as errors and runs every test through ctest.
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/packages.sh
+
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang-format xvfb xdotool imagemagick x11-utils)
+require_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+
+jobs=$(nproc)
+
+echo "== format"
+mapfile -t sources < <(git ls-files --cached --others --exclude-standard \
+    'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'tools/*.cpp' 'bench/*.cpp' 'bench/*.h' \
+    'fuzz/*.cpp' 'fuzz/*.h')
+clang-format --dry-run --Werror "${sources[@]}"
+
+echo "== unit and window tests"
+cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DCAMVIEW_WERROR=ON >/dev/null
+cmake --build build-test -j "$jobs"
+ctest --test-dir build-test --output-on-failure -j "$jobs"
