@@ -1,0 +1,24 @@
+// The viewer's start-up, window and frame loop, and the state they own: the window size, the
+// camera model, the observer's matrix and the projection.
+#pragma once
+
+#include "math/matrix4.h"
+#include "model/obj_model.h"
+
+extern int windowWidth;
+extern int windowHeight;
+extern ObjModel cameraModel;
+extern Matrix4 observerMatrix;
+extern Matrix4 projectionMatrix;
+
+// Symmetric perspective projection in OpenGL's column-major order.
+Matrix4 perspectiveMatrix(float fovYDegrees, float aspect, float nearZ, float farZ);
+
+// Everything start-up does before a window exists: read the model, print its summary and edge
+// counts, home the camera, build the observer's matrix and the first projection.
+void initScene();
+int initWindow(int argc, char** argv);
+void initRenderState();
+void initLighting();
+void onReshape(int width, int height);
+void onTimer(int value);
