@@ -4,7 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
 
-TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang-format xvfb xdotool imagemagick x11-utils)
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev libtinyobjloader-dev clang-format clang libclang-rt-14-dev
+    valgrind xvfb xdotool imagemagick x11-utils)
 require_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
 jobs=$(nproc)
