@@ -1,0 +1,288 @@
+// Edge analysis: lists the model's triangles, joins them along edges that two faces run in
+// opposite directions, and keeps the edges whose faces turn by the threshold or more.
+#include "app/edge_analysis.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <iostream>
+
+#include "app/scene.h"
+#include "model/obj_model.h"
+
+std::vector<Edge> edges;
+std::vector<Edge> hardEdges;
+
+namespace {
+
+// The float nearest to 180 / pi.
+constexpr float DEGREES_PER_RADIAN = 57.29578f;
+
+// How many triangles ahead the hash slots of their edges are fetched into the cache.
+constexpr size_t LOOKAHEAD_TRIANGLES = 8;
+
+Vector3 vertexAt(const float* vertices, unsigned index) {
+    const float* position = vertices + 3 * static_cast<size_t>(index);
+    return {position[0], position[1], position[2]};
+}
+
+// Unit normal of (c1 - c0) x (c2 - c0). The differences, products and square root are taken in
+// double from the float corners so that thin triangles keep their direction; a triangle of zero
+// area gives NaN components, as nothing tests the length.
+Vector3 faceNormal(const Vector3& c0, const Vector3& c1, const Vector3& c2) {
+    const double ax = static_cast<double>(c1.x) - c0.x;
+    const double ay = static_cast<double>(c1.y) - c0.y;
+    const double az = static_cast<double>(c1.z) - c0.z;
+    const double bx = static_cast<double>(c2.x) - c0.x;
+    const double by = static_cast<double>(c2.y) - c0.y;
+    const double bz = static_cast<double>(c2.z) - c0.z;
+    const double x = ay * bz - az * by;
+    const double y = az * bx - ax * bz;
+    const double z = ax * by - ay * bx;
+    const double inverseLength = 1.0 / std::sqrt(x * x + y * y + z * z);
+    return {static_cast<float>(x * inverseLength), static_cast<float>(y * inverseLength),
+            static_cast<float>(z * inverseLength)};
+}
+
+bool hasNaN(const Vector3& v) { return std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z); }
+
+// Bits of a coordinate as keys compare it: -0 is folded into 0, which it equals.
+uint64_t keyBits(float value) {
+    if (value == 0.0f) {
+        return 0;
+    }
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+uint64_t hashKey(const Vector3& start, const Vector3& end) {
+    uint64_t hash = (keyBits(start.x) << 32 | keyBits(start.y)) * 0x9E3779B97F4A7C15ull;
+    hash =
+        (hash ^ (hash >> 29) ^ (keyBits(start.z) << 32 | keyBits(end.x))) * 0xBF58476D1CE4E5B9ull;
+    hash = (hash ^ (hash >> 32) ^ (keyBits(end.y) << 32 | keyBits(end.z))) * 0x94D049BB133111EBull;
+    return hash ^ (hash >> 31);
+}
+
+// Hash index over an edge list, keyed by the exact coordinates of (start, end): for each key, the
+// position of the first edge in the list that bears it. An edge with a NaN coordinate equals no
+// other edge and is never entered. Open addressing with linear probing; the slot keeps the upper
+// half of the hash so that most mismatches are rejected without reading the edge.
+class EdgeIndex {
+  public:
+    EdgeIndex(const std::vector<Edge>& edgeList, size_t expectedKeys) : edgeList(edgeList) {
+        size_t capacity = 16;
+        while (capacity < 2 * expectedKeys) {
+            capacity *= 2;
+        }
+        slots.assign(capacity, Slot{0, EMPTY});
+    }
+
+    void prefetch(uint64_t hash) const { __builtin_prefetch(&slots[hash & (slots.size() - 1)]); }
+
+    // Position of the first edge that runs from start to end, or -1.
+    int find(const Vector3& start, const Vector3& end, uint64_t hash) const {
+        const size_t mask = slots.size() - 1;
+        const uint32_t tag = static_cast<uint32_t>(hash >> 32);
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            const Slot& slot = slots[i];
+            if (slot.position == EMPTY) {
+                return -1;
+            }
+            if (slot.tag == tag && edgeList[slot.position].start == start &&
+                edgeList[slot.position].end == end) {
+                return static_cast<int>(slot.position);
+            }
+        }
+    }
+
+    // Enters the edge at `position` unless an earlier edge has its key, which stays the one found.
+    void insert(uint32_t position, uint64_t hash) {
+        const Edge& edge = edgeList[position];
+        if (find(edge.start, edge.end, hash) >= 0) {
+            return;
+        }
+        if (2 * (keyCount + 1) > slots.size()) {
+            grow();
+        }
+        place(position, hash);
+        ++keyCount;
+    }
+
+  private:
+    struct Slot {
+        uint32_t tag;
+        uint32_t position;
+    };
+    static constexpr uint32_t EMPTY = UINT32_MAX;
+
+    void place(uint32_t position, uint64_t hash) {
+        const size_t mask = slots.size() - 1;
+        size_t i = hash & mask;
+        while (slots[i].position != EMPTY) {
+            i = (i + 1) & mask;
+        }
+        slots[i] = Slot{static_cast<uint32_t>(hash >> 32), position};
+    }
+
+    void grow() {
+        std::vector<Slot> old(2 * slots.size(), Slot{0, EMPTY});
+        old.swap(slots);
+        for (const Slot& slot : old) {
+            if (slot.position != EMPTY) {
+                const Edge& edge = edgeList[slot.position];
+                place(slot.position, hashKey(edge.start, edge.end));
+            }
+        }
+    }
+
+    const std::vector<Edge>& edgeList;
+    std::vector<Slot> slots;
+    size_t keyCount = 0;
+};
+
+// The second face across an edge: its normal and the angle between the two faces.
+void joinFace(Edge& edge, const Vector3& normal) {
+    edge.normal2 = normal;
+    const Vector3& n1 = edge.normal1;
+    double d = static_cast<double>(n1.x) * normal.x + static_cast<double>(n1.y) * normal.y +
+               static_cast<double>(n1.z) * normal.z;
+    if (d < -1.0) {
+        d = -1.0;
+    } else if (d > 1.0) {
+        d = 1.0;
+    }
+    edge.angle = std::acos(static_cast<float>(d)) * DEGREES_PER_RADIAN;
+}
+
+// The three edges of a triangle in the order it runs them, with the hashes of their keys both ways.
+struct TriangleEdges {
+    Vector3 start[3];
+    Vector3 end[3];
+    uint64_t forwardHash[3];
+    uint64_t reverseHash[3];
+};
+
+TriangleEdges triangleEdges(const Triangle& triangle) {
+    TriangleEdges result{{triangle.corner0, triangle.corner1, triangle.corner2},
+                         {triangle.corner1, triangle.corner2, triangle.corner0},
+                         {},
+                         {}};
+    for (int k = 0; k < 3; ++k) {
+        result.forwardHash[k] = hashKey(result.start[k], result.end[k]);
+        result.reverseHash[k] = hashKey(result.end[k], result.start[k]);
+    }
+    return result;
+}
+
+// Each edge of each triangle either joins the first listed edge that runs the other way or is
+// appended. The edges of triangles a little ahead are hashed early and their slots fetched, so
+// that the lookups of a large mesh do not wait on memory one after the other.
+void joinTriangles(const std::vector<Triangle>& triangles, std::vector<Edge>& edgeList) {
+    EdgeIndex index(edgeList, triangles.size() + triangles.size() / 2);
+    std::array<TriangleEdges, LOOKAHEAD_TRIANGLES> ahead;
+    auto fetch = [&](size_t t) {
+        TriangleEdges& next = ahead[t % LOOKAHEAD_TRIANGLES];
+        next = triangleEdges(triangles[t]);
+        for (int k = 0; k < 3; ++k) {
+            index.prefetch(next.reverseHash[k]);
+            index.prefetch(next.forwardHash[k]);
+        }
+    };
+    for (size_t t = 0; t < triangles.size() && t < LOOKAHEAD_TRIANGLES; ++t) {
+        fetch(t);
+    }
+    for (size_t t = 0; t < triangles.size(); ++t) {
+        const TriangleEdges current = ahead[t % LOOKAHEAD_TRIANGLES];
+        if (t + LOOKAHEAD_TRIANGLES < triangles.size()) {
+            fetch(t + LOOKAHEAD_TRIANGLES);
+        }
+        const Vector3& normal = triangles[t].normal;
+        for (int k = 0; k < 3; ++k) {
+            const Vector3& start = current.start[k];
+            const Vector3& end = current.end[k];
+            const bool comparable = !hasNaN(start) && !hasNaN(end);
+            const int match = comparable ? index.find(end, start, current.reverseHash[k]) : -1;
+            if (match >= 0) {
+                joinFace(edgeList[match], normal);
+                continue;
+            }
+            edgeList.push_back(Edge{start, end, normal, Vector3(0, 0, 0), 180.0f});
+            if (comparable) {
+                index.insert(static_cast<uint32_t>(edgeList.size() - 1), current.forwardHash[k]);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<Triangle> buildTriangles(const ObjModel& model, std::ostream& out) {
+    std::vector<Triangle> triangles;
+    size_t indexCount = 0;
+    for (int g = 0; g < model.getGroupCount(); ++g) {
+        indexCount += static_cast<size_t>(model.getIndexCount(g));
+    }
+    triangles.reserve(indexCount / 3);
+    const float* vertices = model.getVertices();
+    for (int g = 0; g < model.getGroupCount(); ++g) {
+        const unsigned* indices = model.getIndices(g);
+        const int count = model.getIndexCount(g);
+        // Only whole triangles of the group's own range: a face line of fewer than three corners
+        // can leave a group with a tail of one or two indices, which is no triangle.
+        for (int j = 0; j + 3 <= count; j += 3) {
+            Triangle triangle;
+            triangle.corner0 = vertexAt(vertices, indices[j]);
+            triangle.corner1 = vertexAt(vertices, indices[j + 1]);
+            triangle.corner2 = vertexAt(vertices, indices[j + 2]);
+            triangle.normal = faceNormal(triangle.corner0, triangle.corner1, triangle.corner2);
+            triangles.push_back(triangle);
+        }
+    }
+    out << "triangles: " << triangles.size() << '\n' << std::flush;
+    return triangles;
+}
+
+int findReverseEdge(const std::vector<Edge>& edgeList, const Vector3& start, const Vector3& end) {
+    for (size_t i = 0; i < edgeList.size(); ++i) {
+        if (edgeList[i].end == start && edgeList[i].start == end) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void buildEdges(const ObjModel& model, std::vector<Edge>& edgeList, std::ostream& out) {
+    edgeList.clear();
+    const std::vector<Triangle> triangles = buildTriangles(model, out);
+    // Three edges per triangle at most: reserving the bound spares copying a large list as it
+    // grows, and the pages that are never written cost no memory.
+    edgeList.reserve(3 * triangles.size());
+    joinTriangles(triangles, edgeList);
+    out << "Edge Count: " << edgeList.size() << '\n' << std::flush;
+}
+
+void selectHardEdges(const std::vector<Edge>& edgeList, float thresholdDegrees,
+                     std::vector<Edge>& hardList, std::ostream& out) {
+    hardList.clear();
+    const float limit = thresholdDegrees - 0.1f;
+    for (const Edge& edge : edgeList) {
+        if (edge.angle >= limit) {
+            hardList.push_back(edge);
+        }
+    }
+    out << "Hard Edges Count: " << hardList.size() << '\n' << std::flush;
+}
+
+std::vector<Triangle> buildTriangles() { return buildTriangles(cameraModel, std::cout); }
+
+int findReverseEdge(float startX, float startY, float startZ, float endX, float endY, float endZ) {
+    return findReverseEdge(edges, Vector3(startX, startY, startZ), Vector3(endX, endY, endZ));
+}
+
+void buildEdges() { buildEdges(cameraModel, edges, std::cout); }
+
+void selectHardEdges(float thresholdDegrees) {
+    selectHardEdges(edges, thresholdDegrees, hardEdges, std::cout);
+}
