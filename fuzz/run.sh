@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang (in build-fuzz/), replays the committed corpus through each
+# target, then fuzzes every target in turn for an equal share of a time budget.
+#
+#   ./fuzz/run.sh              replay, then 60 seconds of fuzzing in all (what ./test.sh runs)
+#   ./fuzz/run.sh 3600 4       replay, then one hour in all, 4 parallel workers per target
+#   ./fuzz/run.sh 0            replay only
+#
+# New inputs go to build-fuzz/corpus/<target>/ (kept between runs, never committed); a crash, leak or
+# timeout leaves its input in build-fuzz/artifacts/ and makes the script fail. Copy an input worth
+# keeping into fuzz/corpus/<corpus>/ after fixing what it found.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+total_seconds=${1:-60}
+workers=${2:-1}
+build=build-fuzz
+
+# target:corpus folder under fuzz/corpus
+targets=(
+    fuzz_tokenizer:tokenizer
+)
+
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+    -DCAMVIEW_FUZZ=ON -DCAMVIEW_TESTS=OFF >/dev/null
+names=()
+for entry in "${targets[@]}"; do names+=("${entry%%:*}"); done
+cmake --build "$build" -j 4 --target "${names[@]}"
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+# Bounds for one input: anything slower than this or larger than this much memory is a fault.
+limits=(-timeout=10 -rss_limit_mb=2048 -max_len=65536)
+
+mkdir -p "$build/artifacts"
+for entry in "${targets[@]}"; do
+    name=${entry%%:*}
+    seeds=fuzz/corpus/${entry#*:}
+    echo "== replay $name ($(find "$seeds" -type f | wc -l) inputs from $seeds)"
+    find "$seeds" -type f -print0 | xargs -0 "$build/fuzz/$name" "${limits[@]}" \
+        -artifact_prefix="$build/artifacts/$name-" >"$build/$name-replay.log" 2>&1 ||
+        {
+            tail -n 60 "$build/$name-replay.log"
+            exit 1
+        }
+done
+
+[ "$total_seconds" -gt 0 ] || exit 0
+share=$((total_seconds / ${#targets[@]}))
+[ "$share" -gt 0 ] || share=1
+for entry in "${targets[@]}"; do
+    name=${entry%%:*}
+    seeds=fuzz/corpus/${entry#*:}
+    work=$build/corpus/$name
+    mkdir -p "$work"
+    echo "== fuzz $name for ${share}s with $workers worker(s)"
+    log=$build/$name-fuzz.log
+    if [ "$workers" -gt 1 ]; then
+        parallel=(-fork="$workers" -ignore_crashes=0)
+    else
+        parallel=()
+    fi
+    "$build/fuzz/$name" "${limits[@]}" "${parallel[@]}" -max_total_time="$share" -print_final_stats=1 \
+        -artifact_prefix="$build/artifacts/$name-" "$work" "$seeds" >"$log" 2>&1 ||
+        {
+            tail -n 80 "$log"
+            exit 1
+        }
+    grep -E '^(stat::number_of_executed_units|stat::new_units_added)|#[0-9]+.*DONE' "$log" | tail -n 3 || true
+done
