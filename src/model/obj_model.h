@@ -1,0 +1,155 @@
+// ObjModel: one indexed triangle mesh read from a Wavefront OBJ file, with its groups and the
+// materials of its MTL libraries, kept in the flat arrays the renderer draws from.
+#pragma once
+
+#include <iosfwd>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "math/vector.h"
+
+class Matrix4;
+
+// A named range of the model's one index array, with the name of the material bound to it.
+struct ObjGroup {
+    std::string name;
+    std::string materialName;  // empty when no material is bound
+    int indexOffset = 0;       // position in the index array of the group's first index
+    int indexCount = 0;        // three per triangle
+};
+
+// One "newmtl" entry of an MTL library. Colours are RGBA.
+struct ObjMaterial {
+    std::string name;
+    std::string textureName;
+    float ambient[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    float diffuse[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    float specular[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    float shininess = 128.0f;
+};
+
+class ObjModel {
+  public:
+    ObjModel();
+
+    // Reads an OBJ file and the MTL libraries it names into the model. On failure the mesh,
+    // groups, materials, interleaved cache and bounding box stay as they were and the reason is
+    // kept in getErrorMessage(). fileName may be null.
+    bool read(const char* fileName);
+    // The same as read on a file's text already in memory; fileName names the file in messages
+    // and gives the directory in which "mtllib" libraries are looked for.
+    bool readText(std::string_view text, const char* fileName);
+    // Reads the MTL library named by the argument of an "mtllib" line from the OBJ file's
+    // directory (any directory part of the argument is dropped) and appends its materials.
+    bool readMtl(const std::string& argument);
+    // Appends the materials of an MTL library's text.
+    void readMtlText(std::string_view text);
+
+    int getGroupCount() const { return static_cast<int>(groups.size()); }
+    int getIndexCount(int group) const;
+    const unsigned int* getIndices(int group) const;
+    const float* getVertices() const { return vertices.data(); }
+    const float* getNormals() const { return normals.data(); }
+    const float* getTexCoords() const { return texCoords.data(); }
+    int getVertexCount() const { return static_cast<int>(vertices.size() / 3); }
+    int getNormalCount() const { return static_cast<int>(normals.size() / 3); }
+    int getTexCoordCount() const { return static_cast<int>(texCoords.size() / 2); }
+    int getTriangleCount() const { return static_cast<int>(indices.size() / 3); }
+    const std::vector<Vector3>& getFaceNormals() const { return faceNormals; }
+    const std::vector<ObjGroup>& getGroups() const { return groups; }
+    const std::vector<ObjMaterial>& getMaterials() const { return materials; }
+    const std::string& getErrorMessage() const { return errorMessage; }
+    Vector3 getBoundingBoxMin() const { return {minX, minY, minZ}; }
+    Vector3 getBoundingBoxMax() const { return {maxX, maxY, maxZ}; }
+
+    // Index of the first material with this name, or -1.
+    int getMaterialIndex(const std::string& name) const;
+    // The material bound to the group, or the default material.
+    const ObjMaterial& getMaterial(int group) const;
+
+    // Sets the bounding box from the vertices; without vertices each minimum stays the largest
+    // float and each maximum its negative.
+    void computeBoundingBox();
+
+    // Positions with stride 0 (packed), 24 (with normals) or 32 (with normals and texture
+    // coordinates); built on the first call and cached until the mesh changes. Null without
+    // vertices.
+    const float* getInterleavedVertices();
+    // Meaningful after getInterleavedVertices returned a non-null pointer.
+    int getInterleavedStride() const { return interleavedStride; }
+
+    // Writes the counts, the bounding box, the groups and the materials, then flushes.
+    void printSummary() const;
+    void printSummary(std::ostream& out) const;
+    // "(minX, minY, minZ) - (maxX, maxY, maxZ)" with three digits after the point.
+    std::string boundingBoxToString() const;
+
+    // Replaces the vertex normals by face normals averaged across corners at one position whose
+    // faces meet at less than angleDegrees.
+    void smoothNormals(float angleDegrees);
+    // Collapses vertices equal in position, normal and texture coordinate.
+    void mergeIdenticalVertices();
+
+    // Writes objPath and its MTL library next to it, the geometry multiplied by transform when
+    // one is given.
+    bool save(const char* objPath, bool writeTexCoords = true, const Matrix4* transform = nullptr);
+    bool save(const char* objPath, bool writeTexCoords, const Matrix4& transform) {
+        return save(objPath, writeTexCoords, &transform);
+    }
+    // The point multiplied by the column-major matrix with w = 1 and no division.
+    static Vector3 transformPoint(const Matrix4& matrix, const Vector3& point);
+
+  private:
+    friend class ObjReader;
+
+    // Orders corner positions by x, then y, then z, and keeps the order total when a coordinate
+    // is NaN.
+    struct CornerPositionLess {
+        bool operator()(const Vector3& a, const Vector3& b) const;
+    };
+
+    // Appends a group that starts at the end of the index array, closes the group before it and
+    // makes the new one current.
+    void addGroup(std::string_view name);
+    static Vector3 computeFaceNormal(const Vector3& a, const Vector3& b, const Vector3& c);
+    // Moves a successfully read model into this one, keeping the last error text.
+    void replaceWith(ObjModel&& loaded);
+
+    int buildInterleavedVertices();
+
+    void expandCorners();
+    void smoothCornerNormals(float angleDegrees);
+    void mergeIdenticalCorners();
+    void rebuildFromCorners();
+
+    int currentGroup = -1;     // group that receives faces; -1 while none exists
+    int currentMaterial = -1;  // material of the last "usemtl", or being defined by the MTL reader
+    bool groupMaterialSet = false;  // the current material was bound since the last "usemtl"
+    std::vector<ObjGroup> groups;
+    std::vector<ObjMaterial> materials;
+    std::vector<float> vertices;   // x, y, z per model vertex
+    std::vector<float> normals;    // x, y, z per model vertex
+    std::vector<float> texCoords;  // u, v per model vertex, v turned to 1 - v of the file
+    std::vector<unsigned int> indices;
+    std::vector<Vector3> faceNormals;  // one unit normal per triangle
+    std::vector<float> interleavedVertices;
+    std::vector<Vector3> cornerVertices;
+    std::vector<Vector3> cornerNormals;
+    std::vector<Vector2> cornerTexCoords;
+    std::multimap<Vector3, int, CornerPositionLess> cornerMap;
+    std::map<unsigned int, int> vertexRemap;
+    float minX = 0.0f;
+    float maxX = 0.0f;
+    float minY = 0.0f;
+    float maxY = 0.0f;
+    float minZ = 0.0f;
+    float maxZ = 0.0f;
+    int interleavedStride = 0;
+    ObjMaterial defaultMaterial;
+    std::string directory;  // directory part of the OBJ file name, with its final separator
+    std::string fileName;   // the OBJ file name without the directory
+    std::string mtlFileName;
+    std::string errorMessage = "No Error.";
+};
