@@ -1,0 +1,151 @@
+// The camera's arithmetic: the quaternion-built view matrix, its rigid inverse as the camera's
+// pose, and the shifts, steps, turns and rolls that input applies.
+#include "app/camera.h"
+
+#include <GL/freeglut_std.h>
+
+#include <cmath>
+
+#include "app/scene.h"
+
+Vector3 cameraPosition;
+Vector3 cameraTarget;
+float cameraDistance = 0;
+float cameraPitch = 0;
+float cameraYaw = 0;
+float cameraRoll = 0;
+Matrix4 cameraMatrix;
+Matrix4 viewMatrix;
+float pointerX = 0;
+float pointerY = 0;
+int renderMode = 0;
+
+namespace {
+
+constexpr float POINTER_DEGREES_PER_PIXEL = 0.1f;
+constexpr float SHIFT_STEP = 0.1f;
+
+// Arrow-key shift amounts, indexed by key - GLUT_KEY_LEFT: left, up, right, down.
+constexpr float SHIFT_LEFT[4] = {SHIFT_STEP, 0, -SHIFT_STEP, 0};
+constexpr float SHIFT_UP[4] = {0, SHIFT_STEP, 0, -SHIFT_STEP};
+
+struct Quaternion {
+    float w, x, y, z;
+};
+
+// Hamilton product a * b.
+Quaternion multiply(const Quaternion& a, const Quaternion& b) {
+    return {a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z,
+            a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
+            a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+            a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w};
+}
+
+// Unit quaternion of a rotation by the given half angle (radians) about one coordinate axis.
+Quaternion axisQuaternion(float halfAngle, float ax, float ay, float az) {
+    const float s = std::sin(halfAngle);
+    return {std::cos(halfAngle), s * ax, s * ay, s * az};
+}
+
+// Rotation matrix of a unit quaternion, for column vectors, in column-major order.
+Matrix4 rotationMatrix(const Quaternion& q) {
+    const float w = q.w, x = q.x, y = q.y, z = q.z;
+    Matrix4 r;
+    r[0] = 1 - 2 * (y * y + z * z);
+    r[4] = 2 * (x * y - w * z);
+    r[8] = 2 * (x * z + w * y);
+    r[1] = 2 * (x * y + w * z);
+    r[5] = 1 - 2 * (x * x + z * z);
+    r[9] = 2 * (y * z - w * x);
+    r[2] = 2 * (x * z - w * y);
+    r[6] = 2 * (y * z + w * x);
+    r[10] = 1 - 2 * (x * x + y * y);
+    return r;
+}
+
+// The camera's pose as the rigid inverse of the view: the transposed rotation, then the
+// translation to the eye. Model, axes, view ray and main view thus agree for every angle.
+Matrix4 poseFromView(const Matrix4& rotation, const Vector3& position) {
+    Matrix4 pose;
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            pose[4 * column + row] = rotation[4 * row + column];
+        }
+    }
+    pose[12] = position.x;
+    pose[13] = position.y;
+    pose[14] = position.z;
+    return pose;
+}
+
+Vector3 viewRowTwo() { return {viewMatrix[2], viewMatrix[6], viewMatrix[10]}; }
+
+}  // namespace
+
+Vector3 cameraLeft() { return {-viewMatrix[0], -viewMatrix[4], -viewMatrix[8]}; }
+Vector3 cameraUp() { return {viewMatrix[1], viewMatrix[5], viewMatrix[9]}; }
+Vector3 cameraForward() { return {-viewMatrix[2], -viewMatrix[6], -viewMatrix[10]}; }
+
+void updateCamera() {
+    const Quaternion qx = axisQuaternion(0.5f * cameraPitch * CAMERA_DEG_TO_RAD, 1, 0, 0);
+    const Quaternion qy = axisQuaternion(-cameraYaw * 0.5f * CAMERA_DEG_TO_RAD, 0, 1, 0);
+    const Quaternion qz = axisQuaternion(0.5f * cameraRoll * CAMERA_DEG_TO_RAD, 0, 0, 1);
+    const Matrix4 rotation = rotationMatrix(multiply(multiply(qx, qy), qz));
+
+    Matrix4 translation;
+    translation.translate(-cameraPosition);
+    viewMatrix = rotation * translation;
+    cameraMatrix = poseFromView(rotation, cameraPosition);
+    cameraTarget = cameraPosition - viewRowTwo() * cameraDistance;
+}
+
+void resetCamera() {
+    cameraDistance = 10;
+    cameraPosition = {0, 0, 10};
+    cameraTarget = {0, 0, 0};
+    cameraPitch = 0;
+    cameraYaw = 0;
+    cameraRoll = 0;
+    updateCamera();
+}
+
+void shiftCamera(float left, float up) {
+    const Vector3 upRow(viewMatrix[1], viewMatrix[5], viewMatrix[9]);
+    const Vector3 leftRow(viewMatrix[0], viewMatrix[4], viewMatrix[8]);
+    cameraPosition += upRow * up - leftRow * left;
+    cameraTarget = cameraPosition - viewRowTwo() * cameraDistance;
+}
+
+void moveCamera(float step) {
+    cameraPosition += cameraForward() * step;
+    cameraTarget = cameraPosition + cameraForward() * cameraDistance;
+}
+
+void aimCameraAtPointer(int x, int y) {
+    cameraYaw = -(static_cast<float>(x) - 0.5f * static_cast<float>(windowWidth)) *
+                POINTER_DEGREES_PER_PIXEL;
+    cameraPitch = (static_cast<float>(y) - 0.5f * static_cast<float>(windowHeight)) *
+                  POINTER_DEGREES_PER_PIXEL;
+    pointerX = static_cast<float>(x);
+    pointerY = static_cast<float>(y);
+    updateCamera();
+}
+
+void shiftCameraForKey(int key) {
+    const int index = key - GLUT_KEY_LEFT;
+    const bool isArrow = index >= 0 && index < 4;
+    shiftCamera(isArrow ? SHIFT_LEFT[index] : 0, isArrow ? SHIFT_UP[index] : 0);
+    updateCamera();
+}
+
+void stepCamera(float step) {
+    moveCamera(step);
+    updateCamera();
+}
+
+void rollCamera(float degrees) {
+    cameraRoll += degrees;
+    updateCamera();
+}
+
+int nextRenderMode(int mode) { return (mode + 1) % 3; }

@@ -1,0 +1,177 @@
+// Composes every frame from the two views and draws the world's axes, grid, the target marker
+// and the crosshair. Each routine sets back the fixed state it changed.
+#include "app/frame.h"
+
+#include <GL/freeglut.h>
+
+#include "app/camera.h"
+#include "app/camera_model_drawing.h"
+#include "app/overlay.h"
+#include "app/scene.h"
+
+namespace {
+
+constexpr float MAIN_FOV_Y = 100;
+constexpr float INSET_FOV_Y = 60;
+constexpr float NEAR_Z = 1;
+constexpr float FAR_Z = 1000;
+constexpr int INSET_X = 13;
+constexpr int INSET_Y = 13;
+constexpr int INSET_WIDTH = 400;
+constexpr int INSET_HEIGHT = 250;
+constexpr float INSET_ASPECT = 1.6f;
+
+void clearView(float grey) {
+    glClearColor(grey, grey, grey, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void loadProjection(float fovY, float aspect) {
+    glMatrixMode(GL_PROJECTION);
+    projectionMatrix = perspectiveMatrix(fovY, aspect, NEAR_Z, FAR_Z);
+    glLoadMatrixf(projectionMatrix.get());
+}
+
+void drawMainView() {
+    glViewport(0, 0, windowWidth, windowHeight);
+    glScissor(0, 0, windowWidth, windowHeight);
+    clearView(0);
+    loadProjection(MAIN_FOV_Y, static_cast<float>(windowWidth) / static_cast<float>(windowHeight));
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(viewMatrix.get());
+
+    drawWorldAxes(2.5f, 5);
+    drawGridPlane(20, 1);
+    drawTargetMarker(10);
+    drawCrosshair(100);
+    drawHud();
+}
+
+void drawInsetView() {
+    glViewport(INSET_X, INSET_Y, INSET_WIDTH, INSET_HEIGHT);
+    glScissor(INSET_X, INSET_Y, INSET_WIDTH, INSET_HEIGHT);
+    clearView(0.1f);
+    loadProjection(INSET_FOV_Y, INSET_ASPECT);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(observerMatrix.get());
+
+    drawWorldAxes(2.5f, 3);
+    drawGridPlane(20, 1);
+    drawViewRay();
+
+    // From here on the drawing is in the camera model's own coordinates, at the camera's pose.
+    const Matrix4 modelView = observerMatrix * cameraMatrix;
+    glLoadMatrixf(modelView.get());
+    drawCameraModel();
+    drawHardEdges();
+    drawCameraAxes(1);
+}
+
+void vertex(const Vector3& v) { glVertex3f(v.x, v.y, v.z); }
+
+}  // namespace
+
+void onDisplay() {
+    drawMainView();
+    drawInsetView();
+    glutSwapBuffers();
+}
+
+void drawGridPlane(float size, float step) {
+    glDisable(GL_LIGHTING);
+    glBegin(GL_LINES);
+    glColor4f(0.5f, 0.5f, 0.2f, 0.5f);
+    for (float e = step; e <= size; e += step) {
+        glVertex3f(-size, e, 0);
+        glVertex3f(size, e, 0);
+        glVertex3f(-size, -e, 0);
+        glVertex3f(size, -e, 0);
+        glVertex3f(e, -size, 0);
+        glVertex3f(e, size, 0);
+        glVertex3f(-e, -size, 0);
+        glVertex3f(-e, size, 0);
+    }
+
+    glColor3f(1, 0, 0);
+    glVertex3f(-size, 0, 0);
+    glVertex3f(size, 0, 0);
+    glColor3f(0, 1, 0);
+    glVertex3f(0, -size, 0);
+    glVertex3f(0, size, 0);
+    glEnd();
+    glEnable(GL_LIGHTING);
+}
+
+void drawWorldAxes(float length, float width) {
+    glDepthFunc(GL_ALWAYS);
+    glDisable(GL_LIGHTING);
+    glLineWidth(width);
+    glBegin(GL_LINES);
+    glColor3f(1, 0, 0);
+    glVertex3f(0, 0, 0);
+    glVertex3f(length, 0, 0);
+    glColor3f(0, 1, 0);
+    glVertex3f(0, 0, 0);
+    glVertex3f(0, length, 0);
+    glColor3f(0, 0, 1);
+    glVertex3f(0, 0, 0);
+    glVertex3f(0, 0, length);
+    glEnd();
+
+    glLineWidth(1);
+    glPointSize(2 * width);
+    glBegin(GL_POINTS);
+    glColor3f(1, 0, 0);
+    glVertex3f(length, 0, 0);
+    glColor3f(0, 1, 0);
+    glVertex3f(0, length, 0);
+    glColor3f(0, 0, 1);
+    glVertex3f(0, 0, length);
+    glEnd();
+
+    glPointSize(1);
+    glEnable(GL_LIGHTING);
+    glDepthFunc(GL_LEQUAL);
+}
+
+void drawTargetMarker(float size) {
+    glDepthFunc(GL_ALWAYS);
+    glDisable(GL_LIGHTING);
+    glPointSize(size);
+    glColor3f(1, 1, 0);
+    glBegin(GL_POINTS);
+    vertex(cameraTarget);
+    glEnd();
+    glPointSize(1);
+    glEnable(GL_LIGHTING);
+    glDepthFunc(GL_LEQUAL);
+}
+
+void drawCrosshair(float size) {
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, windowWidth, 0, windowHeight, -1, 1);
+
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glColor3f(1, 1, 0);
+    const float cx = 0.5f * static_cast<float>(windowWidth);
+    const float cy = 0.5f * static_cast<float>(windowHeight);
+    const float h = 0.5f * size;
+    glBegin(GL_LINES);
+    glVertex2f(cx, cy - h);
+    glVertex2f(cx, cy + h);
+    glVertex2f(cx - h, cy);
+    glVertex2f(cx + h, cy);
+    glEnd();
+
+    glEnable(GL_LIGHTING);
+    glEnable(GL_DEPTH_TEST);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+}

@@ -1,0 +1,58 @@
+// The viewer's start-up work that needs no window, and the state it sets: the window size, the
+// camera model, the fixed observer of the inset and the projection.
+#include "app/scene.h"
+
+#include <cmath>
+
+#include "app/camera.h"
+#include "app/edge_analysis.h"
+
+int windowWidth = 1200;
+int windowHeight = 800;
+ObjModel cameraModel;
+Matrix4 observerMatrix;
+Matrix4 projectionMatrix;
+
+namespace {
+
+constexpr float MAIN_FOV_Y = 100;
+constexpr float NEAR_Z = 1;
+constexpr float FAR_Z = 1000;
+constexpr float HARD_EDGE_DEGREES = 70;
+
+}  // namespace
+
+Matrix4 perspectiveMatrix(float fovYDegrees, float aspect, float nearZ, float farZ) {
+    const float t = nearZ * std::tan(fovYDegrees / 2 * DEG_TO_RAD);
+    const float r = t * aspect;
+    Matrix4 p;
+    p[0] = 2 * nearZ / (2 * r);
+    p[5] = 2 * nearZ / (2 * t);
+    p[10] = -(farZ + nearZ) / (farZ - nearZ);
+    p[11] = -1;
+    p[14] = -2 * farZ * nearZ / (farZ - nearZ);
+    p[15] = 0;
+    return p;
+}
+
+void initScene() {
+    windowWidth = 1200;
+    windowHeight = 800;
+    pointerX = 0;
+    pointerY = 0;
+    cameraModel.read("camera.obj");
+    cameraModel.printSummary();
+    buildEdges();
+    selectHardEdges(HARD_EDGE_DEGREES);
+    resetCamera();
+
+    // The inset's observer stands above and to the right of the origin, 15 units from the
+    // world point (-2, -3, 0) that it looks at.
+    observerMatrix.identity();
+    observerMatrix.translate(2, 3, 0).rotateY(-35).rotateX(30).translate(0, 0, -15);
+
+    projectionMatrix = perspectiveMatrix(
+        MAIN_FOV_Y, static_cast<float>(windowWidth) / static_cast<float>(windowHeight), NEAR_Z,
+        FAR_Z);
+    renderMode = 0;
+}

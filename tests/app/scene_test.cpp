@@ -1,0 +1,153 @@
+// Start-up without a window: the perspective projections of both views, the inset observer's
+// matrix, and what initScene leaves behind with and without a camera model.
+#include "app/scene.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/camera.h"
+#include "app/edge_analysis.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+Vector3 transformPoint(const Matrix4& m, const Vector3& p) {
+    return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12],
+            m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+            m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
+}
+
+TEST(PerspectiveMatrixTest, BothViews) {
+    struct Row {
+        const char* name;
+        float fovY, aspect;
+        float m0, m5;
+    };
+    const Row rows[] = {
+        {"main view, 1200 by 800", 100, 1200.0f / 800.0f, 0.8390996f / 1.5f, 0.8390996f},
+        {"inset view", 60, 1.6f, 1.0825318f, 1.7320508f},
+    };
+    for (const Row& row : rows) {
+        const Matrix4 p = perspectiveMatrix(row.fovY, row.aspect, 1, 1000);
+        EXPECT_NEAR(p[0], row.m0, 1e-6f) << row.name;
+        EXPECT_NEAR(p[5], row.m5, 1e-6f) << row.name;
+        EXPECT_NEAR(p[10], -1.002002f, 1e-6f) << row.name;
+        EXPECT_EQ(p[11], -1) << row.name;
+        EXPECT_NEAR(p[14], -2.002002f, 1e-6f) << row.name;
+        for (const int zero : {1, 2, 3, 4, 6, 7, 8, 9, 12, 13, 15}) {
+            EXPECT_EQ(p[zero], 0) << row.name << ", element " << zero;
+        }
+    }
+}
+
+// Runs initScene in a fresh folder, optionally holding a camera.obj, and returns its output.
+class InitSceneTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder = fs::temp_directory_path() /
+                 ("camview_scene_" + std::string(info->name()) + "_" + std::to_string(getpid()));
+        fs::create_directories(folder);
+        previous = fs::current_path();
+        fs::current_path(folder);
+    }
+    void TearDown() override {
+        fs::current_path(previous);
+        fs::remove_all(folder);
+    }
+
+    void writeModel(const std::string& text) { std::ofstream(folder / "camera.obj") << text; }
+
+    std::string runInitScene() {
+        // Leave state behind that initScene must replace.
+        windowWidth = 640;
+        windowHeight = 480;
+        pointerX = 17;
+        pointerY = 23;
+        renderMode = 2;
+        cameraPitch = 45;
+        observerMatrix.translate(1, 1, 1);
+        ::testing::internal::CaptureStdout();
+        initScene();
+        return ::testing::internal::GetCapturedStdout();
+    }
+
+    fs::path folder;
+    fs::path previous;
+};
+
+TEST_F(InitSceneTest, SetsWindowCameraPointerAndProjection) {
+    runInitScene();
+    EXPECT_EQ(windowWidth, 1200);
+    EXPECT_EQ(windowHeight, 800);
+    EXPECT_EQ(pointerX, 0);
+    EXPECT_EQ(pointerY, 0);
+    EXPECT_EQ(renderMode, 0);
+    EXPECT_EQ(cameraPosition, Vector3(0, 0, 10));
+    EXPECT_EQ(cameraTarget, Vector3(0, 0, 0));
+    EXPECT_EQ(cameraPitch, 0);
+    const Matrix4 expected = perspectiveMatrix(100, 1.5f, 1, 1000);
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(projectionMatrix[i], expected[i]) << "element " << i;
+    }
+}
+
+TEST_F(InitSceneTest, ObserverLooksAtItsPointFromAboveRight) {
+    runInitScene();
+    const Matrix4& o = observerMatrix;
+    for (int column = 0; column < 3; ++column) {
+        const Vector3 axis(o[4 * column], o[4 * column + 1], o[4 * column + 2]);
+        EXPECT_NEAR(axis.length(), 1, 1e-6f) << "column " << column;
+    }
+    EXPECT_EQ(o[3], 0);
+    EXPECT_EQ(o[7], 0);
+    EXPECT_EQ(o[11], 0);
+    EXPECT_EQ(o[15], 1);
+
+    const Vector3 lookedAt = transformPoint(o, Vector3(-2, -3, 0));
+    EXPECT_NEAR(lookedAt.x, 0, 1e-5f);
+    EXPECT_NEAR(lookedAt.y, 0, 1e-5f);
+    EXPECT_NEAR(lookedAt.z, -15, 1e-5f);
+
+    // The eye is where the world-to-eye transform puts the origin: -R^T t.
+    const Vector3 t(o[12], o[13], o[14]);
+    const Vector3 eye(-(o[0] * t.x + o[1] * t.y + o[2] * t.z),
+                      -(o[4] * t.x + o[5] * t.y + o[6] * t.z),
+                      -(o[8] * t.x + o[9] * t.y + o[10] * t.z));
+    EXPECT_NEAR(eye.x, 5.45f, 0.01f);
+    EXPECT_NEAR(eye.y, 4.5f, 0.01f);
+    EXPECT_NEAR(eye.z, 10.64f, 0.01f);
+
+    // World +y points upward in the inset.
+    EXPECT_NEAR(o[5], std::sqrt(3.0f) / 2, 1e-6f);
+}
+
+TEST_F(InitSceneTest, MissingModelGivesNoEdges) {
+    const std::string output = runInitScene();
+    EXPECT_EQ(cameraModel.getGroupCount(), 0);
+    EXPECT_TRUE(edges.empty());
+    EXPECT_TRUE(hardEdges.empty());
+    EXPECT_NE(output.find("triangles: 0\nEdge Count: 0\nHard Edges Count: 0\n"), std::string::npos)
+        << output;
+}
+
+TEST_F(InitSceneTest, ReadsTheModelAndSelectsHardEdgesAtSeventyDegrees) {
+    // A closed cube: its 12 edges turn by 90 degrees, its 6 face diagonals by 0.
+    writeModel(
+        "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 0 0 1\nv 1 0 1\nv 1 1 1\nv 0 1 1\n"
+        "f 1 4 3 2\nf 5 6 7 8\nf 1 2 6 5\nf 2 3 7 6\nf 3 4 8 7\nf 4 1 5 8\n");
+    const std::string output = runInitScene();
+    EXPECT_EQ(edges.size(), 18u);
+    EXPECT_EQ(hardEdges.size(), 12u);
+    const std::string counts = "triangles: 12\nEdge Count: 18\nHard Edges Count: 12\n";
+    ASSERT_GE(output.size(), counts.size()) << output;
+    EXPECT_EQ(output.substr(output.size() - counts.size()), counts) << output;
+}
+
+}  // namespace
