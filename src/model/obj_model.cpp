@@ -2,7 +2,6 @@
 #include "model/obj_model.h"
 
 #include <limits>
-#include <utility>
 
 ObjModel::ObjModel() { defaultMaterial.name = "ObjModel_default_material"; }
 
@@ -68,10 +67,4 @@ void ObjModel::computeBoundingBox() {
             maxZ = z;
         }
     }
-}
-
-void ObjModel::replaceWith(ObjModel&& loaded) {
-    std::string lastError = std::move(errorMessage);
-    *this = std::move(loaded);
-    errorMessage = std::move(lastError);
 }

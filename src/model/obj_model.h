@@ -114,8 +114,6 @@ class ObjModel {
     // makes the new one current.
     void addGroup(std::string_view name);
     static Vector3 computeFaceNormal(const Vector3& a, const Vector3& b, const Vector3& c);
-    // Moves a successfully read model into this one, keeping the last error text.
-    void replaceWith(ObjModel&& loaded);
 
     int buildInterleavedVertices();
 

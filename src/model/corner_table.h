@@ -1,0 +1,33 @@
+// The OBJ reader's map from the exact text of a face corner to the model vertex made for it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+// Open addressing with linear probing over 8-byte slots; each key's text is copied once into a
+// shared arena, so the table costs no allocation per corner. Vertices are numbered in the order
+// of insertion.
+class CornerTable {
+  public:
+    static uint64_t hash(std::string_view text);
+
+    // The vertex number stored for the text, or -1.
+    int find(std::string_view text, uint64_t textHash) const;
+    // Stores a text that is not yet present under the next vertex number and returns it.
+    int insert(std::string_view text, uint64_t textHash);
+    int size() const { return static_cast<int>(offsets.size()) - 1; }
+
+  private:
+    std::string_view keyText(size_t vertex) const;
+    void place(uint64_t textHash, size_t vertex);
+    void grow();
+
+    // Each slot holds the upper half of the key's hash and the vertex number plus one; 0 marks
+    // an empty slot.
+    std::vector<uint64_t> slots;
+    std::vector<char> arena;
+    // Vertex k's text is arena[offsets[k], offsets[k + 1]).
+    std::vector<size_t> offsets{0};
+};

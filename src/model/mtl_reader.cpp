@@ -1,0 +1,120 @@
+// Reads Wavefront MTL material libraries into the model's materials.
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "model/number_parser.h"
+#include "model/obj_model.h"
+
+namespace {
+
+bool isLineBreak(char c) { return c == '\n' || c == '\r' || c == '\f'; }
+
+// Space, tab, vertical tab, line feed, carriage return and form feed: unlike OBJ lines, MTL
+// lines are also split at tabs.
+bool isFieldDelimiter(char c) {
+    return c == ' ' || c == '\t' || c == '\v' || c == '\n' || c == '\r' || c == '\f';
+}
+
+// Cuts a text into the runs of characters between delimiters.
+template <bool (*isDelimiter)(char)>
+class Runs {
+  public:
+    explicit Runs(std::string_view text) : text(text) {}
+
+    // The next run; empty when none is left.
+    std::string_view next() {
+        while (cursor < text.size() && isDelimiter(text[cursor])) {
+            ++cursor;
+        }
+        const size_t start = cursor;
+        while (cursor < text.size() && !isDelimiter(text[cursor])) {
+            ++cursor;
+        }
+        return text.substr(start, cursor - start);
+    }
+
+  private:
+    std::string_view text;
+    size_t cursor = 0;
+};
+
+using Lines = Runs<isLineBreak>;
+using Fields = Runs<isFieldDelimiter>;
+
+bool readWholeFile(const std::string& path, std::string& text) {
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    if (file == nullptr) {
+        return false;
+    }
+    char chunk[65536];
+    size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof(chunk), file)) > 0) {
+        text.append(chunk, got);
+    }
+    const bool ok = !std::ferror(file);
+    std::fclose(file);
+    return ok;
+}
+
+void parseColour(Fields& fields, float* colour) {
+    for (int i = 0; i < 3; ++i) {
+        colour[i] = parseFloat(fields.next());
+    }
+}
+
+}  // namespace
+
+bool ObjModel::readMtl(const std::string& argument) {
+    const size_t separator = argument.find_last_of("/\\");
+    mtlFileName = separator == std::string::npos ? argument : argument.substr(separator + 1);
+    const std::string path = directory + mtlFileName;
+    std::string text;
+    if (!readWholeFile(path, text)) {
+        errorMessage = "Failed to open a MTL file to read: " + path;
+        return false;
+    }
+    readMtlText(text);
+    return true;
+}
+
+// Property lines change the current material; before the first "newmtl" that is the one the
+// OBJ reader left current, if any.
+void ObjModel::readMtlText(std::string_view text) {
+    Lines lines(text);
+    for (std::string_view line = lines.next(); !line.empty(); line = lines.next()) {
+        if (line[0] == '#') {
+            continue;
+        }
+        Fields fields(line);
+        const std::string_view keyword = fields.next();
+        if (keyword == "newmtl") {
+            ObjMaterial material;
+            material.name = std::string(fields.next());
+            materials.push_back(std::move(material));
+            currentMaterial = static_cast<int>(materials.size()) - 1;
+            continue;
+        }
+        if (currentMaterial < 0 || currentMaterial >= static_cast<int>(materials.size())) {
+            continue;
+        }
+        ObjMaterial& material = materials[static_cast<size_t>(currentMaterial)];
+        if (keyword == "Ka") {
+            parseColour(fields, material.ambient);
+        } else if (keyword == "Kd") {
+            parseColour(fields, material.diffuse);
+        } else if (keyword == "Ks") {
+            parseColour(fields, material.specular);
+        } else if (keyword == "Ns") {
+            material.shininess = parseFloat(fields.next());
+        } else if (keyword == "d") {
+            const float alpha = parseFloat(fields.next());
+            material.ambient[3] = alpha;
+            material.diffuse[3] = alpha;
+            material.specular[3] = alpha;
+        } else if (keyword == "map_Kd") {
+            material.textureName = std::string(fields.next());
+        }
+    }
+}

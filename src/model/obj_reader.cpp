@@ -1,0 +1,617 @@
+// Reads Wavefront OBJ text into an ObjModel: positions, normals and texture coordinates, faces
+// fanned into triangles with one model vertex per distinct corner text, groups and materials.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "model/corner_table.h"
+#include "model/number_parser.h"
+#include "model/obj_model.h"
+
+namespace {
+
+// Fields of an OBJ line are separated by runs of spaces; tabs belong to the fields.
+class SpaceFields {
+  public:
+    explicit SpaceFields(std::string_view line) : text(line) {}
+
+    // The next field; empty when none is left.
+    std::string_view next() {
+        skipSpaces();
+        const size_t start = cursor;
+        while (cursor < text.size() && text[cursor] != ' ') {
+            ++cursor;
+        }
+        return text.substr(start, cursor - start);
+    }
+
+    // Everything after the spaces that follow the current position, inner and trailing spaces
+    // included.
+    std::string_view rest() {
+        skipSpaces();
+        const size_t start = cursor;
+        cursor = text.size();
+        return text.substr(start);
+    }
+
+  private:
+    void skipSpaces() {
+        while (cursor < text.size() && text[cursor] == ' ') {
+            ++cursor;
+        }
+    }
+
+    std::string_view text;
+    size_t cursor = 0;
+};
+
+enum class LineKind { IGNORED, VERTEX, NORMAL, TEX_COORD, STATEMENT };
+
+// Only the first two characters decide: "v " a position, "vn" a normal, "vt" a texture
+// coordinate, any other "v?" and comments are ignored, everything else is a statement.
+LineKind classifyLine(std::string_view line) {
+    if (line.size() < 2 || line[0] == '#') {
+        return LineKind::IGNORED;
+    }
+    if (line[0] != 'v') {
+        return LineKind::STATEMENT;
+    }
+    switch (line[1]) {
+        case ' ':
+            return LineKind::VERTEX;
+        case 'n':
+            return LineKind::NORMAL;
+        case 't':
+            return LineKind::TEX_COORD;
+        default:
+            return LineKind::IGNORED;
+    }
+}
+
+// The corner forms, by the number of non-empty "/"-separated parts and whether "//" occurs.
+enum class CornerForm {
+    POSITION,
+    POSITION_TEX_COORD,
+    POSITION_NORMAL,
+    POSITION_TEX_COORD_NORMAL,
+    POSITION_ONLY_OF_MANY
+};
+
+struct FaceCorner {
+    std::string_view text;
+    uint64_t hash = 0;
+    int vertex = -1;  // the model vertex made for this text, once known
+    CornerForm form = CornerForm::POSITION;
+    size_t position = 0;  // resolved 0-based entries of the file's lists
+    size_t texCoord = 0;
+    size_t normal = 0;
+};
+
+// The parts of a corner text between its "/" characters, empty parts dropped.
+struct CornerParts {
+    std::string_view part[3];
+    int count = 0;  // counts every non-empty part, also beyond the third
+};
+
+CornerParts splitCorner(std::string_view text) {
+    CornerParts parts;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t slash = text.find('/', start);
+        if (slash == std::string_view::npos) {
+            slash = text.size();
+        }
+        if (slash > start) {
+            if (parts.count < 3) {
+                parts.part[parts.count] = text.substr(start, slash - start);
+            }
+            ++parts.count;
+        }
+        start = slash + 1;
+    }
+    return parts;
+}
+
+const size_t READ_CHUNK = size_t{1} << 20;
+
+}  // namespace
+
+// The working data of one read: the file's lists, the corner map and the statements that wait
+// for lines further down the file. Faces are resolved as soon as every index they use names a
+// line already read; from the first face that needs a later line (a negative index counts from
+// the end of the whole file), that statement and all after it wait until the whole text is read,
+// so statements always take effect in file order.
+class ObjReader {
+  public:
+    ObjReader(ObjModel& model, std::string path) : model(model), path(std::move(path)) {}
+
+    static bool readInto(ObjModel& target, const char* name, const std::string_view* text);
+
+    bool readText(std::string_view text);
+    bool readFile(std::FILE* file);
+    const std::string& failure() const { return failureMessage; }
+
+  private:
+    size_t consumeLines(const char* data, size_t size, size_t scanFrom, bool atEnd);
+    void parseLine(std::string_view line);
+    void parseVertexLine(std::string_view line);
+    void parseNormalLine(std::string_view line);
+    void parseTexCoordLine(std::string_view line);
+    bool parseElementLine(std::string_view line, uint64_t lineNumber, bool final);
+    void deferLine(std::string_view line, uint64_t lineNumber);
+    bool parseDeferredLines();
+    bool parseFaceLine(SpaceFields& fields, std::string_view line, uint64_t lineNumber, bool final);
+    bool resolveCorner(FaceCorner& corner, bool final) const;
+    void triangulate();
+    void parseFace();
+    void makeVertex(const FaceCorner& corner, Vector3& slotPosition, bool& missingNormal);
+    void parseGroupLine(SpaceFields& fields);
+    void parseUseMaterialLine(SpaceFields& fields);
+    void bindCurrentMaterial();
+    void finishGroups();
+    bool fail(const std::string& message);
+
+    struct DeferredLine {
+        size_t offset;
+        size_t length;
+        uint64_t lineNumber;
+    };
+
+    ObjModel& model;
+    std::string path;
+    std::string failureMessage;
+    uint64_t lineNumber = 0;
+    std::vector<float> fileVertices;
+    std::vector<float> fileNormals;
+    std::vector<float> fileTexCoords;
+    CornerTable vertexMap;
+    std::vector<FaceCorner> corners;    // the corners of the face being read
+    std::vector<uint32_t> cornerOrder;  // three corners per triangle, as positions in corners
+    bool deferring = false;
+    std::string deferredText;
+    std::vector<DeferredLine> deferredLines;
+};
+
+bool ObjReader::readInto(ObjModel& target, const char* name, const std::string_view* text) {
+    if (name == nullptr) {
+        target.errorMessage = "File name is not defined.";
+        return false;
+    }
+    const std::string path(name);
+    const size_t separator = path.find_last_of("/\\");
+    const size_t nameStart = separator == std::string::npos ? 0 : separator + 1;
+
+    ObjModel loaded;
+    loaded.directory = path.substr(0, nameStart);
+    loaded.fileName = path.substr(nameStart);
+    loaded.errorMessage = target.errorMessage;
+    ObjReader reader(loaded, path);
+    bool ok = false;
+    if (text != nullptr) {
+        ok = reader.readText(*text);
+    } else {
+        std::FILE* file = std::fopen(path.c_str(), "r");
+        if (file == nullptr) {
+            target.directory = loaded.directory;
+            target.fileName = loaded.fileName;
+            target.mtlFileName.clear();
+            target.errorMessage = "Failed to open a OBJ file to read: " + path;
+            return false;
+        }
+        ok = reader.readFile(file);
+        std::fclose(file);
+    }
+    if (!ok) {
+        target.errorMessage = reader.failure();
+        return false;
+    }
+    target = std::move(loaded);
+    return true;
+}
+
+bool ObjReader::readText(std::string_view text) {
+    consumeLines(text.data(), text.size(), 0, true);
+    return failureMessage.empty() && parseDeferredLines();
+}
+
+// Reads the file in chunks; a line longer than the buffer makes the buffer grow to hold it.
+bool ObjReader::readFile(std::FILE* file) {
+    std::vector<char> buffer(READ_CHUNK);
+    size_t filled = 0;
+    size_t scanned = 0;
+    while (failureMessage.empty()) {
+        if (filled == buffer.size()) {
+            buffer.resize(buffer.size() * 2);
+        }
+        const size_t got = std::fread(buffer.data() + filled, 1, buffer.size() - filled, file);
+        if (got == 0) {
+            break;
+        }
+        filled += got;
+        const size_t consumed = consumeLines(buffer.data(), filled, scanned, false);
+        std::memmove(buffer.data(), buffer.data() + consumed, filled - consumed);
+        filled -= consumed;
+        scanned = filled;
+    }
+    if (!failureMessage.empty()) {
+        return false;
+    }
+    if (std::ferror(file)) {
+        return fail("Failed to read a OBJ file: " + path);
+    }
+    consumeLines(buffer.data(), filled, scanned, true);
+    return failureMessage.empty() && parseDeferredLines();
+}
+
+// Runs every complete line of data; at the end of the text the last line needs no line feed.
+// Returns the number of bytes consumed. scanFrom says how much of data is known to hold no line
+// feed.
+size_t ObjReader::consumeLines(const char* data, size_t size, size_t scanFrom, bool atEnd) {
+    size_t start = 0;
+    while (failureMessage.empty()) {
+        const size_t searchStart = scanFrom > start ? scanFrom : start;
+        const void* found = std::memchr(data + searchStart, '\n', size - searchStart);
+        if (found == nullptr) {
+            break;
+        }
+        const size_t end = static_cast<size_t>(static_cast<const char*>(found) - data);
+        const size_t lineEnd = end > start && data[end - 1] == '\r' ? end - 1 : end;
+        parseLine(std::string_view(data + start, lineEnd - start));
+        start = end + 1;
+    }
+    if (atEnd && start < size && failureMessage.empty()) {
+        parseLine(std::string_view(data + start, size - start));
+        start = size;
+    }
+    return start;
+}
+
+void ObjReader::parseLine(std::string_view line) {
+    ++lineNumber;
+    switch (classifyLine(line)) {
+        case LineKind::VERTEX:
+            parseVertexLine(line);
+            break;
+        case LineKind::NORMAL:
+            parseNormalLine(line);
+            break;
+        case LineKind::TEX_COORD:
+            parseTexCoordLine(line);
+            break;
+        case LineKind::STATEMENT:
+            parseElementLine(line, lineNumber, false);
+            break;
+        case LineKind::IGNORED:
+            break;
+    }
+}
+
+void ObjReader::parseVertexLine(std::string_view line) {
+    SpaceFields fields(line);
+    fields.next();
+    const float x = parseFloat(fields.next());
+    const float y = parseFloat(fields.next());
+    const float z = parseFloat(fields.next());
+    fileVertices.insert(fileVertices.end(), {x, y, z});
+}
+
+// Normalised by the reciprocal of the length; a zero vector becomes NaN, as the model's other
+// normalisations do.
+void ObjReader::parseNormalLine(std::string_view line) {
+    SpaceFields fields(line);
+    fields.next();
+    const float x = parseFloat(fields.next());
+    const float y = parseFloat(fields.next());
+    const float z = parseFloat(fields.next());
+    const float inverseLength = 1.0f / std::sqrt(x * x + y * y + z * z);
+    fileNormals.insert(fileNormals.end(),
+                       {x * inverseLength, y * inverseLength, z * inverseLength});
+}
+
+// v is turned to 1 - v so that the first image row is at the top.
+void ObjReader::parseTexCoordLine(std::string_view line) {
+    SpaceFields fields(line);
+    fields.next();
+    const float u = parseFloat(fields.next());
+    const float v = parseFloat(fields.next());
+    fileTexCoords.insert(fileTexCoords.end(), {u, 1.0f - v});
+}
+
+bool ObjReader::parseElementLine(std::string_view line, uint64_t number, bool final) {
+    SpaceFields fields(line);
+    const std::string_view keyword = fields.next();
+    const bool meaningful =
+        keyword == "f" || keyword == "g" || keyword == "mtllib" || keyword == "usemtl";
+    if (!meaningful) {
+        return true;
+    }
+    if (deferring && !final) {
+        deferLine(line, number);
+        return true;
+    }
+    if (keyword == "f") {
+        return parseFaceLine(fields, line, number, final);
+    }
+    if (keyword == "g") {
+        parseGroupLine(fields);
+    } else if (keyword == "mtllib") {
+        model.readMtl(std::string(fields.rest()));
+        model.currentMaterial = -1;
+    } else {
+        parseUseMaterialLine(fields);
+    }
+    return true;
+}
+
+void ObjReader::deferLine(std::string_view line, uint64_t number) {
+    deferring = true;
+    deferredLines.push_back({deferredText.size(), line.size(), number});
+    deferredText.append(line);
+}
+
+// Runs the waiting statements now that every list is complete, then closes the groups and
+// computes the bounding box.
+bool ObjReader::parseDeferredLines() {
+    for (const DeferredLine& deferred : deferredLines) {
+        const std::string_view line(deferredText.data() + deferred.offset, deferred.length);
+        if (!parseElementLine(line, deferred.lineNumber, true)) {
+            return false;
+        }
+    }
+    finishGroups();
+    model.computeBoundingBox();
+    return true;
+}
+
+bool ObjReader::parseFaceLine(SpaceFields& fields, std::string_view line, uint64_t number,
+                              bool final) {
+    corners.clear();
+    for (std::string_view text = fields.next(); !text.empty(); text = fields.next()) {
+        FaceCorner corner;
+        corner.text = text;
+        corner.hash = CornerTable::hash(text);
+        corner.vertex = vertexMap.find(text, corner.hash);
+        corners.push_back(corner);
+    }
+    for (FaceCorner& corner : corners) {
+        if (corner.vertex >= 0 || resolveCorner(corner, final)) {
+            continue;
+        }
+        if (!final) {
+            deferLine(line, number);
+            return true;
+        }
+        return fail("Bad face index in " + path + " line " + std::to_string(number) + ": " +
+                    std::string(corner.text));
+    }
+    if (model.currentGroup < 0) {
+        model.addGroup("ObjModel_default_group");
+        if (model.currentMaterial >= 0) {
+            bindCurrentMaterial();
+        }
+    }
+    triangulate();
+    parseFace();
+    return true;
+}
+
+namespace {
+
+// A positive index n names the n-th entry (from 1); a negative one counts back from the end of
+// the complete list. Before the list is complete only positive indices of entries already read
+// can be resolved.
+bool resolveIndex(std::string_view text, size_t count, bool final, size_t& entry) {
+    int index = 0;
+    if (!parseIndex(text, index)) {
+        return false;
+    }
+    const int64_t wide = index;
+    if (wide > 0 && static_cast<uint64_t>(wide) <= count) {
+        entry = static_cast<size_t>(wide - 1);
+        return true;
+    }
+    if (final && wide < 0 && static_cast<uint64_t>(-wide) <= count) {
+        entry = count - static_cast<size_t>(-wide);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// Finds the form of a corner that is not yet in the map and the entries its indices name.
+bool ObjReader::resolveCorner(FaceCorner& corner, bool final) const {
+    const CornerParts parts = splitCorner(corner.text);
+    if (parts.count == 0) {
+        return false;
+    }
+    const size_t positionCount = fileVertices.size() / 3;
+    const size_t normalCount = fileNormals.size() / 3;
+    const size_t texCoordCount = fileTexCoords.size() / 2;
+    if (!resolveIndex(parts.part[0], positionCount, final, corner.position)) {
+        return false;
+    }
+    if (parts.count == 1) {
+        corner.form = CornerForm::POSITION;
+        return true;
+    }
+    if (parts.count == 2) {
+        if (corner.text.find("//") != std::string_view::npos) {
+            corner.form = CornerForm::POSITION_NORMAL;
+            return resolveIndex(parts.part[1], normalCount, final, corner.normal);
+        }
+        corner.form = CornerForm::POSITION_TEX_COORD;
+        return resolveIndex(parts.part[1], texCoordCount, final, corner.texCoord);
+    }
+    if (parts.count == 3) {
+        corner.form = CornerForm::POSITION_TEX_COORD_NORMAL;
+        return resolveIndex(parts.part[1], texCoordCount, final, corner.texCoord) &&
+               resolveIndex(parts.part[2], normalCount, final, corner.normal);
+    }
+    corner.form = CornerForm::POSITION_ONLY_OF_MANY;
+    return true;
+}
+
+// A fan around the first corner that keeps the polygon's winding: (c0, c1, c2), (c2, c3, c0),
+// (c3, c4, c0), ...
+void ObjReader::triangulate() {
+    cornerOrder.clear();
+    const uint32_t count = static_cast<uint32_t>(corners.size());
+    for (uint32_t i = 0; i < count && i < 3; ++i) {
+        cornerOrder.push_back(i);
+    }
+    for (uint32_t i = 3; i < count; ++i) {
+        cornerOrder.insert(cornerOrder.end(), {i - 1, i, 0});
+    }
+}
+
+// Turns the corner list into model vertices and indices. Every third corner completes a
+// triangle, whose face normal is also given to the new vertices of the triangle when a corner
+// of this face came without a normal.
+void ObjReader::parseFace() {
+    Vector3 slotPositions[3];
+    bool missingNormal = false;
+    int newCorners = 0;
+    for (size_t i = 0; i < cornerOrder.size(); ++i) {
+        const size_t slot = i % 3;
+        FaceCorner& corner = corners[cornerOrder[i]];
+        if (corner.vertex < 0) {
+            corner.vertex = vertexMap.find(corner.text, corner.hash);
+        }
+        if (corner.vertex >= 0) {
+            const float* position = model.vertices.data() + 3 * static_cast<size_t>(corner.vertex);
+            slotPositions[slot] = Vector3(position[0], position[1], position[2]);
+        } else {
+            makeVertex(corner, slotPositions[slot], missingNormal);
+            ++newCorners;
+            corner.vertex = vertexMap.insert(corner.text, corner.hash);
+        }
+        model.indices.push_back(static_cast<unsigned int>(corner.vertex));
+        if (slot != 2) {
+            continue;
+        }
+        const Vector3 normal =
+            ObjModel::computeFaceNormal(slotPositions[0], slotPositions[1], slotPositions[2]);
+        model.faceNormals.push_back(normal);
+        if (missingNormal) {
+            for (int n = 0; n < newCorners; ++n) {
+                model.normals.insert(model.normals.end(), {normal.x, normal.y, normal.z});
+            }
+        }
+        newCorners = 0;
+    }
+}
+
+// Appends the position and, by the corner's form, its texture coordinate and normal. A corner
+// of four or more parts takes only its position and leaves its triangle slot as it was.
+void ObjReader::makeVertex(const FaceCorner& corner, Vector3& slotPosition, bool& missingNormal) {
+    const float* position = fileVertices.data() + 3 * corner.position;
+    model.vertices.insert(model.vertices.end(), position, position + 3);
+    if (corner.form == CornerForm::POSITION_ONLY_OF_MANY) {
+        return;
+    }
+    slotPosition = Vector3(position[0], position[1], position[2]);
+    if (corner.form == CornerForm::POSITION || corner.form == CornerForm::POSITION_TEX_COORD) {
+        missingNormal = true;
+    }
+    if (corner.form == CornerForm::POSITION_TEX_COORD ||
+        corner.form == CornerForm::POSITION_TEX_COORD_NORMAL) {
+        const float* texCoord = fileTexCoords.data() + 2 * corner.texCoord;
+        model.texCoords.insert(model.texCoords.end(), texCoord, texCoord + 2);
+    }
+    if (corner.form == CornerForm::POSITION_NORMAL ||
+        corner.form == CornerForm::POSITION_TEX_COORD_NORMAL) {
+        const float* normal = fileNormals.data() + 3 * corner.normal;
+        model.normals.insert(model.normals.end(), normal, normal + 3);
+    }
+}
+
+// A "g" line opens a group; it inherits the current material only if no group has had it since
+// the last "usemtl".
+void ObjReader::parseGroupLine(SpaceFields& fields) {
+    model.addGroup(fields.next());
+    if (model.currentMaterial >= 0 && !model.groupMaterialSet) {
+        bindCurrentMaterial();
+    }
+}
+
+// Binds the named material to the current group, or opens a group named after it when the
+// group already has another one. An unknown name only clears the current material.
+void ObjReader::parseUseMaterialLine(SpaceFields& fields) {
+    const std::string name(fields.next());
+    model.currentMaterial = model.getMaterialIndex(name);
+    model.groupMaterialSet = false;
+    if (model.currentMaterial < 0 || model.currentGroup < 0) {
+        return;
+    }
+    ObjGroup& group = model.groups[static_cast<size_t>(model.currentGroup)];
+    if (group.materialName.empty()) {
+        group.materialName = name;
+        model.groupMaterialSet = true;
+    } else if (group.materialName != name) {
+        model.addGroup(name);
+        model.groups[static_cast<size_t>(model.currentGroup)].materialName = name;
+    }
+}
+
+void ObjReader::bindCurrentMaterial() {
+    model.groups[static_cast<size_t>(model.currentGroup)].materialName =
+        model.materials[static_cast<size_t>(model.currentMaterial)].name;
+    model.groupMaterialSet = true;
+}
+
+// Closes the last group and drops the groups that received no index.
+void ObjReader::finishGroups() {
+    std::vector<ObjGroup>& groups = model.groups;
+    if (model.currentGroup >= 0) {
+        ObjGroup& last = groups[static_cast<size_t>(model.currentGroup)];
+        last.indexCount = static_cast<int>(model.indices.size()) - last.indexOffset;
+    }
+    size_t kept = 0;
+    for (size_t i = 0; i < groups.size(); ++i) {
+        if (groups[i].indexCount == 0) {
+            continue;
+        }
+        if (kept != i) {
+            groups[kept] = std::move(groups[i]);
+        }
+        ++kept;
+    }
+    groups.resize(kept);
+}
+
+bool ObjReader::fail(const std::string& message) {
+    failureMessage = message;
+    return false;
+}
+
+bool ObjModel::read(const char* fileName) { return ObjReader::readInto(*this, fileName, nullptr); }
+
+bool ObjModel::readText(std::string_view text, const char* fileName) {
+    return ObjReader::readInto(*this, fileName, &text);
+}
+
+void ObjModel::addGroup(std::string_view name) {
+    ObjGroup group;
+    group.name = std::string(name);
+    group.indexOffset = static_cast<int>(indices.size());
+    groups.push_back(std::move(group));
+    currentGroup = static_cast<int>(groups.size()) - 1;
+    if (groups.size() > 1) {
+        ObjGroup& previous = groups[groups.size() - 2];
+        previous.indexCount = static_cast<int>(indices.size()) - previous.indexOffset;
+    }
+}
+
+Vector3 ObjModel::computeFaceNormal(const Vector3& a, const Vector3& b, const Vector3& c) {
+    const Vector3 e1 = b - a;
+    const Vector3 e2 = c - a;
+    const Vector3 n(e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z,
+                    e1.x * e2.y - e1.y * e2.x);
+    return n * (1.0f / std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z));
+}
