@@ -140,13 +140,6 @@ KeyText makeKey(const std::array<float, N>& components) {
     return key;
 }
 
-}
-
-private:
-std::unordered_map<KeyText, size_t, KeyTextHash> numbers;
-}
-;
-
 // Writes "<prefix> a b c" and a newline for the given components.
 template <size_t N>
 void appendValueLine(std::string& line, const char* prefix, const std::array<float, N>& values) {
