@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -188,6 +189,8 @@ std::vector<MeshCase> meshCases() {
          "f 1 2 3\nf 2 1 4\nf 2 1 5\nf 1 2 6\n",
          countsText(4, 10, 10)},
         {"no_faces", "v 0 0 0\n", countsText(0, 0, 0)},
+        // A face of two corners leaves the group two indices that make no triangle.
+        {"face_of_two_corners", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\nf 1 2\n", countsText(1, 3, 3)},
         {"signed_zeros", "v 0 0 0\nv 1 0 0\nv 0 1 0\nv -0 -0 -0\nv 1 -1 0\nf 1 2 3\nf 2 4 5\n",
          countsText(2, 5, 4)},
         {"nan_corner", "v 0 0 0\nv nan 0 0\nv 0 1 0\nv 1 1 0\nf 1 2 3\nf 2 1 4\n",
@@ -323,23 +326,36 @@ TEST(EdgeAnalysisTest, FindReverseEdgeReturnsTheFirstEdgeRunTheOtherWay) {
 }
 
 // An OBJ text of random faces over few positions: shared and repeated positions under several
-// vertex numbers, signed zeros and NaN, faces repeated, reversed and rotated, and several groups.
+// vertex numbers, signed zeros and NaN, coordinates whose differences float cannot hold exactly,
+// faces repeated, reversed and rotated, and several groups.
 std::string randomObj(std::mt19937& random) {
-    const char* const coordinates[] = {"0", "-0", "1", "-1", "0.5", "nan", "2", "1e-40"};
-    std::uniform_int_distribution<int> coordinate(0, 7);
+    const std::vector<std::string> coordinates = {"0", "-0",    "1",   "-1",  "0.5",       "nan",
+                                                  "2", "1e-40", "0.1", "1e8", "-3.3333333"};
+    std::uniform_int_distribution<size_t> coordinate(0, coordinates.size() - 1);
     std::uniform_int_distribution<int> vertexCount(3, 14);
+    std::uniform_int_distribution<int> kind(0, 9);
     const int vertices = vertexCount(random);
-    std::string obj = "vn 0 0 1\n";
+    std::vector<std::array<std::string, 3>> positions;
     for (int i = 0; i < vertices; ++i) {
-        obj += "v";
-        for (int k = 0; k < 3; ++k) {
-            obj += " ";
-            obj += coordinates[coordinate(random)];
+        std::array<std::string, 3> position;
+        for (std::string& value : position) {
+            value = coordinates[coordinate(random)];
         }
-        obj += "\n";
+        // A copy of an earlier position with the signs of its zeros turned.
+        if (!positions.empty() && kind(random) < 3) {
+            position =
+                positions[std::uniform_int_distribution<size_t>(0, positions.size() - 1)(random)];
+            for (std::string& value : position) {
+                value = value == "0" ? "-0" : value == "-0" ? "0" : value;
+            }
+        }
+        positions.push_back(position);
+    }
+    std::string obj = "vn 0 0 1\n";
+    for (const std::array<std::string, 3>& position : positions) {
+        obj += "v " + position[0] + " " + position[1] + " " + position[2] + "\n";
     }
     std::uniform_int_distribution<int> vertex(1, vertices);
-    std::uniform_int_distribution<int> kind(0, 9);
     std::vector<std::array<int, 3>> faces;
     for (int f = 0; f < 120; ++f) {
         std::array<int, 3> face{vertex(random), vertex(random), vertex(random)};
