@@ -61,4 +61,13 @@ void Tokenizer::skipDelimiters() {
     }
 }
 
-bool Tokenizer::isDelimiter(char c) const { return delimiter.find(c) != std::string::npos; }
+// A plain scan: the delimiter sets in use have one to six characters, too few for a library
+// search to pay off on every character of a file.
+bool Tokenizer::isDelimiter(char c) const {
+    for (char d : delimiter) {
+        if (d == c) {
+            return true;
+        }
+    }
+    return false;
+}
