@@ -1,0 +1,219 @@
+// The number fields of OBJ and MTL text read exactly as atof (rounded to float) and stoi read
+// them, on a table of tricky fields and on random ones.
+#include "model/number_parser.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+uint32_t bitsOf(float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof(bits));
+    return bits;
+}
+
+// What the standard conversion gives: atof's double rounded to float.
+float referenceFloat(const std::string& field) {
+    return static_cast<float>(std::atof(field.c_str()));
+}
+
+bool referenceIndex(const std::string& field, int& value) {
+    try {
+        value = std::stoi(field);
+        return true;
+    } catch (const std::logic_error&) {
+        return false;
+    }
+}
+
+void expectFloatLikeAtof(const std::string& field, const std::string& label) {
+    const float expected = referenceFloat(field);
+    const float actual = parseFloat(field);
+    EXPECT_EQ(bitsOf(actual), bitsOf(expected))
+        << label << " field \"" << field << "\": got " << actual << ", atof gives " << expected;
+}
+
+void expectIndexLikeStoi(const std::string& field, const std::string& label) {
+    int expected = 0;
+    int actual = 0;
+    const bool expectedOk = referenceIndex(field, expected);
+    const bool actualOk = parseIndex(field, actual);
+    ASSERT_EQ(actualOk, expectedOk) << label << " field \"" << field << "\"";
+    if (expectedOk) {
+        EXPECT_EQ(actual, expected) << label << " field \"" << field << "\"";
+    }
+}
+
+TEST(NumberParser, FloatFieldsReadAsAtofRoundedToFloat) {
+    const std::vector<std::string> fields = {
+        "",
+        " ",
+        "0",
+        "-0",
+        "+0",
+        "-0.0e5",
+        "1",
+        "-1.5",
+        "+2.25",
+        "  \t3.5",
+        "\v\f\r\n4",
+        "1e10",
+        "1E-5",
+        "1e",
+        "1e+",
+        "1e-x",
+        ".5",
+        "5.",
+        ".",
+        "-.",
+        "+-1",
+        "--1",
+        "- 1",
+        "1.5abc",
+        "1_000",
+        "abc",
+        "e5",
+        "inf",
+        "-inf",
+        "INF",
+        "infinity",
+        "-Infinity",
+        "infx",
+        "in",
+        "nan",
+        "-nan",
+        "NaN",
+        "nan(123)",
+        "nan(",
+        "nanx",
+        "0x1p3",
+        "0X1.8P1",
+        "-0x10",
+        "0x",
+        "0xg",
+        "0x.8",
+        "00x1",
+        "1e999",
+        "-1e999",
+        "1e-999",
+        "1e-40",
+        "1.4e-45",
+        "3.4028235e38",
+        "3.4028236e38",
+        "3.40282357e38",
+        "3.5e38",
+        // A decimal just above the halfway point between the floats 1 and 1 + 2^-23 whose
+        // nearest double is that halfway point: rounding through double gives 1.
+        "1.000000059604644776",
+        "0.1",
+        "123456789",
+        "0.000000000000000000000000000000000000000000000000000000000001e60",
+        "1" + std::string(400, '0'),
+        "0." + std::string(300, '0') + "1e300",
+        "1." + std::string(1000, '9'),
+        std::string("1.5\0"
+                    "7",
+                    5),
+        "1.0\r",
+    };
+    for (size_t i = 0; i < fields.size(); ++i) {
+        expectFloatLikeAtof(fields[i], "row " + std::to_string(i));
+    }
+}
+
+TEST(NumberParser, RandomFloatFieldsReadAsAtof) {
+    std::mt19937 random(12345);
+    const std::string alphabet = "0123456789+-.eEexXpPinfatyINFAT( )\t_";
+    for (int i = 0; i < 200000; ++i) {
+        std::string field;
+        const int length = static_cast<int>(random() % 14);
+        for (int c = 0; c < length; ++c) {
+            field += alphabet[random() % alphabet.size()];
+        }
+        expectFloatLikeAtof(field, "random " + std::to_string(i));
+        if (HasFailure()) {
+            return;
+        }
+    }
+}
+
+TEST(NumberParser, RandomDecimalNumbersReadAsAtof) {
+    std::mt19937_64 random(67890);
+    for (int i = 0; i < 200000; ++i) {
+        std::string field = random() % 2 ? "-" : "";
+        const int digits = 1 + static_cast<int>(random() % 25);
+        const int point = static_cast<int>(random() % (digits + 1));
+        for (int d = 0; d < digits; ++d) {
+            if (d == point) {
+                field += '.';
+            }
+            field += static_cast<char>('0' + random() % 10);
+        }
+        if (random() % 2) {
+            field += "e" + std::to_string(static_cast<int>(random() % 100) - 60);
+        }
+        expectFloatLikeAtof(field, "random " + std::to_string(i));
+        if (HasFailure()) {
+            return;
+        }
+    }
+}
+
+TEST(NumberParser, IndexFieldsReadAsStoi) {
+    const std::vector<std::string> fields = {
+        "1",
+        "-1",
+        "+7",
+        " \t12",
+        "\v3",
+        "12abc",
+        "1.5",
+        "007",
+        "0",
+        "-0",
+        "abc",
+        "",
+        "-",
+        "+",
+        "+-1",
+        "2147483647",
+        "2147483648",
+        "-2147483648",
+        "-2147483649",
+        "99999999999999999999999",
+        "-99999999999999999999999",
+        "0000000000000000000000000000042",
+        std::string("4\0"
+                    "2",
+                    3),
+    };
+    for (size_t i = 0; i < fields.size(); ++i) {
+        expectIndexLikeStoi(fields[i], "row " + std::to_string(i));
+    }
+}
+
+TEST(NumberParser, RandomIndexFieldsReadAsStoi) {
+    std::mt19937 random(424242);
+    const std::string alphabet = "0123456789+- \t/x";
+    for (int i = 0; i < 100000; ++i) {
+        std::string field;
+        const int length = static_cast<int>(random() % 14);
+        for (int c = 0; c < length; ++c) {
+            field += alphabet[random() % alphabet.size()];
+        }
+        expectIndexLikeStoi(field, "random " + std::to_string(i));
+        if (HasFailure()) {
+            return;
+        }
+    }
+}
+
+}  // namespace
