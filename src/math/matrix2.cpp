@@ -4,10 +4,6 @@
 #include <cmath>
 #include <utility>
 
-Matrix2::Matrix2() : m{1, 0, 0, 1} {}
-
-Matrix2::Matrix2(float m0, float m1, float m2, float m3) : m{m0, m1, m2, m3} {}
-
 Matrix2& Matrix2::transpose() {
     std::swap(m[1], m[2]);
     return *this;

@@ -7,9 +7,9 @@
 class Matrix2 {
   public:
     // The identity.
-    Matrix2();
+    constexpr Matrix2() : m{1, 0, 0, 1} {}
     // The elements in storage order.
-    Matrix2(float m0, float m1, float m2, float m3);
+    constexpr Matrix2(float m0, float m1, float m2, float m3) : m{m0, m1, m2, m3} {}
 
     const float* get() const { return m; }
     float operator[](int index) const { return m[index]; }

@@ -4,12 +4,6 @@
 #include <cmath>
 #include <utility>
 
-Matrix3::Matrix3() : m{1, 0, 0, 0, 1, 0, 0, 0, 1} {}
-
-Matrix3::Matrix3(float m0, float m1, float m2, float m3, float m4, float m5, float m6, float m7,
-                 float m8)
-    : m{m0, m1, m2, m3, m4, m5, m6, m7, m8} {}
-
 Matrix3& Matrix3::transpose() {
     std::swap(m[1], m[3]);
     std::swap(m[2], m[6]);

@@ -8,10 +8,11 @@
 class Matrix3 {
   public:
     // The identity.
-    Matrix3();
+    constexpr Matrix3() : m{1, 0, 0, 0, 1, 0, 0, 0, 1} {}
     // The elements in storage order.
-    Matrix3(float m0, float m1, float m2, float m3, float m4, float m5, float m6, float m7,
-            float m8);
+    constexpr Matrix3(float m0, float m1, float m2, float m3, float m4, float m5, float m6,
+                      float m7, float m8)
+        : m{m0, m1, m2, m3, m4, m5, m6, m7, m8} {}
 
     const float* get() const { return m; }
     float operator[](int index) const { return m[index]; }

@@ -8,11 +8,14 @@
 
 class Matrix4 {
   public:
-    // The identity.
-    Matrix4();
+    // The identity. Constant-initialised, so a global matrix is the identity before any dynamic
+    // initialisation runs.
+    constexpr Matrix4() : m{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1} {}
     // The 16 elements in storage order: element (row r, column c) is m[4c + r].
-    Matrix4(float m0, float m1, float m2, float m3, float m4, float m5, float m6, float m7,
-            float m8, float m9, float m10, float m11, float m12, float m13, float m14, float m15);
+    constexpr Matrix4(float m0, float m1, float m2, float m3, float m4, float m5, float m6,
+                      float m7, float m8, float m9, float m10, float m11, float m12, float m13,
+                      float m14, float m15)
+        : m{m0, m1, m2, m3, m4, m5, m6, m7, m8, m9, m10, m11, m12, m13, m14, m15} {}
 
     Matrix4& identity();
 
@@ -41,15 +44,17 @@ class Matrix4 {
     static float minorDeterminant(float m0, float m1, float m2, float m3, float m4, float m5,
                                   float m6, float m7, float m8);
 
-    // Every inversion substitutes the identity, without any indication, for a matrix (or, in
-    // invertAffine, a 3x3 block) whose determinant has magnitude at most EPSILON.
+    // Every inversion below substitutes the identity, without any indication, for a matrix (in
+    // invertAffine: a 3x3 block) whose determinant has magnitude at most EPSILON.
+
     // invertAffine when the bottom row is exactly (0, 0, 0, 1), else invertGeneral.
     Matrix4& invert();
     // For rotation plus translation only: transposes the rotation, checks nothing.
     Matrix4& invertRigid();
     // Inverts the 3x3 block and moves the translation back; the bottom row is not touched.
     Matrix4& invertAffine();
-    // By 2x2 blocks through the Schur complement of the upper-left block.
+    // By 2x2 blocks through the Schur complement of the upper-left block; invertGeneral when
+    // that block itself is singular.
     Matrix4& invertPartitioned();
     // The adjugate over the determinant.
     Matrix4& invertGeneral();

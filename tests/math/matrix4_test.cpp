@@ -88,6 +88,9 @@ TEST(MathConstants, HaveTheirExactBits) {
 }
 
 TEST(Matrix4, DefaultAndIdentityAreTheIdentity) {
+    // Constant initialisation: a global matrix is the identity before any dynamic initialiser.
+    static constexpr Matrix4 CONSTANT_IDENTITY;
+    expectIdentity(CONSTANT_IDENTITY, "constant-initialised");
     expectIdentity(Matrix4(), "default");
     Matrix4 changed = generalMatrix();
     EXPECT_EQ(&changed.identity(), &changed);
