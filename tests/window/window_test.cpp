@@ -1,0 +1,477 @@
+// The viewer in a real window: camview runs under its own Xvfb, gets pointer motion and keys
+// through xdotool, and its screenshots are checked by regions and colours with tolerances.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "window_harness.h"
+
+namespace {
+
+constexpr int WIDTH = WindowSession::WINDOW_WIDTH;
+constexpr int HEIGHT = WindowSession::WINDOW_HEIGHT;
+constexpr int CENTRE_X = WIDTH / 2;
+constexpr int CENTRE_Y = HEIGHT / 2;
+// The inset: 400 by 250 pixels at (13, 13) from the lower-left corner, in window rows.
+constexpr PixelRect INSET{13, HEIGHT - 13 - 250, 400, 250};
+// Where the camera model appears in the inset at the home pose, with a margin.
+constexpr PixelRect MODEL_BOX{13, 680, 110, 100};
+// The overlay's first line; it follows the pointer, so view comparisons leave it out.
+constexpr PixelRect POINTER_LINE{0, 0, 200, 16};
+constexpr double PI = 3.14159265358979323846;
+
+bool isInsetGrey(Rgb p) {
+    return std::abs(p.r - 26) <= 3 && std::abs(p.g - 26) <= 3 && std::abs(p.b - 26) <= 3;
+}
+bool isBlack(Rgb p) { return p.r <= 8 && p.g <= 8 && p.b <= 8; }
+bool isWhite(Rgb p) { return p.r >= 200 && p.g >= 200 && p.b >= 200; }
+bool isPureYellow(Rgb p) { return p.r >= 200 && p.g >= 200 && p.b <= 60; }
+// Yellow, also half blended over black, red or green (the crosshair's anti-aliased arms).
+bool isYellowish(Rgb p) { return p.r >= 90 && p.g >= 90 && p.b <= 80; }
+// The half-transparent lit yellow of the camera model over the inset's grey: red and green
+// alike and well above blue. The inset's olive grid lines are too blue to pass.
+bool isModelYellow(Rgb p) { return p.r >= 50 && std::abs(p.r - p.g) <= 20 && p.b * 10 <= p.r * 4; }
+bool isPureRed(Rgb p) { return p.r >= 200 && p.g <= 60 && p.b <= 60; }
+bool isPureGreen(Rgb p) { return p.g >= 200 && p.r <= 60 && p.b <= 60; }
+bool isPureBlue(Rgb p) { return p.b >= 200 && p.r <= 60 && p.g <= 60; }
+
+void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+int area(const PixelRect& r) { return r.width * r.height; }
+
+// The camera as the controls leave it: angles in degrees and the eye point.
+struct Pose {
+    double pitch;
+    double yaw;
+    double roll;
+    double x;
+    double y;
+    double z;
+};
+
+constexpr Pose HOME{0, 0, 0, 0, 0, 10};
+
+Pose pointerPose(int x, int y) {
+    return {(y - CENTRE_Y) * 0.1, -(x - CENTRE_X) * 0.1, 0, 0, 0, 10};
+}
+
+struct WindowPoint {
+    double x;
+    double y;
+    bool inFront;
+};
+
+// Where a world point appears in the main view: the eye's transform Rx(pitch) Ry(-yaw) Rz(roll)
+// after moving the eye to the origin, then a 100 degree vertical field of view.
+WindowPoint projectInMainView(const Pose& pose, double wx, double wy, double wz) {
+    double x = wx - pose.x;
+    double y = wy - pose.y;
+    double z = wz - pose.z;
+    const double roll = pose.roll * PI / 180;
+    const double yaw = -pose.yaw * PI / 180;
+    const double pitch = pose.pitch * PI / 180;
+    double t = std::cos(roll) * x - std::sin(roll) * y;
+    y = std::sin(roll) * x + std::cos(roll) * y;
+    x = t;
+    t = std::cos(yaw) * x + std::sin(yaw) * z;
+    z = -std::sin(yaw) * x + std::cos(yaw) * z;
+    x = t;
+    t = std::cos(pitch) * y - std::sin(pitch) * z;
+    z = std::sin(pitch) * y + std::cos(pitch) * z;
+    y = t;
+    const double focal = 1 / std::tan(50 * PI / 180);
+    const double aspect = static_cast<double>(WIDTH) / HEIGHT;
+    const double ndcX = focal / aspect * x / -z;
+    const double ndcY = focal * y / -z;
+    return {(ndcX + 1) * 0.5 * WIDTH, HEIGHT - (ndcY + 1) * 0.5 * HEIGHT, z < 0};
+}
+
+// True when an 8 by 8 block of the colour lies within 4 pixels of (x, y): the 10-pixel point at
+// an axis tip is found, the 5-pixel-wide axis line alone is not.
+bool hasColourBlockNear(const Screenshot& shot, double x, double y, bool (*colour)(Rgb)) {
+    for (int dy = -4; dy <= 4; ++dy) {
+        for (int dx = -4; dx <= 4; ++dx) {
+            const PixelRect block{static_cast<int>(std::lround(x)) - 4 + dx,
+                                  static_cast<int>(std::lround(y)) - 4 + dy, 8, 8};
+            if (shot.count(block, colour) >= 60) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// A tip can be checked where nothing else is drawn over it: inside the window, clear of the
+// crosshair's arms, the overlay and the inset.
+bool isClearForTip(const WindowPoint& p) {
+    const double dx = std::abs(p.x - CENTRE_X);
+    const double dy = std::abs(p.y - CENTRE_Y);
+    const bool onCrosshair = (dx < 12 && dy < 62) || (dy < 12 && dx < 62);
+    const bool inOverlay = p.x < 320 && p.y < 130;
+    const bool inInset = p.x < INSET.x + INSET.width + 10 && p.y > INSET.y - 10;
+    return p.inFront && p.x > 10 && p.x < WIDTH - 10 && p.y > 10 && p.y < HEIGHT - 20 &&
+           !onCrosshair && !inOverlay && !inInset;
+}
+
+// Checks the red, green and blue tips of the world axes (length 2.5) where the pose puts them;
+// returns how many tips could be checked.
+int expectAxisTips(const Screenshot& shot, const Pose& pose, const std::string& row) {
+    struct Tip {
+        const char* name;
+        double x, y, z;
+        bool (*colour)(Rgb);
+    };
+    const Tip tips[] = {{"x tip", 2.5, 0, 0, isPureRed},
+                        {"y tip", 0, 2.5, 0, isPureGreen},
+                        {"z tip", 0, 0, 2.5, isPureBlue}};
+    int checked = 0;
+    for (const Tip& tip : tips) {
+        const WindowPoint p = projectInMainView(pose, tip.x, tip.y, tip.z);
+        if (!isClearForTip(p)) {
+            continue;
+        }
+        ++checked;
+        EXPECT_TRUE(hasColourBlockNear(shot, p.x, p.y, tip.colour))
+            << row << ": " << tip.name << " expected near (" << p.x << ", " << p.y << ")";
+    }
+    return checked;
+}
+
+// The target marker: a 10-pixel yellow point at the window's centre.
+void expectMarkerAtCentre(const Screenshot& shot, const std::string& row) {
+    EXPECT_GE(shot.count({CENTRE_X - 3, CENTRE_Y - 3, 6, 6}, isPureYellow), 34) << row;
+}
+
+// One overlay line in the 8 by 13 font, drawn from x = 1 at baseline height baseline (window
+// rows from the top): white pixels start after its leading spaces and end with its last glyph.
+void expectTextLine(const Screenshot& shot, int baselineRow, const std::string& text,
+                    const std::string& row) {
+    const PixelRect band{0, baselineRow - 11, 480, 13};
+    int first = -1;
+    int last = -1;
+    for (int x = band.x; x < band.x + band.width; ++x) {
+        if (shot.count({x, band.y, 1, band.height}, isWhite) > 0) {
+            first = first < 0 ? x : first;
+            last = x;
+        }
+    }
+    const int leading = static_cast<int>(text.find_first_not_of(' '));
+    const int startX = 1 + 8 * leading;
+    const int endX = 1 + 8 * static_cast<int>(text.size());
+    EXPECT_GE(first, startX) << row << ": \"" << text << "\"";
+    EXPECT_LE(first, startX + 3) << row << ": \"" << text << "\"";
+    EXPECT_GE(last, endX - 6) << row << ": \"" << text << "\"";
+    EXPECT_LE(last, endX) << row << ": \"" << text << "\"";
+}
+
+// Window row of the baseline of overlay line k (1 to 9), drawn at height windowHeight - 13 k.
+int overlayBaseline(int line) { return 13 * line - 1; }
+
+std::string fixed3(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", value);
+    return text;
+}
+
+class WindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(session.startServer()) << "Xvfb did not start (is the xvfb package in?)";
+        // Keep the pointer off the window until a test moves it, so that the first frames show
+        // the start-up pose.
+        ASSERT_EQ(runCommand({"xdotool", "mousemove", "20", "20"}, display()), 0)
+            << "xdotool did not run";
+    }
+
+    std::string display() { return session.displayName(); }
+
+    // Starts the viewer and waits for its first frame: the inset's grey is on the screen.
+    void startViewer(bool withModel) {
+        const std::string folder = session.makeRunFolder("run", withModel);
+        ASSERT_TRUE(session.startViewer(folder));
+        ASSERT_TRUE(session.waitForScreen(
+            [](const Screenshot& s) { return s.count(INSET, isInsetGrey) > area(INSET) / 2; },
+            startShot))
+            << "no frame appeared; viewer errors: " << session.viewerErrors();
+    }
+
+    // Waits until the view settles after input: two screenshots a few frames apart agree.
+    Screenshot settledShot() {
+        Screenshot previous;
+        Screenshot shot;
+        session.takeScreenshot(previous);
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            sleepMs(150);
+            session.takeScreenshot(shot);
+            if (countDifferences(previous, shot, {0, 16, WIDTH, HEIGHT - 16}, 0) == 0) {
+                break;
+            }
+            previous = shot;
+        }
+        return shot;
+    }
+
+    // Waits until the main view, overlay's pointer line aside, differs from reference.
+    Screenshot shotDifferentFrom(const Screenshot& reference) {
+        Screenshot shot;
+        session.waitForScreen(
+            [&](const Screenshot& s) {
+                return countDifferences(reference, s, {0, 16, WIDTH, HEIGHT - 16}, 24) > 100;
+            },
+            shot);
+        sleepMs(150);
+        return settledShot();
+    }
+
+    WindowSession session;
+    Screenshot startShot;
+};
+
+TEST_F(WindowTest, StartupFrameShowsTheInsetInTheMainView) {
+    startViewer(true);
+    const Screenshot shot = settledShot();
+
+    // Each side of the inset: the line just inside is mostly the inset's grey, the line just
+    // outside mostly the main view's black (grid lines cross both).
+    struct Side {
+        const char* name;
+        PixelRect inside;
+        PixelRect outside;
+    };
+    const Side sides[] = {
+        {"left", {INSET.x, INSET.y, 1, INSET.height}, {INSET.x - 1, INSET.y, 1, INSET.height}},
+        {"right",
+         {INSET.x + INSET.width - 1, INSET.y, 1, INSET.height},
+         {INSET.x + INSET.width, INSET.y, 1, INSET.height}},
+        {"top", {INSET.x, INSET.y, INSET.width, 1}, {INSET.x, INSET.y - 1, INSET.width, 1}},
+        {"bottom",
+         {INSET.x, INSET.y + INSET.height - 1, INSET.width, 1},
+         {INSET.x, INSET.y + INSET.height, INSET.width, 1}},
+    };
+    for (const Side& side : sides) {
+        EXPECT_GE(shot.count(side.inside, isInsetGrey), area(side.inside) * 7 / 10) << side.name;
+        EXPECT_EQ(shot.count(side.outside, isInsetGrey), 0) << side.name;
+        EXPECT_GE(shot.count(side.outside, isBlack), area(side.outside) * 7 / 10) << side.name;
+    }
+    EXPECT_GE(shot.count(INSET, isInsetGrey), area(INSET) * 7 / 10);
+    EXPECT_EQ(shot.count({INSET.x + INSET.width + 5, 0, WIDTH, HEIGHT}, isInsetGrey), 0);
+
+    // The camera model, lit half-transparent yellow, where the observer sees the camera.
+    EXPECT_GE(shot.count(MODEL_BOX, isModelYellow), 1500);
+    EXPECT_GE(shot.countSolid(MODEL_BOX, isModelYellow, 2), 800);
+}
+
+TEST_F(WindowTest, StartupFrameShowsCrosshairMarkerAndOverlay) {
+    startViewer(true);
+    const Screenshot shot = settledShot();
+    expectMarkerAtCentre(shot, "start-up");
+    // The marker is a 10-pixel square; the crosshair's thin arms are only half-covered yellow.
+    const int markerPixels = shot.count({CENTRE_X - 10, CENTRE_Y - 10, 20, 20}, isPureYellow);
+    EXPECT_GE(markerPixels, 80);
+    EXPECT_LE(markerPixels, 130);
+
+    // The crosshair's four arms reach 50 pixels from the centre and no further.
+    struct Arm {
+        const char* name;
+        PixelRect reached;
+        PixelRect beyond;
+        bool vertical;
+    };
+    const Arm arms[] = {
+        {"up", {CENTRE_X - 2, CENTRE_Y - 48, 4, 40}, {CENTRE_X - 2, CENTRE_Y - 75, 4, 20}, true},
+        {"down", {CENTRE_X - 2, CENTRE_Y + 8, 4, 40}, {CENTRE_X - 2, CENTRE_Y + 55, 4, 20}, true},
+        {"left", {CENTRE_X - 48, CENTRE_Y - 2, 40, 4}, {CENTRE_X - 75, CENTRE_Y - 2, 20, 4}, false},
+        {"right", {CENTRE_X + 8, CENTRE_Y - 2, 40, 4}, {CENTRE_X + 55, CENTRE_Y - 2, 20, 4}, false},
+    };
+    for (const Arm& arm : arms) {
+        const int length = arm.vertical ? arm.reached.height : arm.reached.width;
+        for (int i = 0; i < length; ++i) {
+            const PixelRect slice = arm.vertical
+                                        ? PixelRect{arm.reached.x, arm.reached.y + i, 4, 1}
+                                        : PixelRect{arm.reached.x + i, arm.reached.y, 1, 4};
+            EXPECT_GE(shot.count(slice, isYellowish), 1) << arm.name << " arm, step " << i;
+        }
+        EXPECT_EQ(shot.count(arm.beyond, isYellowish), 0) << arm.name << " arm too long";
+    }
+
+    // The overlay before the pointer has moved, and the help line at the bottom.
+    const std::vector<std::string> lines = {
+        "Mouse: (0, 0)",
+        "===== CAMERA =====",
+        "Position: (0.000, 0.000, 10.000)",
+        "  Target: (0.000, 0.000, 0.000)",
+        "    Left: (-1.000, -0.000, -0.000)",
+        "      Up: (0.000, 1.000, 0.000)",
+        " Forward: (-0.000, -0.000, -1.000)",
+        "   Pitch: 0.000 (X-axis rotation)",
+        "     Yaw: 0.000 (Y-axis rotation)",
+    };
+    for (size_t i = 0; i < lines.size(); ++i) {
+        expectTextLine(shot, overlayBaseline(static_cast<int>(i) + 1), lines[i],
+                       "overlay line " + std::to_string(i + 1));
+    }
+    expectTextLine(shot, HEIGHT - 2, "Use arrow keys to shift camera and +/- to move forward.",
+                   "help line");
+    // Nothing white between the overlay block and the help line in the left margin.
+    EXPECT_EQ(shot.count({0, 125, 12, HEIGHT - 125 - 16}, isWhite), 0);
+    expectAxisTips(shot, HOME, "start-up");
+}
+
+TEST_F(WindowTest, PointerTurnsTheMainViewAroundTheCentredMarker) {
+    startViewer(true);
+    struct Row {
+        int x;
+        int y;
+        const char* mouseLine;
+    };
+    const Row rows[] = {
+        {800, 500, "Mouse: (800, 500)"},
+        {300, 250, "Mouse: (300, 250)"},
+        {650, 150, "Mouse: (650, 150)"},
+        {450, 700, "Mouse: (450, 700)"},
+    };
+    Screenshot previous = startShot;
+    for (const Row& row : rows) {
+        const std::string name = std::string("pointer at ") + row.mouseLine;
+        ASSERT_TRUE(session.movePointer(row.x, row.y)) << name;
+        const Screenshot shot = shotDifferentFrom(previous);
+        const Pose pose = pointerPose(row.x, row.y);
+        expectMarkerAtCentre(shot, name);
+        EXPECT_GE(expectAxisTips(shot, pose, name), 1) << name << ": no tip in view to check";
+        expectTextLine(shot, overlayBaseline(1), row.mouseLine, name);
+        expectTextLine(shot, overlayBaseline(8),
+                       "   Pitch: " + fixed3(pose.pitch) + " (X-axis rotation)", name);
+        expectTextLine(shot, overlayBaseline(9),
+                       "     Yaw: " + fixed3(pose.yaw) + " (Y-axis rotation)", name);
+        previous = shot;
+    }
+}
+
+TEST_F(WindowTest, KeysShiftMoveAndRollTheCamera) {
+    startViewer(true);
+    // Keys go to the window under the pointer; at the centre the pointer leaves the angles 0.
+    ASSERT_TRUE(session.movePointer(CENTRE_X, CENTRE_Y));
+    struct Row {
+        const char* key;
+        int presses;
+        Pose pose;
+    };
+    const Row rows[] = {
+        {"Left", 10, {0, 0, 0, -1, 0, 10}}, {"Right", 10, {0, 0, 0, 1, 0, 10}},
+        {"Up", 10, {0, 0, 0, 0, 1, 10}},    {"Down", 10, {0, 0, 0, 0, -1, 10}},
+        {"plus", 20, {0, 0, 0, 0, 0, 8}},   {"minus", 20, {0, 0, 0, 0, 0, 12}},
+        {"z", 30, {0, 0, 30, 0, 0, 10}},    {"x", 30, {0, 0, -30, 0, 0, 10}},
+    };
+    for (const Row& row : rows) {
+        const std::string name = std::string(row.key) + " x" + std::to_string(row.presses);
+        ASSERT_TRUE(session.pressKey(row.key, row.presses)) << name;
+        const Screenshot shot = shotDifferentFrom(startShot);
+        expectMarkerAtCentre(shot, name);
+        EXPECT_GE(expectAxisTips(shot, row.pose, name), 1) << name << ": no tip in view to check";
+        ASSERT_TRUE(session.pressKey("r")) << name;
+        Screenshot reset;
+        EXPECT_TRUE(session.waitForScreen(
+            [&](const Screenshot& s) {
+                return countDifferences(startShot, s, {0, 16, WIDTH, HEIGHT - 16}, 24) <= 20;
+            },
+            reset))
+            << name << ": \"r\" did not give back the start-up view";
+    }
+}
+
+TEST_F(WindowTest, ResetGivesBackTheStartupView) {
+    startViewer(true);
+    ASSERT_TRUE(session.movePointer(850, 300));
+    shotDifferentFrom(startShot);
+    ASSERT_TRUE(session.pressKey("Up", 5));
+    ASSERT_TRUE(session.pressKey("plus", 5));
+    ASSERT_TRUE(session.pressKey("z", 5));
+    const Screenshot moved = settledShot();
+    ASSERT_GT(countDifferences(startShot, moved, {0, 16, WIDTH, HEIGHT - 16}, 24), 1000);
+
+    ASSERT_TRUE(session.pressKey("r"));
+    Screenshot reset;
+    EXPECT_TRUE(session.waitForScreen(
+        [&](const Screenshot& s) {
+            return countDifferences(startShot, s, {0, 16, WIDTH, HEIGHT - 16}, 24) <= 20;
+        },
+        reset));
+    // Only the pointer line differs: it keeps the pointer's place.
+    EXPECT_LE(countDifferences(startShot, reset, {0, 16, WIDTH, HEIGHT - 16}, 24), 20);
+    EXPECT_GT(countDifferences(startShot, reset, POINTER_LINE, 24), 0);
+    expectTextLine(reset, overlayBaseline(1), "Mouse: (850, 300)", "after r");
+}
+
+TEST_F(WindowTest, RenderModeCyclesOutlinesPointsAndFilled) {
+    startViewer(true);
+    ASSERT_TRUE(session.movePointer(CENTRE_X, CENTRE_Y));
+    const Screenshot filled = settledShot();
+    // Yellow pixels of the model, and those inside a 5 by 5 square of yellow: a filled surface
+    // has many, the outlines' thin lines next to none, the 6-pixel points some.
+    const auto solidYellow = [](const Screenshot& s) {
+        return s.countSolid(MODEL_BOX, isModelYellow, 2);
+    };
+    const int filledYellow = filled.count(MODEL_BOX, isModelYellow);
+    const int filledSolid = solidYellow(filled);
+    ASSERT_GE(filledSolid, 800);
+
+    struct Row {
+        const char* name;
+        double lowSolidShare;
+        double highSolidShare;
+    };
+    const Row rows[] = {{"outlines", 0.0, 0.12}, {"points", 0.12, 0.5}};
+    int previousSolid = filledSolid;
+    for (const Row& row : rows) {
+        ASSERT_TRUE(session.pressKey("d")) << row.name;
+        Screenshot shot;
+        session.waitForScreen(
+            [&](const Screenshot& s) {
+                return std::abs(solidYellow(s) - previousSolid) > filledSolid / 20;
+            },
+            shot);
+        const int solid = solidYellow(shot);
+        EXPECT_GE(solid, filledSolid * row.lowSolidShare) << row.name;
+        EXPECT_LE(solid, filledSolid * row.highSolidShare) << row.name;
+        EXPECT_GE(shot.count(MODEL_BOX, isModelYellow), filledYellow / 5) << row.name;
+        // The mode holds: frames drawn well after the key press look the same.
+        sleepMs(400);
+        Screenshot later;
+        ASSERT_TRUE(session.takeScreenshot(later));
+        EXPECT_LE(countDifferences(shot, later, INSET, 24), 20) << row.name << " did not persist";
+        previousSolid = solid;
+    }
+
+    ASSERT_TRUE(session.pressKey("d"));
+    Screenshot again;
+    EXPECT_TRUE(session.waitForScreen(
+        [&](const Screenshot& s) { return countDifferences(filled, s, INSET, 24) <= 20; }, again))
+        << "a third \"d\" did not give back the filled model";
+}
+
+TEST_F(WindowTest, EscapeEndsTheProgramWithStatusZero) {
+    startViewer(true);
+    ASSERT_TRUE(session.movePointer(CENTRE_X, CENTRE_Y));
+    ASSERT_TRUE(session.pressKey("Escape"));
+    int status = -1;
+    ASSERT_TRUE(session.viewer().waitForExit(15000, status)) << "the viewer is still running";
+    EXPECT_EQ(status, 0);
+}
+
+TEST_F(WindowTest, RunWithoutCameraModelStillOpensTheWindow) {
+    startViewer(false);
+    const Screenshot shot = settledShot();
+    EXPECT_GE(shot.count(INSET, isInsetGrey), area(INSET) * 7 / 10);
+    expectMarkerAtCentre(shot, "no model");
+    // Only the thin view ray and the camera's axes are where the model would be.
+    EXPECT_LE(shot.count(MODEL_BOX, isModelYellow), 150);
+    EXPECT_EQ(shot.countSolid(MODEL_BOX, isModelYellow, 2), 0);
+    EXPECT_TRUE(session.viewer().running());
+    EXPECT_NE(session.viewerOutput().find("Triangle Count: 0\n"), std::string::npos);
+}
+
+}  // namespace
