@@ -1,0 +1,102 @@
+// Helpers of the model tests: fixture texts written to a fresh temporary folder, and the model's
+// arrays as vectors for comparison.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "model/obj_model.h"
+
+class TempFolder {
+  public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "camview-model-XXXXXX");
+        root = mkdtemp(pattern.data());
+    }
+    ~TempFolder() { std::filesystem::remove_all(root); }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    // The path of a file in the folder; name may hold subfolders.
+    std::string path(const std::string& name) const { return (root / name).string(); }
+
+    // Writes the text byte for byte and returns the file's path.
+    std::string write(const std::string& name, const std::string& text) const {
+        const std::filesystem::path file = root / name;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << text;
+        return file.string();
+    }
+
+  private:
+    std::filesystem::path root;
+};
+
+inline std::vector<float> vertexList(const ObjModel& model) {
+    return {model.getVertices(), model.getVertices() + 3 * model.getVertexCount()};
+}
+
+inline std::vector<float> normalList(const ObjModel& model) {
+    return {model.getNormals(), model.getNormals() + 3 * model.getNormalCount()};
+}
+
+inline std::vector<float> texCoordList(const ObjModel& model) {
+    return {model.getTexCoords(), model.getTexCoords() + 2 * model.getTexCoordCount()};
+}
+
+// Every index of the model, group after group.
+inline std::vector<unsigned int> indexList(const ObjModel& model) {
+    std::vector<unsigned int> indices;
+    for (int g = 0; g < model.getGroupCount(); ++g) {
+        indices.insert(indices.end(), model.getIndices(g),
+                       model.getIndices(g) + model.getIndexCount(g));
+    }
+    return indices;
+}
+
+// The bit patterns of floats, so that NaN compares equal to the same NaN.
+inline std::vector<uint32_t> bitsOf(const float* values, size_t count) {
+    std::vector<uint32_t> bits(count);
+    if (count > 0) {
+        std::memcpy(bits.data(), values, count * sizeof(float));
+    }
+    return bits;
+}
+
+// Everything a read may change, for checking that a failed read changed nothing and that two
+// reads gave the same model, bit for bit.
+struct ModelSnapshot {
+    std::vector<uint32_t> vertices, normals, texCoords, faceNormals;
+    std::vector<unsigned int> indices;
+    std::vector<std::string> groups, materials;
+    std::string boundingBox;
+
+    explicit ModelSnapshot(const ObjModel& model)
+        : vertices(bitsOf(model.getVertices(), 3 * model.getVertexCount())),
+          normals(bitsOf(model.getNormals(), 3 * model.getNormalCount())),
+          texCoords(bitsOf(model.getTexCoords(), 2 * model.getTexCoordCount())),
+          faceNormals(bitsOf(&model.getFaceNormals().data()->x, 3 * model.getFaceNormals().size())),
+          indices(indexList(model)),
+          boundingBox(model.boundingBoxToString()) {
+        for (const ObjGroup& group : model.getGroups()) {
+            groups.push_back(group.name + "|" + group.materialName + "|" +
+                             std::to_string(group.indexOffset) + "|" +
+                             std::to_string(group.indexCount));
+        }
+        for (const ObjMaterial& material : model.getMaterials()) {
+            materials.push_back(material.name);
+        }
+    }
+
+    bool operator==(const ModelSnapshot& other) const {
+        return vertices == other.vertices && normals == other.normals &&
+               texCoords == other.texCoords && faceNormals == other.faceNormals &&
+               indices == other.indices && groups == other.groups && materials == other.materials &&
+               boundingBox == other.boundingBox;
+    }
+};

@@ -1,0 +1,449 @@
+// The OBJ reader on small fixture files: corners, fans, normals, indices that count back from
+// the end of the file, line ends, fields, groups and materials, bad indices and failed reads.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "model/obj_model.h"
+#include "model_test_files.h"
+
+namespace {
+
+class ObjReader : public ::testing::Test {
+  protected:
+    bool readObj(const std::string& text, const std::string& name = "model.obj") {
+        return model.read(folder.write(name, text).c_str());
+    }
+
+    std::vector<float> vertexAt(int k) const {
+        return {model.getVertices() + 3 * k, model.getVertices() + 3 * k + 3};
+    }
+
+    std::vector<float> normalAt(int k) const {
+        return {model.getNormals() + 3 * k, model.getNormals() + 3 * k + 3};
+    }
+
+    TempFolder folder;
+    ObjModel model;
+};
+
+std::vector<float> asList(const Vector3& v) { return {v.x, v.y, v.z}; }
+
+Vector3 unitNormal(Vector3 a, Vector3 b, Vector3 c) {
+    Vector3 n = (b - a).cross(c - a);
+    return n * (1.0f / n.length());
+}
+
+const char* const SQUARE = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 1\nv 0.5 2 0\n";
+
+TEST_F(ObjReader, QuadFansIntoTwoTrianglesEachGivingItsNewVerticesItsNormal) {
+    ASSERT_TRUE(readObj(std::string(SQUARE) + "f 1 2 3 4\n"));
+    EXPECT_EQ(indexList(model), (std::vector<unsigned int>{0, 1, 2, 2, 3, 0}));
+    EXPECT_EQ(model.getVertexCount(), 4);
+    ASSERT_EQ(model.getFaceNormals().size(), 2u);
+    const Vector3 first = unitNormal({0, 0, 0}, {1, 0, 0}, {1, 1, 0});
+    const Vector3 second = unitNormal({1, 1, 0}, {0, 1, 1}, {0, 0, 0});
+    EXPECT_EQ(asList(model.getFaceNormals()[0]), asList(first));
+    EXPECT_EQ(asList(model.getFaceNormals()[1]), asList(second));
+    ASSERT_EQ(model.getNormalCount(), 4);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(normalAt(k), asList(first)) << "vertex " << k;
+    }
+    EXPECT_EQ(normalAt(3), asList(second));
+}
+
+TEST_F(ObjReader, PolygonsFanAroundTheirFirstCorner) {
+    ASSERT_TRUE(readObj(std::string(SQUARE) + "f 1 2 3 4 5\n"));
+    EXPECT_EQ(indexList(model), (std::vector<unsigned int>{0, 1, 2, 2, 3, 0, 3, 4, 0}));
+    EXPECT_EQ(model.getFaceNormals().size(), 3u);
+}
+
+TEST_F(ObjReader, FaceWithFewerThanThreeCornersCompletesNoTriangle) {
+    ASSERT_TRUE(readObj(std::string(SQUARE) + "f 1 2\n"));
+    EXPECT_EQ(indexList(model), (std::vector<unsigned int>{0, 1}));
+    EXPECT_TRUE(model.getFaceNormals().empty());
+    EXPECT_EQ(model.getNormalCount(), 0);
+}
+
+TEST_F(ObjReader, EachDistinctCornerTextMakesOneVertex) {
+    struct Row {
+        const char* name;
+        const char* faces;
+        std::vector<unsigned int> indices;
+        int vertices;
+    };
+    const std::vector<Row> rows = {
+        {"same text twice", "f 1/1/1 2/2/2 3/3/3\nf 1/1/1 3/3/3 4/4/4\n", {0, 1, 2, 0, 2, 3}, 4},
+        {"same position, other normal",
+         "f 1//1 2//1 3//1\nf 1//2 2//1 3//1\n",
+         {0, 1, 2, 3, 1, 2},
+         4},
+        {"leading zero is another text", "f 1 2 3\nf 01 2 3\n", {0, 1, 2, 3, 1, 2}, 4},
+        {"counted back is another text", "f 1 2 3\nf -4 2 3\n", {0, 1, 2, 3, 1, 2}, 4},
+        {"repeated within one face", "f 1 2 1\n", {0, 1, 0}, 2},
+    };
+    const std::string lists =
+        "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nvt 0 0\nvt 1 0\nvt 0 1\nvt 1 1\n"
+        "vn 0 0 1\nvn 0 1 0\nvn 1 0 0\nvn 1 1 1\n";
+    for (const Row& row : rows) {
+        ASSERT_TRUE(readObj(lists + row.faces)) << row.name << ": " << model.getErrorMessage();
+        EXPECT_EQ(indexList(model), row.indices) << row.name;
+        EXPECT_EQ(model.getVertexCount(), row.vertices) << row.name;
+    }
+}
+
+TEST_F(ObjReader, CornerFormsTakeTheirTextureCoordinatesAndNormals) {
+    struct Row {
+        const char* name;
+        const char* face;
+        std::vector<float> normals;
+        std::vector<float> texCoords;
+    };
+    // Three positions in the plane z = 0, so the face normal is (0, 0, 1).
+    const std::vector<Row> rows = {
+        {"v", "f 1 2 3", {0, 0, 1, 0, 0, 1, 0, 0, 1}, {}},
+        {"v/t",
+         "f 1/2 2/1 3/1",
+         {0, 0, 1, 0, 0, 1, 0, 0, 1},
+         {0.5f, 0.75f, 0.25f, 0.5f, 0.25f, 0.5f}},
+        {"v//n", "f 1//2 2//1 3//1", {0, 1, 0, 1, 0, 0, 1, 0, 0}, {}},
+        {"v/t/n",
+         "f 1/1/2 2/2/1 3/1/1",
+         {0, 1, 0, 1, 0, 0, 1, 0, 0},
+         {0.25f, 0.5f, 0.5f, 0.75f, 0.25f, 0.5f}},
+        // "/1/2/" is the v/t form; its missing normal gives the triangle's normal to all three.
+        {"empty parts vanish",
+         "f /1/2/ 2//1 3/1/1",
+         {1, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 1},
+         {0.5f, 0.75f, 0.25f, 0.5f}},
+    };
+    const std::string lists =
+        "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0.25 0.5\nvt 0.5 0.25\nvn 3 0 0\nvn 0 2 0\n";
+    for (const Row& row : rows) {
+        ASSERT_TRUE(readObj(lists + row.face + "\n"))
+            << row.name << ": " << model.getErrorMessage();
+        EXPECT_EQ(model.getVertexCount(), 3) << row.name;
+        EXPECT_EQ(normalList(model), row.normals) << row.name;
+        EXPECT_EQ(texCoordList(model), row.texCoords) << row.name;
+    }
+}
+
+TEST_F(ObjReader, CornerOfFourPartsTakesOnlyItsPosition) {
+    ASSERT_TRUE(
+        readObj("v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\nf 1/1/1/1 2/1/1/1 3/1/1/1\n"));
+    EXPECT_EQ(vertexList(model), (std::vector<float>{0, 0, 0, 1, 0, 0, 0, 1, 0}));
+    EXPECT_EQ(model.getNormalCount(), 0);
+    EXPECT_EQ(model.getTexCoordCount(), 0);
+    ASSERT_EQ(model.getFaceNormals().size(), 1u);
+    // The triangle's slots keep their starting positions, all at the origin.
+    EXPECT_TRUE(std::isnan(model.getFaceNormals()[0].x));
+}
+
+TEST_F(ObjReader, CornerWithoutNormalGivesTheRestOfItsFaceTheTriangleNormal) {
+    // The first corner has no normal: the first triangle's three new vertices each get the
+    // triangle's normal after the two normals read from the file, and the flag holds for the
+    // second triangle of the line too.
+    ASSERT_TRUE(readObj(std::string(SQUARE) + "vn 1 0 0\nf 1 2//1 3//1 4//1\n"));
+    EXPECT_EQ(model.getVertexCount(), 4);
+    EXPECT_EQ(model.getNormalCount(), 2 + 3 + 1 + 1);
+}
+
+TEST_F(ObjReader, NegativeIndicesCountBackFromTheEndOfTheWholeFile) {
+    ASSERT_TRUE(readObj("v 1 0 0\nv 2 0 0\nv 3 0 0\nf -1 -2 -3\nv 4 0 0\n"));
+    EXPECT_EQ(vertexList(model), (std::vector<float>{4, 0, 0, 3, 0, 0, 2, 0, 0}));
+}
+
+TEST_F(ObjReader, StatementsKeepFileOrderAroundFacesThatNeedLaterLines) {
+    ASSERT_TRUE(
+        readObj("v 0 0 0\nv 1 0 0\nv 0 1 0\n"
+                "g A\nf 1 2 3\n"
+                "g B\nf 1 2 5\n"  // names a line further down
+                "g C\nf 1 3 2\nf -1 -2 -3\n"
+                "v 0 0 1\nv 0 0 2\n"));
+    const std::vector<ObjGroup>& groups = model.getGroups();
+    ASSERT_EQ(groups.size(), 3u);
+    EXPECT_EQ(groups[0].name, "A");
+    EXPECT_EQ(groups[1].name, "B");
+    EXPECT_EQ(groups[2].name, "C");
+    EXPECT_EQ(groups[1].indexOffset, 3);
+    EXPECT_EQ(groups[2].indexOffset, 6);
+    EXPECT_EQ(groups[2].indexCount, 6);
+    EXPECT_EQ(indexList(model), (std::vector<unsigned int>{0, 1, 2, 0, 1, 3, 0, 2, 1, 4, 5, 6}));
+    EXPECT_EQ(vertexAt(3), (std::vector<float>{0, 0, 2}));
+    EXPECT_EQ(vertexAt(4), (std::vector<float>{0, 0, 2}));
+    EXPECT_EQ(vertexAt(5), (std::vector<float>{0, 0, 1}));
+    EXPECT_EQ(vertexAt(6), (std::vector<float>{0, 1, 0}));
+}
+
+TEST_F(ObjReader, TextureCoordinatesAreTurnedAndNormalsNormalised) {
+    ASSERT_TRUE(
+        readObj("v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0.25 0.25\nvn 0 0 2\nf 1/1/1 2/1/1 3/1/1\n"));
+    EXPECT_EQ(texCoordList(model), (std::vector<float>{0.25f, 0.75f, 0.25f, 0.75f, 0.25f, 0.75f}));
+    EXPECT_EQ(normalAt(0), (std::vector<float>{0, 0, 1}));
+}
+
+TEST_F(ObjReader, ZeroLengthNormalStaysNotANumber) {
+    ASSERT_TRUE(readObj("v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 0\nf 1//1 2//1 3//1\n"));
+    EXPECT_TRUE(std::isnan(normalAt(0)[0]));
+}
+
+TEST_F(ObjReader, VertexLinesReadTheirFieldsLikeAtofAndOnlySpacesSeparate) {
+    struct Row {
+        const char* line;
+        std::vector<float> vertex;  // the first vertex; 9 9 9 when the line is not a vertex
+    };
+    const std::vector<Row> rows = {
+        {"v 1 2 3", {1, 2, 3}},   {"v   1  2   3   ", {1, 2, 3}},
+        {"v 1 2 3 4", {1, 2, 3}}, {"v 1", {1, 0, 0}},
+        {"v 1 abc 3", {1, 0, 3}}, {"v 1.5e1 -2.5 +.5x", {15, -2.5f, 0.5f}},
+        {"v 1\t2 3", {1, 3, 0}},  {"v\t1 2 3", {9, 9, 9}},
+        {"  v 1 2 3", {9, 9, 9}}, {"vp 1 2 3", {9, 9, 9}},
+        {"# v 1 2 3", {9, 9, 9}}, {"v", {9, 9, 9}},
+    };
+    for (const Row& row : rows) {
+        ASSERT_TRUE(readObj(std::string(row.line) + "\nv 9 9 9\nf 1 1 1\n")) << row.line;
+        EXPECT_EQ(vertexAt(0), row.vertex) << row.line;
+    }
+}
+
+TEST_F(ObjReader, StatementKeywordsStandAfterSpacesButNotAfterTabs) {
+    ASSERT_TRUE(readObj(std::string(SQUARE) + "   g   spaced  \nf 1 2 3\n"
+                                              "g\ttabbed\nf 1 3 4\n"
+                                              "f\t1 2 3\n"
+                                              "g a\tb\n  f 1 2 3\n"));
+    const std::vector<ObjGroup>& groups = model.getGroups();
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[0].name, "spaced");
+    EXPECT_EQ(groups[0].indexCount, 6) << "the tabbed \"g\" line is ignored";
+    EXPECT_EQ(groups[1].name, "a\tb");
+    EXPECT_EQ(groups[1].indexCount, 3) << "the \"f\" followed by a tab is ignored";
+}
+
+TEST_F(ObjReader, CarriageReturnsBeforeLineFeedsAreNotPartOfTheLines) {
+    const std::string lf =
+        "mtllib m.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\ng box\nusemtl red\nf 1 2 3\nf 3 2 1";
+    std::string crlf;
+    for (char c : lf) {
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
+    folder.write("m.mtl", "newmtl red\r\nKd 1 0 0\r\n");
+    ASSERT_TRUE(readObj(lf));
+    const ModelSnapshot expected(model);
+    ASSERT_TRUE(readObj(crlf));
+    EXPECT_TRUE(ModelSnapshot(model) == expected);
+    EXPECT_EQ(model.getGroups()[0].name, "box");
+    EXPECT_EQ(model.getGroups()[0].materialName, "red");
+    EXPECT_EQ(model.getVertexCount(), 3) << "corners 1 and 3 are the same texts in both faces";
+}
+
+TEST_F(ObjReader, GroupsAndMaterialsBindByTheirRules) {
+    struct Row {
+        const char* name;
+        const char* statements;
+        std::vector<std::string> groups;  // name:material:index count
+    };
+    const std::vector<Row> rows = {
+        {"faces before any group",
+         "f 1 2 3\ng G\nf 1 2 3\n",
+         {"ObjModel_default_group::3", "G::3"}},
+        {"every face after a group", "g G\nf 1 2 3\n", {"G::3"}},
+        {"same name twice", "g G\nf 1 2 3\ng G\nf 1 2 3\n", {"G::3", "G::3"}},
+        {"group without faces removed", "g E\ng G\nf 1 2 3\n", {"G::3"}},
+        {"group without a name", "g\nf 1 2 3\ng \nf 1 2 3\n", {"ObjModel_default_group::3", "::3"}},
+        {"material before the group",
+         "usemtl A\ng G1\nf 1 2 3\ng G2\nf 1 2 3\n",
+         {"G1:A:3", "G2::3"}},
+        {"material change opens a group",
+         "g G\nusemtl A\nf 1 2 3\nusemtl B\nf 1 2 3\n",
+         {"G:A:3", "B:B:3"}},
+        {"same material again", "g G\nusemtl A\nf 1 2 3\nusemtl A\nf 1 2 3\n", {"G:A:6"}},
+        {"unknown material",
+         "g G\nusemtl A\nf 1 2 3\nusemtl X\nf 1 2 3\ng H\nf 1 2 3\n",
+         {"G:A:6", "H::3"}},
+        {"material for the default group",
+         "usemtl B\nf 1 2 3\ng G\nf 1 2 3\n",
+         {"ObjModel_default_group:B:3", "G::3"}},
+        {"material of an empty group", "g E\nusemtl A\ng G\nf 1 2 3\n", {"G::3"}},
+        {"library line clears the material", "usemtl A\nmtllib m.mtl\ng G\nf 1 2 3\n", {"G::3"}},
+        {"material named before its library",
+         "usemtl A\nmtllib m.mtl\nusemtl A\nf 1 2 3\n",
+         {"ObjModel_default_group:A:3"}},
+    };
+    folder.write("m.mtl", "newmtl A\nnewmtl B\n");
+    for (const Row& row : rows) {
+        const bool libraryLast = std::string(row.name) == "material named before its library";
+        const std::string text = std::string("v 0 0 0\nv 1 0 0\nv 0 1 0\n") +
+                                 (libraryLast ? "" : "mtllib m.mtl\n") + row.statements;
+        ASSERT_TRUE(readObj(text)) << row.name;
+        std::vector<std::string> groups;
+        for (const ObjGroup& group : model.getGroups()) {
+            groups.push_back(group.name + ":" + group.materialName + ":" +
+                             std::to_string(group.indexCount));
+        }
+        EXPECT_EQ(groups, row.groups) << row.name;
+    }
+}
+
+TEST_F(ObjReader, FileWithoutFacesHasNoGroupsAndNoVertices) {
+    ASSERT_TRUE(readObj("v 1 2 3\nvn 0 0 1\ng lonely\n"));
+    EXPECT_EQ(model.getGroupCount(), 0);
+    EXPECT_EQ(model.getVertexCount(), 0);
+    EXPECT_EQ(model.boundingBoxToString(),
+              "(340282346638528859811704183484516925440.000, "
+              "340282346638528859811704183484516925440.000, "
+              "340282346638528859811704183484516925440.000) - "
+              "(-340282346638528859811704183484516925440.000, "
+              "-340282346638528859811704183484516925440.000, "
+              "-340282346638528859811704183484516925440.000)");
+}
+
+TEST_F(ObjReader, LibraryIsLookedForNextToTheObjFile) {
+    struct Row {
+        const char* name;
+        const char* line;
+        const char* libraryFile;  // where the library is written, relative to the folder
+        int materials;
+        const char* errorMessage;  // relative to the folder, or "" for no error
+    };
+    const std::vector<Row> rows = {
+        {"plain name", "mtllib lib.mtl", "data/lib.mtl", 1, ""},
+        {"directory dropped", "mtllib textures/lib.mtl", "data/lib.mtl", 1, ""},
+        {"backslash directory dropped", "mtllib c:\\art\\lib.mtl", "data/lib.mtl", 1, ""},
+        {"not in the named directory", "mtllib textures/lib.mtl", "data/textures/lib.mtl", 0,
+         "data/lib.mtl"},
+        {"space inside the name", "mtllib a b.mtl", "data/a b.mtl", 1, ""},
+        {"second word is not a library", "mtllib a.mtl b.mtl", "data/b.mtl", 0, "data/a.mtl b.mtl"},
+        {"missing library", "mtllib none.mtl", "data/other.mtl", 0, "data/none.mtl"},
+    };
+    for (const Row& row : rows) {
+        TempFolder rowFolder;
+        rowFolder.write(row.libraryFile, "newmtl red\nKd 1 0 0\n");
+        ObjModel rowModel;
+        const std::string path =
+            rowFolder.write("data/scene.obj", std::string(row.line) +
+                                                  "\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl red\n"
+                                                  "f 1 2 3\n");
+        ASSERT_TRUE(rowModel.read(path.c_str())) << row.name;
+        EXPECT_EQ(rowModel.getMaterials().size(), static_cast<size_t>(row.materials)) << row.name;
+        const std::string expectedError =
+            *row.errorMessage == '\0'
+                ? "No Error."
+                : "Failed to open a MTL file to read: " + rowFolder.path(row.errorMessage);
+        EXPECT_EQ(rowModel.getErrorMessage(), expectedError) << row.name;
+        EXPECT_EQ(rowModel.getGroups()[0].materialName, row.materials ? "red" : "") << row.name;
+    }
+}
+
+TEST_F(ObjReader, BadFaceIndexFailsNamingFileLineAndCornerAndChangesNothing) {
+    struct Row {
+        const char* name;
+        std::string text;
+        int line;
+        const char* corner;
+    };
+    const std::string lists = "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 1 1\nvn 0 0 1\n";
+    const std::vector<Row> rows = {
+        {"past the end", lists + "f 1 2 4\n", 7, "4"},
+        {"zero", lists + "f 0 1 2\n", 7, "0"},
+        {"counted back too far", lists + "f 1 2 -4\n", 7, "-4"},
+        {"lowest integer", lists + "f 1 2 -2147483648\n", 7, "-2147483648"},
+        {"not an integer", lists + "f 1 x 2\n", 7, "x"},
+        {"only slashes", lists + "f 1 2 //\n", 7, "//"},
+        {"outside 32 bits", lists + "f 1 2 4294967297\n", 7, "4294967297"},
+        {"texture coordinate past the end", lists + "f 1/1 2/2 3/3\n", 7, "3/3"},
+        {"normal past the end", lists + "f 1//1 2//2 3//1\n", 7, "2//2"},
+        {"texture coordinate in a file without any", "v 0 0 0\nv 1 0 0\nf 1/1 2/1 1/1\n", 3, "1/1"},
+        {"normal in a file without any", "v 0 0 0\nv 1 0 0\nf 1/1/1 2 1\n", 3, "1/1/1"},
+        {"not an integer texture coordinate", lists + "f 1/a 2/1 3/1\n", 7, "1/a"},
+        {"after a face that waits for later lines",
+         lists + "f 1 2 5\n\nf 1 2 9\nv 0 0 1\nv 0 0 2\n", 9, "9"},
+        {"first bad corner of the file", lists + "f 1 2 9\nf x 1 2\nv 0 0 1\n", 7, "9"},
+        {"first bad corner of the line", lists + "f 7 x 1\nv 0 0 1\n", 7, "7"},
+        {"line of a file without a final line feed", lists + "\r\n\r\nf 1 2 3/3", 9, "3/3"},
+    };
+    folder.write("good.mtl", "newmtl red\n");
+    ASSERT_TRUE(
+        readObj("mtllib good.mtl\nv 5 5 5\nv 6 5 5\nv 5 6 5\nvn 0 0 1\ng G\nusemtl red\n"
+                "f 1//1 2//1 3//1\n",
+                "good.obj"));
+    const float* cache = model.getInterleavedVertices();
+    const ModelSnapshot before(model);
+    for (const Row& row : rows) {
+        EXPECT_FALSE(readObj("mtllib good.mtl\n" + row.text, "data/bad.obj")) << row.name;
+        const std::string expected = "Bad face index in " + folder.path("data/bad.obj") + " line " +
+                                     std::to_string(row.line + 1) + ": " + row.corner;
+        EXPECT_EQ(model.getErrorMessage(), expected) << row.name;
+        EXPECT_TRUE(ModelSnapshot(model) == before) << row.name;
+        EXPECT_EQ(model.getInterleavedVertices(), cache) << row.name;
+        EXPECT_EQ(model.getInterleavedStride(), 24) << row.name;
+    }
+}
+
+TEST_F(ObjReader, FailedOpenOrNullNameChangesNothingButTheMessage) {
+    ASSERT_TRUE(readObj("v 0 0 0\nv 1 0 0\nv 0 1 0\ng G\nf 1 2 3\n"));
+    const ModelSnapshot before(model);
+    EXPECT_FALSE(model.read(nullptr));
+    EXPECT_EQ(model.getErrorMessage(), "File name is not defined.");
+    EXPECT_TRUE(ModelSnapshot(model) == before);
+    const std::string missing = folder.path("none/missing.obj");
+    EXPECT_FALSE(model.read(missing.c_str()));
+    EXPECT_EQ(model.getErrorMessage(), "Failed to open a OBJ file to read: " + missing);
+    EXPECT_TRUE(ModelSnapshot(model) == before);
+    EXPECT_FALSE(model.readText("f 1 2 3\n", nullptr));
+    EXPECT_EQ(model.getErrorMessage(), "File name is not defined.");
+    EXPECT_FALSE(model.read(folder.path("").c_str())) << "a folder is not a file to read";
+    EXPECT_TRUE(ModelSnapshot(model) == before);
+}
+
+TEST_F(ObjReader, SuccessKeepsTheLastErrorAndAnotherReadReplacesEverything) {
+    EXPECT_FALSE(model.read(nullptr));
+    ASSERT_TRUE(readObj("v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\ng G\nf 1//1 2//1 3//1\n"));
+    EXPECT_EQ(model.getErrorMessage(), "File name is not defined.");
+    ASSERT_NE(model.getInterleavedVertices(), nullptr);
+    EXPECT_EQ(model.getInterleavedStride(), 24);
+    ASSERT_TRUE(readObj("v 0 0 0\nv 2 0 0\nv 0 2 0\nv 2 2 0\nf 1 2 3 4\n"));
+    EXPECT_EQ(model.getInterleavedStride(), 0) << "the cache is emptied by a read";
+    EXPECT_EQ(model.getGroupCount(), 1);
+    EXPECT_EQ(model.getGroups()[0].name, "ObjModel_default_group");
+    EXPECT_EQ(model.getVertexCount(), 4);
+    EXPECT_EQ(model.getFaceNormals().size(), 2u);
+    EXPECT_EQ(model.boundingBoxToString(), "(0.000, 0.000, 0.000) - (2.000, 2.000, 0.000)");
+}
+
+TEST_F(ObjReader, FileAndTextReadTheSameAcrossChunksLongLinesAndLateLines) {
+    // Lines cross the reader's buffer boundaries, one line is longer than the buffer, and a face
+    // in the middle counts back from the end of the file.
+    std::string text = "mtllib m.mtl\r\n";
+    for (int i = 0; i < 60000; ++i) {
+        text += "v " + std::to_string(i % 97) + " " + std::to_string(i * 0.5) + " -" +
+                std::to_string(i % 13) + "\n";
+        text += "vt 0." + std::to_string(i % 1000) + " " + std::to_string(i % 7) + "\n";
+        if (i % 3 == 0) {
+            text += "vn 1 " + std::to_string(i % 5) + " 2\r\n";
+        }
+        if (i > 3 && i % 2 == 0) {
+            text += "f " + std::to_string(i) + "/" + std::to_string(i) + "/" +
+                    std::to_string(i / 3 + 1) + " " + std::to_string(i - 1) + "/3 " +
+                    std::to_string(i - 2) + "//1 " + std::to_string(i - 3) + "\n";
+        }
+        if (i == 30000) {
+            text += "g long" + std::string(3 << 20, 'x') + "\nusemtl red\nf -1 -2 -3\n";
+        }
+        if (i % 10000 == 0) {
+            text += "g part" + std::to_string(i) + "\n";
+        }
+    }
+    text += "f 1 2 3";
+    folder.write("m.mtl", "newmtl red\n");
+    ASSERT_TRUE(model.readText(text, folder.path("big.obj").c_str())) << model.getErrorMessage();
+    const ModelSnapshot fromText(model);
+    ObjModel fromFile;
+    ASSERT_TRUE(fromFile.read(folder.write("big.obj", text).c_str())) << fromFile.getErrorMessage();
+    EXPECT_TRUE(ModelSnapshot(fromFile) == fromText);
+    EXPECT_EQ(fromText.groups.size(), 7u);
+    EXPECT_EQ(fromText.groups[3].substr(0, 10), "longxxxxxx");
+}
+
+}  // namespace
