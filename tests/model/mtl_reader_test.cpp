@@ -1,0 +1,121 @@
+// The MTL reader: materials, their defaults and properties, comments, indentation and tabs.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/obj_model.h"
+#include "model_test_files.h"
+
+namespace {
+
+// A material as one line of text, so that a whole list compares in one assertion.
+std::string describe(const ObjMaterial& material) {
+    std::ostringstream text;
+    text << material.name << "|" << material.textureName;
+    for (const float* colour : {material.ambient, material.diffuse, material.specular}) {
+        text << "|" << colour[0] << " " << colour[1] << " " << colour[2] << " " << colour[3];
+    }
+    text << "|" << material.shininess;
+    return text.str();
+}
+
+std::vector<std::string> describeAll(const ObjModel& model) {
+    std::vector<std::string> materials;
+    for (const ObjMaterial& material : model.getMaterials()) {
+        materials.push_back(describe(material));
+    }
+    return materials;
+}
+
+TEST(MtlReader, LibraryTextsGiveTheirMaterials) {
+    struct Row {
+        const char* name;
+        std::string text;
+        std::vector<std::string> materials;
+    };
+    const std::vector<Row> rows = {
+        {"defaults", "newmtl plain\n", {"plain||0 0 0 1|1 1 1 1|1 1 1 1|128"}},
+        {"every property",
+         "newmtl red\nKa 0.1 0.2 0.3\nKd 1 0 0\nKs 0.5 0.5 0.5\nNs 96\nd 0.5\nmap_Kd red.png\n",
+         {"red|red.png|0.1 0.2 0.3 0.5|1 0 0 0.5|0.5 0.5 0.5 0.5|96"}},
+        {"alpha leaves the colours",
+         "newmtl a\nKd 0.2 0.4 0.6\nd 0.25\n",
+         {"a||0 0 0 0.25|0.2 0.4 0.6 0.25|1 1 1 0.25|128"}},
+        {"two materials in file order",
+         "newmtl one\nKd 1 0 0\nnewmtl two\nKd 0 1 0\n",
+         {"one||0 0 0 1|1 0 0 1|1 1 1 1|128", "two||0 0 0 1|0 1 0 1|1 1 1 1|128"}},
+        {"indented by tabs and spaces, tabs separate",
+         "newmtl\tt\n\t  Kd\t0.5 0.25\t0.125\n   Ns\t\t7\n",
+         {"t||0 0 0 1|0.5 0.25 0.125 1|1 1 1 1|7"}},
+        {"missing and non-numeric fields read as 0",
+         "newmtl m\nKd 0.5\nKs x 1 y\nNs\n",
+         {"m||0 0 0 1|0.5 0 0 1|0 1 0 1|0"}},
+        {"values outside the range are kept",
+         "newmtl m\nKa -1 2 300\nNs 1e5\n",
+         {"m||-1 2 300 1|1 1 1 1|1 1 1 1|100000"}},
+        {"comments, blank lines and form feeds",
+         "# newmtl no\n\n\r\n\f newmtl yes\n#Kd 0 0 0\n",
+         {"yes||0 0 0 1|1 1 1 1|1 1 1 1|128"}},
+        {"indented hash is an ignored keyword",
+         "newmtl m\n # Kd 0 0 0\n\t#\n",
+         {"m||0 0 0 1|1 1 1 1|1 1 1 1|128"}},
+        {"property before any material",
+         "Kd 0 0 0\nNs 1\nnewmtl m\n",
+         {"m||0 0 0 1|1 1 1 1|1 1 1 1|128"}},
+        {"only the first field names",
+         "newmtl a b\nmap_Kd c d.png\n",
+         {"a|c|0 0 0 1|1 1 1 1|1 1 1 1|128"}},
+        {"empty name", "newmtl\n", {"||0 0 0 1|1 1 1 1|1 1 1 1|128"}},
+        {"unknown keywords",
+         "newmtl m\nillum 2\nKe 1 1 1\nkd 0 0 0\n",
+         {"m||0 0 0 1|1 1 1 1|1 1 1 1|128"}},
+        {"carriage returns", "newmtl m\r\nKd 0 0 1\r\n", {"m||0 0 0 1|0 0 1 1|1 1 1 1|128"}},
+    };
+    for (const Row& row : rows) {
+        ObjModel model;
+        model.readMtlText(row.text);
+        EXPECT_EQ(describeAll(model), row.materials) << row.name;
+    }
+}
+
+TEST(MtlReader, SeveralLibrariesFollowOneAnotherAndShareNames) {
+    TempFolder folder;
+    folder.write("a.mtl", "newmtl red\nKd 1 0 0\n");
+    folder.write("b.mtl", "newmtl red\nKd 0 1 0\nnewmtl blue\n");
+    ObjModel model;
+    ASSERT_TRUE(model.read(folder.write("m.obj", "mtllib a.mtl\nmtllib b.mtl\n").c_str()));
+    ASSERT_EQ(model.getMaterials().size(), 3u);
+    EXPECT_EQ(model.getMaterialIndex("red"), 0);
+    EXPECT_EQ(model.getMaterialIndex("blue"), 2);
+    EXPECT_EQ(model.getMaterials()[1].diffuse[1], 1.0f);
+}
+
+TEST(MtlReader, PropertiesBeforeTheFirstMaterialChangeTheOneSelectedInTheObjFile) {
+    // "usemtl red" selects a loaded material; the next library's leading "Kd" line changes it.
+    TempFolder folder;
+    folder.write("a.mtl", "newmtl red\nKd 1 0 0\n");
+    folder.write("b.mtl", "Kd 0 0 1\nnewmtl green\n");
+    ObjModel model;
+    ASSERT_TRUE(model.read(
+        folder.write("m.obj", "mtllib a.mtl\nusemtl red\nmtllib b.mtl\nmtllib b.mtl\n").c_str()));
+    EXPECT_EQ(describeAll(model), (std::vector<std::string>{"red||0 0 0 1|0 0 1 1|1 1 1 1|128",
+                                                            "green||0 0 0 1|1 1 1 1|1 1 1 1|128",
+                                                            "green||0 0 0 1|1 1 1 1|1 1 1 1|128"}));
+}
+
+TEST(MtlReader, MissingLibraryFailsWithItsPathAndAddsNothing) {
+    TempFolder folder;
+    folder.write("data/a.mtl", "newmtl red\n");
+    ObjModel model;
+    ASSERT_TRUE(model.read(folder.write("data/m.obj", "mtllib a.mtl\n").c_str()));
+    EXPECT_FALSE(model.readMtl("sub/none.mtl"));
+    EXPECT_EQ(model.getErrorMessage(),
+              "Failed to open a MTL file to read: " + folder.path("data/none.mtl"));
+    EXPECT_EQ(model.getMaterials().size(), 1u);
+    EXPECT_TRUE(model.readMtl("elsewhere\\a.mtl"));
+    EXPECT_EQ(model.getMaterials().size(), 2u);
+}
+
+}  // namespace
