@@ -61,12 +61,11 @@ bool hasNaN(const Vector3& v) { return std::isnan(v.x) || std::isnan(v.y) || std
 bool hasNaN(const Vector2& v) { return std::isnan(v.x) || std::isnan(v.y); }
 
 // What two corners at one position must share exactly to become one vertex: the normal and,
-// when they take part, the texture coordinate. Adding 0 turns -0 into 0, which compares equal.
+// when they take part, the texture coordinate. Compared as floats, so -0 equals 0.
 using CornerAttributes = std::array<float, 5>;
 
 CornerAttributes cornerAttributes(const Vector3& normal, const Vector2& texCoord) {
-    return {normal.x + 0.0f, normal.y + 0.0f, normal.z + 0.0f, texCoord.x + 0.0f,
-            texCoord.y + 0.0f};
+    return {normal.x, normal.y, normal.z, texCoord.x, texCoord.y};
 }
 
 template <typename VertexRemap>
