@@ -43,7 +43,11 @@ class Runs {
 using Lines = Runs<isLineBreak>;
 using Fields = Runs<isFieldDelimiter>;
 
+// A name with a NUL byte cannot be handed to the system whole, so it names no file.
 bool readWholeFile(const std::string& path, std::string& text) {
+    if (path.find('\0') != std::string::npos) {
+        return false;
+    }
     std::FILE* file = std::fopen(path.c_str(), "r");
     if (file == nullptr) {
         return false;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -153,6 +154,7 @@ class ObjReader {
     void parseGroupLine(SpaceFields& fields);
     void parseUseMaterialLine(SpaceFields& fields);
     void bindCurrentMaterial();
+    int findMaterial(const std::string& name);
     void finishGroups();
     bool fail(const std::string& message);
 
@@ -175,6 +177,9 @@ class ObjReader {
     bool deferring = false;
     std::string deferredText;
     std::vector<DeferredLine> deferredLines;
+    // The first material of each name, so that "usemtl" lines cost no search of the whole list.
+    std::unordered_map<std::string, int> firstMaterial;
+    size_t indexedMaterials = 0;
 };
 
 bool ObjReader::readInto(ObjModel& target, const char* name, const std::string_view* text) {
@@ -544,7 +549,7 @@ void ObjReader::parseGroupLine(SpaceFields& fields) {
 // group already has another one. An unknown name only clears the current material.
 void ObjReader::parseUseMaterialLine(SpaceFields& fields) {
     const std::string name(fields.next());
-    model.currentMaterial = model.getMaterialIndex(name);
+    model.currentMaterial = findMaterial(name);
     model.groupMaterialSet = false;
     if (model.currentMaterial < 0 || model.currentGroup < 0) {
         return;
@@ -557,6 +562,17 @@ void ObjReader::parseUseMaterialLine(SpaceFields& fields) {
         model.addGroup(name);
         model.groups[static_cast<size_t>(model.currentGroup)].materialName = name;
     }
+}
+
+// The same answer as ObjModel::getMaterialIndex, through an index of the names that grows with
+// the libraries read.
+int ObjReader::findMaterial(const std::string& name) {
+    for (; indexedMaterials < model.materials.size(); ++indexedMaterials) {
+        firstMaterial.emplace(model.materials[indexedMaterials].name,
+                              static_cast<int>(indexedMaterials));
+    }
+    const auto found = firstMaterial.find(name);
+    return found == firstMaterial.end() ? -1 : found->second;
 }
 
 void ObjReader::bindCurrentMaterial() {

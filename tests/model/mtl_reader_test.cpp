@@ -118,4 +118,31 @@ TEST(MtlReader, MissingLibraryFailsWithItsPathAndAddsNothing) {
     EXPECT_EQ(model.getMaterials().size(), 2u);
 }
 
+TEST(MtlReader, LibraryFolderFollowsTheLastOpenedObjFileName) {
+    // A file that cannot be opened still names the folder; a read that fails on its content
+    // leaves the folder of the model as it was.
+    TempFolder folder;
+    folder.write("good/a.mtl", "newmtl good\n");
+    folder.write("bad/a.mtl", "newmtl bad\n");
+    folder.write("gone/a.mtl", "newmtl gone\n");
+    ObjModel model;
+    ASSERT_TRUE(model.read(folder.write("good/m.obj", "v 0 0 0\n").c_str()));
+    EXPECT_FALSE(model.read(folder.write("bad/m.obj", "f 9 9 9\n").c_str()));
+    ASSERT_TRUE(model.readMtl("a.mtl"));
+    EXPECT_EQ(model.getMaterials().back().name, "good");
+    EXPECT_FALSE(model.read(folder.path("gone/missing.obj").c_str()));
+    ASSERT_TRUE(model.readMtl("a.mtl"));
+    EXPECT_EQ(model.getMaterials().back().name, "gone");
+}
+
+TEST(MtlReader, LibraryNameWithANulByteNamesNoFile) {
+    TempFolder folder;
+    folder.write("a.mtl", "newmtl red\n");
+    ObjModel model;
+    const std::string obj = std::string("mtllib a.mtl\0.x\n", 16) + "usemtl red\n";
+    ASSERT_TRUE(model.readText(obj, folder.path("m.obj").c_str()));
+    EXPECT_TRUE(model.getMaterials().empty());
+    EXPECT_EQ(model.getErrorMessage().substr(0, 35), "Failed to open a MTL file to read: ");
+}
+
 }  // namespace
