@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -85,9 +86,12 @@ Screenshot Screenshot::crop(const PixelRect& rect) const {
 
 int countDifferences(const Screenshot& a, const Screenshot& b, const PixelRect& rect,
                      int tolerance) {
+    if (a.width != b.width || a.height != b.height) {
+        return rect.width * rect.height;
+    }
     int differences = 0;
-    for (int y = rect.y; y < rect.y + rect.height; ++y) {
-        for (int x = rect.x; x < rect.x + rect.width; ++x) {
+    for (int y = std::max(rect.y, 0); y < std::min(rect.y + rect.height, a.height); ++y) {
+        for (int x = std::max(rect.x, 0); x < std::min(rect.x + rect.width, a.width); ++x) {
             const Rgb p = a.at(x, y);
             const Rgb q = b.at(x, y);
             if (std::abs(p.r - q.r) > tolerance || std::abs(p.g - q.g) > tolerance ||
@@ -262,6 +266,17 @@ bool WindowSession::pressKey(const std::string& key, int repeat) {
                       display) == 0;
 }
 
+bool WindowSession::resizeWindow(int width, int height) {
+    if (runCommand({"xdotool", "search", "--name", "camview", "windowsize", std::to_string(width),
+                    std::to_string(height)},
+                   display) != 0) {
+        return false;
+    }
+    windowWidth = width;
+    windowHeight = height;
+    return true;
+}
+
 bool WindowSession::takeScreenshot(Screenshot& shot) {
     const std::string path = tempFolder + "/shot.ppm";
     Screenshot screen;
@@ -269,7 +284,7 @@ bool WindowSession::takeScreenshot(Screenshot& shot) {
         !readPpm(path, screen)) {
         return false;
     }
-    shot = screen.crop({WINDOW_LEFT, WINDOW_TOP, WINDOW_WIDTH, WINDOW_HEIGHT});
+    shot = screen.crop({WINDOW_LEFT, WINDOW_TOP, windowWidth, windowHeight});
     return true;
 }
 

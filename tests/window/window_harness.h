@@ -38,7 +38,8 @@ struct Screenshot {
     Screenshot crop(const PixelRect& rect) const;
 };
 
-// Pixels that differ from the other picture by more than tolerance in any channel, inside rect.
+// Pixels that differ from the other picture by more than tolerance in any channel, inside rect;
+// pictures of different sizes differ everywhere.
 int countDifferences(const Screenshot& a, const Screenshot& b, const PixelRect& rect,
                      int tolerance);
 
@@ -93,8 +94,11 @@ class WindowSession {
     // Input in window pixels; keys by their X names ("Left", "plus", "Escape").
     bool movePointer(int x, int y);
     bool pressKey(const std::string& key, int repeat = 1);
+    // Resizes the viewer's window (there is no window manager to refuse); later screenshots
+    // cover the new size.
+    bool resizeWindow(int width, int height);
 
-    // The window's pixels now.
+    // The window's pixels now, at its current size.
     bool takeScreenshot(Screenshot& shot);
     // Takes screenshots until done accepts one or timeoutMs passes; shot is the last taken.
     bool waitForScreen(const std::function<bool(const Screenshot&)>& done, Screenshot& shot,
@@ -111,4 +115,6 @@ class WindowSession {
     ChildProcess server;
     ChildProcess viewerProcess;
     std::string viewerFolder;
+    int windowWidth = WINDOW_WIDTH;
+    int windowHeight = WINDOW_HEIGHT;
 };

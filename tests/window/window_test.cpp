@@ -17,7 +17,8 @@ constexpr int HEIGHT = WindowSession::WINDOW_HEIGHT;
 constexpr int CENTRE_X = WIDTH / 2;
 constexpr int CENTRE_Y = HEIGHT / 2;
 // The inset: 400 by 250 pixels at (13, 13) from the lower-left corner, in window rows.
-constexpr PixelRect INSET{13, HEIGHT - 13 - 250, 400, 250};
+constexpr PixelRect insetFor(int windowHeight) { return {13, windowHeight - 13 - 250, 400, 250}; }
+constexpr PixelRect INSET = insetFor(HEIGHT);
 // Where the camera model appears in the inset at the home pose, with a margin.
 constexpr PixelRect MODEL_BOX{13, 680, 110, 100};
 // The overlay's first line; it follows the pointer, so view comparisons leave it out.
@@ -65,9 +66,11 @@ struct WindowPoint {
     bool inFront;
 };
 
-// Where a world point appears in the main view: the eye's transform Rx(pitch) Ry(-yaw) Rz(roll)
-// after moving the eye to the origin, then a 100 degree vertical field of view.
-WindowPoint projectInMainView(const Pose& pose, double wx, double wy, double wz) {
+// Where a world point appears in the main view of a window of the given size: the eye's
+// transform Rx(pitch) Ry(-yaw) Rz(roll) after moving the eye to the origin, then a 100 degree
+// vertical field of view.
+WindowPoint projectInMainView(const Pose& pose, int width, int height, double wx, double wy,
+                              double wz) {
     double x = wx - pose.x;
     double y = wy - pose.y;
     double z = wz - pose.z;
@@ -84,10 +87,10 @@ WindowPoint projectInMainView(const Pose& pose, double wx, double wy, double wz)
     z = std::sin(pitch) * y + std::cos(pitch) * z;
     y = t;
     const double focal = 1 / std::tan(50 * PI / 180);
-    const double aspect = static_cast<double>(WIDTH) / HEIGHT;
+    const double aspect = static_cast<double>(width) / height;
     const double ndcX = focal / aspect * x / -z;
     const double ndcY = focal * y / -z;
-    return {(ndcX + 1) * 0.5 * WIDTH, HEIGHT - (ndcY + 1) * 0.5 * HEIGHT, z < 0};
+    return {(ndcX + 1) * 0.5 * width, height - (ndcY + 1) * 0.5 * height, z < 0};
 }
 
 // True when an 8 by 8 block of the colour lies within 4 pixels of (x, y): the 10-pixel point at
@@ -107,13 +110,14 @@ bool hasColourBlockNear(const Screenshot& shot, double x, double y, bool (*colou
 
 // A tip can be checked where nothing else is drawn over it: inside the window, clear of the
 // crosshair's arms, the overlay and the inset.
-bool isClearForTip(const WindowPoint& p) {
-    const double dx = std::abs(p.x - CENTRE_X);
-    const double dy = std::abs(p.y - CENTRE_Y);
+bool isClearForTip(const WindowPoint& p, int width, int height) {
+    const double dx = std::abs(p.x - width / 2);
+    const double dy = std::abs(p.y - height / 2);
+    const PixelRect inset = insetFor(height);
     const bool onCrosshair = (dx < 12 && dy < 62) || (dy < 12 && dx < 62);
     const bool inOverlay = p.x < 320 && p.y < 130;
-    const bool inInset = p.x < INSET.x + INSET.width + 10 && p.y > INSET.y - 10;
-    return p.inFront && p.x > 10 && p.x < WIDTH - 10 && p.y > 10 && p.y < HEIGHT - 20 &&
+    const bool inInset = p.x < inset.x + inset.width + 10 && p.y > inset.y - 10;
+    return p.inFront && p.x > 10 && p.x < width - 10 && p.y > 10 && p.y < height - 20 &&
            !onCrosshair && !inOverlay && !inInset;
 }
 
@@ -130,8 +134,8 @@ int expectAxisTips(const Screenshot& shot, const Pose& pose, const std::string& 
                         {"z tip", 0, 0, 2.5, isPureBlue}};
     int checked = 0;
     for (const Tip& tip : tips) {
-        const WindowPoint p = projectInMainView(pose, tip.x, tip.y, tip.z);
-        if (!isClearForTip(p)) {
+        const WindowPoint p = projectInMainView(pose, shot.width, shot.height, tip.x, tip.y, tip.z);
+        if (!isClearForTip(p, shot.width, shot.height)) {
             continue;
         }
         ++checked;
@@ -143,7 +147,39 @@ int expectAxisTips(const Screenshot& shot, const Pose& pose, const std::string& 
 
 // The target marker: a 10-pixel yellow point at the window's centre.
 void expectMarkerAtCentre(const Screenshot& shot, const std::string& row) {
-    EXPECT_GE(shot.count({CENTRE_X - 3, CENTRE_Y - 3, 6, 6}, isPureYellow), 34) << row;
+    EXPECT_GE(shot.count({shot.width / 2 - 3, shot.height / 2 - 3, 6, 6}, isPureYellow), 34) << row;
+}
+
+// The inset's four sides at (13, 13) from the lower-left corner: the line just inside is mostly
+// the inset's grey, the line just outside mostly the main view's black (grid lines cross both).
+void expectInsetAtLowerLeft(const Screenshot& shot, const std::string& row) {
+    const PixelRect inset = insetFor(shot.height);
+    struct Side {
+        const char* name;
+        PixelRect inside;
+        PixelRect outside;
+    };
+    const Side sides[] = {
+        {"left", {inset.x, inset.y, 1, inset.height}, {inset.x - 1, inset.y, 1, inset.height}},
+        {"right",
+         {inset.x + inset.width - 1, inset.y, 1, inset.height},
+         {inset.x + inset.width, inset.y, 1, inset.height}},
+        {"top", {inset.x, inset.y, inset.width, 1}, {inset.x, inset.y - 1, inset.width, 1}},
+        {"bottom",
+         {inset.x, inset.y + inset.height - 1, inset.width, 1},
+         {inset.x, inset.y + inset.height, inset.width, 1}},
+    };
+    for (const Side& side : sides) {
+        EXPECT_GE(shot.count(side.inside, isInsetGrey), area(side.inside) * 7 / 10)
+            << row << ", " << side.name;
+        EXPECT_EQ(shot.count(side.outside, isInsetGrey), 0) << row << ", " << side.name;
+        EXPECT_GE(shot.count(side.outside, isBlack), area(side.outside) * 7 / 10)
+            << row << ", " << side.name;
+    }
+    EXPECT_GE(shot.count(inset, isInsetGrey), area(inset) * 7 / 10) << row;
+    EXPECT_EQ(shot.count({inset.x + inset.width + 5, 0, shot.width, shot.height}, isInsetGrey), 0)
+        << row;
+    EXPECT_EQ(shot.count({0, 0, shot.width, inset.y - 5}, isInsetGrey), 0) << row;
 }
 
 // One overlay line in the 8 by 13 font, drawn from x = 1 at baseline height baseline (window
@@ -207,7 +243,7 @@ class WindowTest : public ::testing::Test {
         for (int attempt = 0; attempt < 50; ++attempt) {
             sleepMs(150);
             session.takeScreenshot(shot);
-            if (countDifferences(previous, shot, {0, 16, WIDTH, HEIGHT - 16}, 0) == 0) {
+            if (countDifferences(previous, shot, {0, 16, shot.width, shot.height - 16}, 0) == 0) {
                 break;
             }
             previous = shot;
@@ -235,30 +271,7 @@ TEST_F(WindowTest, StartupFrameShowsTheInsetInTheMainView) {
     startViewer(true);
     const Screenshot shot = settledShot();
 
-    // Each side of the inset: the line just inside is mostly the inset's grey, the line just
-    // outside mostly the main view's black (grid lines cross both).
-    struct Side {
-        const char* name;
-        PixelRect inside;
-        PixelRect outside;
-    };
-    const Side sides[] = {
-        {"left", {INSET.x, INSET.y, 1, INSET.height}, {INSET.x - 1, INSET.y, 1, INSET.height}},
-        {"right",
-         {INSET.x + INSET.width - 1, INSET.y, 1, INSET.height},
-         {INSET.x + INSET.width, INSET.y, 1, INSET.height}},
-        {"top", {INSET.x, INSET.y, INSET.width, 1}, {INSET.x, INSET.y - 1, INSET.width, 1}},
-        {"bottom",
-         {INSET.x, INSET.y + INSET.height - 1, INSET.width, 1},
-         {INSET.x, INSET.y + INSET.height, INSET.width, 1}},
-    };
-    for (const Side& side : sides) {
-        EXPECT_GE(shot.count(side.inside, isInsetGrey), area(side.inside) * 7 / 10) << side.name;
-        EXPECT_EQ(shot.count(side.outside, isInsetGrey), 0) << side.name;
-        EXPECT_GE(shot.count(side.outside, isBlack), area(side.outside) * 7 / 10) << side.name;
-    }
-    EXPECT_GE(shot.count(INSET, isInsetGrey), area(INSET) * 7 / 10);
-    EXPECT_EQ(shot.count({INSET.x + INSET.width + 5, 0, WIDTH, HEIGHT}, isInsetGrey), 0);
+    expectInsetAtLowerLeft(shot, "start-up");
 
     // The camera model, lit half-transparent yellow, where the observer sees the camera.
     EXPECT_GE(shot.count(MODEL_BOX, isModelYellow), 1500);
@@ -451,6 +464,35 @@ TEST_F(WindowTest, RenderModeCyclesOutlinesPointsAndFilled) {
     EXPECT_TRUE(session.waitForScreen(
         [&](const Screenshot& s) { return countDifferences(filled, s, INSET, 24) <= 20; }, again))
         << "a third \"d\" did not give back the filled model";
+}
+
+TEST_F(WindowTest, ResizedWindowKeepsTheInsetAndCentresTheMainView) {
+    startViewer(true);
+    struct Row {
+        int width;
+        int height;
+    };
+    const Row rows[] = {{900, 600}, {1400, 880}, {700, 700}};
+    for (const Row& row : rows) {
+        const std::string name = std::to_string(row.width) + " by " + std::to_string(row.height);
+        ASSERT_TRUE(session.resizeWindow(row.width, row.height)) << name;
+        const PixelRect inset = insetFor(row.height);
+        Screenshot shot;
+        session.waitForScreen(
+            [&](const Screenshot& s) { return s.count(inset, isInsetGrey) > area(inset) * 7 / 10; },
+            shot);
+        sleepMs(150);
+        shot = settledShot();
+        expectInsetAtLowerLeft(shot, name);
+        expectMarkerAtCentre(shot, name);
+        // The main view takes the new aspect: the axis tips sit where a view of that shape
+        // puts them.
+        EXPECT_GE(expectAxisTips(shot, HOME, name), 2) << name;
+        // The overlay keeps to the top-left corner and the help line to the bottom.
+        expectTextLine(shot, overlayBaseline(2), "===== CAMERA =====", name);
+        expectTextLine(shot, row.height - 2,
+                       "Use arrow keys to shift camera and +/- to move forward.", name);
+    }
 }
 
 TEST_F(WindowTest, EscapeEndsTheProgramWithStatusZero) {
