@@ -56,8 +56,9 @@ struct Pose {
 
 constexpr Pose HOME{0, 0, 0, 0, 0, 10};
 
+// The yaw negates the scaled offset, so the centre column gives -0 (shown as -0.000).
 Pose pointerPose(int x, int y) {
-    return {(y - CENTRE_Y) * 0.1, -(x - CENTRE_X) * 0.1, 0, 0, 0, 10};
+    return {(y - CENTRE_Y) * 0.1, -((x - CENTRE_X) * 0.1), 0, 0, 0, 10};
 }
 
 struct WindowPoint {
@@ -346,6 +347,8 @@ TEST_F(WindowTest, PointerTurnsTheMainViewAroundTheCentredMarker) {
         {300, 250, "Mouse: (300, 250)"},
         {650, 150, "Mouse: (650, 150)"},
         {450, 700, "Mouse: (450, 700)"},
+        // On the centre column the yaw is a negated zero and prints as -0.000.
+        {600, 250, "Mouse: (600, 250)"},
     };
     Screenshot previous = startShot;
     for (const Row& row : rows) {
