@@ -156,19 +156,62 @@ void joinFace(Edge& edge, const Vector3& normal) {
     edge.angle = std::acos(static_cast<float>(d)) * DEGREES_PER_RADIAN;
 }
 
-// The three edges of a triangle in the order it runs them, with the hashes of their keys both ways.
+// Walks the whole triangles of a model, group by group in index order.
+class TriangleCursor {
+  public:
+    explicit TriangleCursor(const ObjModel& model) : model(model), vertices(model.getVertices()) {}
+
+    // The number of triangles the walk gives.
+    size_t count() const {
+        size_t triangles = 0;
+        for (int g = 0; g < model.getGroupCount(); ++g) {
+            triangles += static_cast<size_t>(model.getIndexCount(g)) / 3;
+        }
+        return triangles;
+    }
+
+    bool next(Triangle& triangle) {
+        // Only whole triangles of a group's own range: a face line of fewer than three corners
+        // can leave a group with a tail of one or two indices, which is no triangle.
+        while (group < model.getGroupCount() && position + 3 > model.getIndexCount(group)) {
+            ++group;
+            position = 0;
+        }
+        if (group >= model.getGroupCount()) {
+            return false;
+        }
+        const unsigned* indices = model.getIndices(group) + position;
+        triangle.corner0 = vertexAt(vertices, indices[0]);
+        triangle.corner1 = vertexAt(vertices, indices[1]);
+        triangle.corner2 = vertexAt(vertices, indices[2]);
+        triangle.normal = faceNormal(triangle.corner0, triangle.corner1, triangle.corner2);
+        position += 3;
+        return true;
+    }
+
+  private:
+    const ObjModel& model;
+    const float* vertices;
+    int group = 0;
+    int position = 0;
+};
+
+// The three edges of a triangle in the order it runs them, with the hashes of their keys both
+// ways, and the triangle's normal.
 struct TriangleEdges {
     Vector3 start[3];
     Vector3 end[3];
     uint64_t forwardHash[3];
     uint64_t reverseHash[3];
+    Vector3 normal;
 };
 
 TriangleEdges triangleEdges(const Triangle& triangle) {
     TriangleEdges result{{triangle.corner0, triangle.corner1, triangle.corner2},
                          {triangle.corner1, triangle.corner2, triangle.corner0},
                          {},
-                         {}};
+                         {},
+                         triangle.normal};
     for (int k = 0; k < 3; ++k) {
         result.forwardHash[k] = hashKey(result.start[k], result.end[k]);
         result.reverseHash[k] = hashKey(result.end[k], result.start[k]);
@@ -177,68 +220,64 @@ TriangleEdges triangleEdges(const Triangle& triangle) {
 }
 
 // Each edge of each triangle either joins the first listed edge that runs the other way or is
-// appended. The edges of triangles a little ahead are hashed early and their slots fetched, so
-// that the lookups of a large mesh do not wait on memory one after the other.
-void joinTriangles(const std::vector<Triangle>& triangles, std::vector<Edge>& edgeList) {
-    EdgeIndex index(edgeList, triangles.size() + triangles.size() / 2);
+// appended; returns the number of triangles. The triangles are taken from the model as they are
+// needed rather than listed first, which spares a large mesh a copy of all its triangles. Those
+// a little ahead are hashed early and their slots fetched, so that the lookups of a large mesh
+// do not wait on memory one after the other.
+size_t joinTriangles(const ObjModel& model, std::vector<Edge>& edgeList) {
+    TriangleCursor cursor(model);
+    const size_t triangleCount = cursor.count();
+    // Three edges per triangle at most: reserving the bound spares copying a large list as it
+    // grows, and the pages that are never written cost no memory.
+    edgeList.reserve(3 * triangleCount);
+    // A closed mesh has one and a half edges per triangle.
+    EdgeIndex index(edgeList, triangleCount + triangleCount / 2);
     std::array<TriangleEdges, LOOKAHEAD_TRIANGLES> ahead;
-    auto fetch = [&](size_t t) {
-        TriangleEdges& next = ahead[t % LOOKAHEAD_TRIANGLES];
-        next = triangleEdges(triangles[t]);
+    size_t fetched = 0;
+    auto fetch = [&]() {
+        Triangle triangle;
+        if (!cursor.next(triangle)) {
+            return;
+        }
+        TriangleEdges& next = ahead[fetched++ % LOOKAHEAD_TRIANGLES];
+        next = triangleEdges(triangle);
         for (int k = 0; k < 3; ++k) {
             index.prefetch(next.reverseHash[k]);
             index.prefetch(next.forwardHash[k]);
         }
     };
-    for (size_t t = 0; t < triangles.size() && t < LOOKAHEAD_TRIANGLES; ++t) {
-        fetch(t);
+    for (size_t t = 0; t < LOOKAHEAD_TRIANGLES; ++t) {
+        fetch();
     }
-    for (size_t t = 0; t < triangles.size(); ++t) {
+    for (size_t t = 0; t < fetched; ++t) {
         const TriangleEdges current = ahead[t % LOOKAHEAD_TRIANGLES];
-        if (t + LOOKAHEAD_TRIANGLES < triangles.size()) {
-            fetch(t + LOOKAHEAD_TRIANGLES);
-        }
-        const Vector3& normal = triangles[t].normal;
+        fetch();
         for (int k = 0; k < 3; ++k) {
             const Vector3& start = current.start[k];
             const Vector3& end = current.end[k];
             const bool comparable = !hasNaN(start) && !hasNaN(end);
             const int match = comparable ? index.find(end, start, current.reverseHash[k]) : -1;
             if (match >= 0) {
-                joinFace(edgeList[match], normal);
+                joinFace(edgeList[match], current.normal);
                 continue;
             }
-            edgeList.push_back(Edge{start, end, normal, Vector3(0, 0, 0), 180.0f});
+            edgeList.push_back(Edge{start, end, current.normal, Vector3(0, 0, 0), 180.0f});
             if (comparable) {
                 index.insert(static_cast<uint32_t>(edgeList.size() - 1), current.forwardHash[k]);
             }
         }
     }
+    return fetched;
 }
 
 }  // namespace
 
 std::vector<Triangle> buildTriangles(const ObjModel& model, std::ostream& out) {
+    TriangleCursor cursor(model);
     std::vector<Triangle> triangles;
-    size_t indexCount = 0;
-    for (int g = 0; g < model.getGroupCount(); ++g) {
-        indexCount += static_cast<size_t>(model.getIndexCount(g));
-    }
-    triangles.reserve(indexCount / 3);
-    const float* vertices = model.getVertices();
-    for (int g = 0; g < model.getGroupCount(); ++g) {
-        const unsigned* indices = model.getIndices(g);
-        const int count = model.getIndexCount(g);
-        // Only whole triangles of the group's own range: a face line of fewer than three corners
-        // can leave a group with a tail of one or two indices, which is no triangle.
-        for (int j = 0; j + 3 <= count; j += 3) {
-            Triangle triangle;
-            triangle.corner0 = vertexAt(vertices, indices[j]);
-            triangle.corner1 = vertexAt(vertices, indices[j + 1]);
-            triangle.corner2 = vertexAt(vertices, indices[j + 2]);
-            triangle.normal = faceNormal(triangle.corner0, triangle.corner1, triangle.corner2);
-            triangles.push_back(triangle);
-        }
+    triangles.reserve(cursor.count());
+    for (Triangle triangle; cursor.next(triangle);) {
+        triangles.push_back(triangle);
     }
     out << "triangles: " << triangles.size() << '\n' << std::flush;
     return triangles;
@@ -255,11 +294,8 @@ int findReverseEdge(const std::vector<Edge>& edgeList, const Vector3& start, con
 
 void buildEdges(const ObjModel& model, std::vector<Edge>& edgeList, std::ostream& out) {
     edgeList.clear();
-    const std::vector<Triangle> triangles = buildTriangles(model, out);
-    // Three edges per triangle at most: reserving the bound spares copying a large list as it
-    // grows, and the pages that are never written cost no memory.
-    edgeList.reserve(3 * triangles.size());
-    joinTriangles(triangles, edgeList);
+    const size_t triangleCount = joinTriangles(model, edgeList);
+    out << "triangles: " << triangleCount << '\n' << std::flush;
     out << "Edge Count: " << edgeList.size() << '\n' << std::flush;
 }
 
