@@ -19,6 +19,9 @@ build=build-fuzz
 # target:corpus folder under fuzz/corpus
 targets=(
     fuzz_tokenizer:tokenizer
+    fuzz_obj_reader:obj
+    fuzz_mtl_reader:mtl
+    fuzz_model_operations:operations
 )
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
@@ -36,7 +39,12 @@ mkdir -p "$build/artifacts"
 for entry in "${targets[@]}"; do
     name=${entry%%:*}
     seeds=fuzz/corpus/${entry#*:}
-    echo "== replay $name ($(find "$seeds" -type f | wc -l) inputs from $seeds)"
+    count=$(find "$seeds" -type f | wc -l)
+    echo "== replay $name ($count inputs from $seeds)"
+    [ "$count" -gt 0 ] || {
+        echo "error: no inputs in $seeds" >&2
+        exit 1
+    }
     find "$seeds" -type f -print0 | xargs -0 "$build/fuzz/$name" "${limits[@]}" \
         -artifact_prefix="$build/artifacts/$name-" >"$build/$name-replay.log" 2>&1 ||
         {

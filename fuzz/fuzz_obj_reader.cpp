@@ -1,0 +1,64 @@
+// Fuzzes the OBJ reader on a file's text. A read gives a consistent mesh, or fails with a
+// face-index message and leaves a model that was already filled exactly as it was; a second read of
+// the same text into a filled model gives the same result as into a new one.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "model/obj_model.h"
+#include "model_checks.h"
+
+namespace {
+
+// The library that inputs may name with "mtllib lib.mtl", next to the OBJ path given to the reader.
+const char LIBRARY[] =
+    "newmtl red\nKd 1 0 0\nNs 10\n"
+    "newmtl blue\nKd 0 0 1\nd 0.5\nmap_Kd blue.png\n";
+
+// A model read before each input's second read, with its interleaved cache built.
+const char FILLED[] =
+    "mtllib lib.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\nvt 0.5 0.5\n"
+    "g first\nusemtl red\nf 1/1/1 2/1/1 3/1/1\nusemtl blue\nf 3 2 1\n";
+
+const std::string& objPath() {
+    static const std::string path = [] {
+        const std::string& folder = fuzz::temporaryFolder();
+        fuzz::writeFile(folder + "lib.mtl", LIBRARY, sizeof(LIBRARY) - 1);
+        return folder + "input.obj";
+    }();
+    return path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const std::string& path = objPath();
+
+    ObjModel fresh;
+    const bool read = fresh.readText(text, path.c_str());
+    if (read) {
+        fuzz::checkMesh(fresh);
+    } else {
+        const std::string prefix = "Bad face index in " + path + " line ";
+        fuzz::require(fresh.getErrorMessage().compare(0, prefix.size(), prefix) == 0);
+        fuzz::require(fuzz::ModelSnapshot(fresh) == fuzz::ModelSnapshot(ObjModel()));
+    }
+
+    ObjModel filled;
+    fuzz::require(filled.readText(FILLED, path.c_str()));
+    const float* cache = filled.getInterleavedVertices();
+    const fuzz::ModelSnapshot before(filled);
+    fuzz::require(filled.readText(text, path.c_str()) == read);
+    fuzz::require(filled.getErrorMessage() == fresh.getErrorMessage());
+    if (read) {
+        fuzz::require(fuzz::ModelSnapshot(filled) == fuzz::ModelSnapshot(fresh));
+        fuzz::checkInterleaved(filled);
+    } else {
+        fuzz::require(fuzz::ModelSnapshot(filled) == before);
+        fuzz::require(filled.getInterleavedVertices() == cache);
+        fuzz::checkInterleaved(filled);
+    }
+    return 0;
+}
