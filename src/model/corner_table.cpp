@@ -16,7 +16,11 @@ uint64_t mix(uint64_t h) {
     return h;
 }
 
+// The upper half of the hash is both the slot's tag and the start of its probe run, so the table
+// can grow without hashing its texts again.
 uint64_t slotTag(uint64_t textHash) { return textHash >> 32 << 32; }
+
+size_t probeStart(uint64_t slot, size_t mask) { return static_cast<size_t>(slot >> 32) & mask; }
 
 }  // namespace
 
@@ -47,7 +51,7 @@ int CornerTable::find(std::string_view text, uint64_t textHash) const {
     }
     const size_t mask = slots.size() - 1;
     const uint64_t tag = slotTag(textHash);
-    for (size_t i = textHash & mask;; i = (i + 1) & mask) {
+    for (size_t i = probeStart(tag, mask);; i = (i + 1) & mask) {
         const uint64_t slot = slots[i];
         if (slot == 0) {
             return -1;
@@ -61,21 +65,23 @@ int CornerTable::find(std::string_view text, uint64_t textHash) const {
     }
 }
 
-void CornerTable::place(uint64_t textHash, size_t vertex) {
+void CornerTable::place(uint64_t slot) {
     const size_t mask = slots.size() - 1;
-    size_t i = textHash & mask;
+    size_t i = probeStart(slot, mask);
     while (slots[i] != 0) {
         i = (i + 1) & mask;
     }
-    slots[i] = slotTag(textHash) | static_cast<uint64_t>(vertex + 1);
+    slots[i] = slot;
 }
 
 // Keeps the load at most one half, so probe runs stay short.
 void CornerTable::grow() {
-    const size_t capacity = slots.empty() ? FIRST_CAPACITY : slots.size() * 2;
-    slots.assign(capacity, 0);
-    for (size_t vertex = 0; vertex < static_cast<size_t>(size()); ++vertex) {
-        place(hash(keyText(vertex)), vertex);
+    std::vector<uint64_t> old(slots.empty() ? FIRST_CAPACITY : slots.size() * 2, 0);
+    old.swap(slots);
+    for (uint64_t slot : old) {
+        if (slot != 0) {
+            place(slot);
+        }
     }
 }
 
@@ -86,6 +92,6 @@ int CornerTable::insert(std::string_view text, uint64_t textHash) {
     }
     arena.insert(arena.end(), text.begin(), text.end());
     offsets.push_back(arena.size());
-    place(textHash, vertex);
+    place(slotTag(textHash) | static_cast<uint64_t>(vertex + 1));
     return static_cast<int>(vertex);
 }

@@ -21,7 +21,7 @@ class CornerTable {
 
   private:
     std::string_view keyText(size_t vertex) const;
-    void place(uint64_t textHash, size_t vertex);
+    void place(uint64_t slot);
     void grow();
 
     // Each slot holds the upper half of the key's hash and the vertex number plus one; 0 marks
