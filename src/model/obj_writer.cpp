@@ -36,9 +36,13 @@ class ReplacementFile {
         }
     }
 
-    // Fails, as opening the target for writing would, when the target is a folder or a file
-    // this process may not write, and when no file can be made in the target's folder.
+    // Fails, as opening the target for writing would, when the name is empty, when the target
+    // is a folder or a file this process may not write, and when no file can be made in the
+    // target's folder.
     bool open() {
+        if (target.empty()) {
+            return false;
+        }
         struct stat existing;
         const bool exists = stat(target.c_str(), &existing) == 0;
         if (exists && (S_ISDIR(existing.st_mode) ||

@@ -265,6 +265,7 @@ TEST(ObjWriterTest, ReportsEachFailureToOpenWithItsMessage) {
     };
     const Case cases[] = {
         {"null name", std::nullopt, "File name is not defined.", false},
+        {"empty name", "", "Failed to open a file to save: ", false},
         {"missing folder", folder.path("missing/cam.obj"),
          "Failed to open a file to save: " + folder.path("missing/cam.obj"), false},
         {"target is a folder", folder.path("folder.obj"),
