@@ -56,6 +56,13 @@ Vector3 normalizedExtended(const Vector3& v) {
             static_cast<float>(v.z * inverseLength)};
 }
 
+// The normal of the corner's triangle. A corner left over by a face line of fewer than three
+// corners has no triangle normal and gets the zero vector.
+Vector3 triangleNormal(const std::vector<Vector3>& faceNormals, size_t corner) {
+    const size_t triangle = corner / 3;
+    return triangle < faceNormals.size() ? faceNormals[triangle] : Vector3(0.0f, 0.0f, 0.0f);
+}
+
 bool hasNaN(const Vector3& v) { return std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z); }
 
 bool hasNaN(const Vector2& v) { return std::isnan(v.x) || std::isnan(v.y); }
@@ -110,12 +117,8 @@ bool ObjModel::CornerPositionLess::operator()(const Vector3& a, const Vector3& b
 void ObjModel::smoothNormals(float angleDegrees) {
     releaseWorkingSet(cornerVertices, cornerNormals, cornerTexCoords, cornerMap, vertexRemap);
     expandCorners();
-    // Every corner starts from the normal of its triangle; a corner left over by a face line of
-    // fewer than three corners has no triangle normal and starts from the zero vector.
     for (size_t corner = 0; corner < cornerNormals.size(); ++corner) {
-        const size_t triangle = corner / 3;
-        cornerNormals[corner] =
-            triangle < faceNormals.size() ? faceNormals[triangle] : Vector3(0.0f, 0.0f, 0.0f);
+        cornerNormals[corner] = triangleNormal(faceNormals, corner);
     }
     smoothCornerNormals(angleDegrees);
     rebuildFromCorners();
@@ -150,13 +153,10 @@ void ObjModel::expandCorners() {
         cornerMap.emplace(position, static_cast<int>(corner));
         // A vertex without a normal of its own, which a file mixing corner forms can leave,
         // takes the normal of its triangle, as the reader gives to corners without one.
-        const size_t triangle = corner / 3;
         if (3 * k + 2 < normals.size()) {
             cornerNormals.emplace_back(normals[3 * k], normals[3 * k + 1], normals[3 * k + 2]);
-        } else if (triangle < faceNormals.size()) {
-            cornerNormals.push_back(faceNormals[triangle]);
         } else {
-            cornerNormals.emplace_back(0.0f, 0.0f, 0.0f);
+            cornerNormals.push_back(triangleNormal(faceNormals, corner));
         }
         if (2 * k + 1 < texCoords.size()) {
             cornerTexCoords.emplace_back(texCoords[2 * k], texCoords[2 * k + 1]);
@@ -172,10 +172,8 @@ void ObjModel::expandCorners() {
 void ObjModel::smoothCornerNormals(float angleDegrees) {
     const float cosLimit = std::cos(angleDegrees * CREASE_DEG_TO_RAD);
     mapEveryCornerToItself(vertexRemap, cornerVertices.size());
-    const Vector3 zero(0.0f, 0.0f, 0.0f);
     auto faceNormalOf = [&](int corner) {
-        const size_t triangle = static_cast<size_t>(corner) / 3;
-        return triangle < faceNormals.size() ? faceNormals[triangle] : zero;
+        return triangleNormal(faceNormals, static_cast<size_t>(corner));
     };
     forEachPosition(cornerMap, [&](const std::vector<int>& corners) {
         // Each corner is compared with the first corner at the position only, never with the
