@@ -22,13 +22,13 @@ cmake --build build-test -j "$jobs"
 ctest --test-dir build-test --output-on-failure -j "$jobs"
 
 echo "== unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-# The viewer's window and memcheck tests run in the plain build above; the scale tests too, being
-# too slow here.
+# The viewer's window and memcheck tests run in the plain build above only (valgrind cannot run a
+# sanitizer build).
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCAMVIEW_WERROR=ON -DCAMVIEW_SANITIZE=ON >/dev/null
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE 'window|memcheck|scale'
+    ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE 'window|memcheck'
 
 echo "== fuzz targets: replay the corpus, then fuzz for a minute in all"
 ./fuzz/run.sh 60
