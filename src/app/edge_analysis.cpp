@@ -8,6 +8,8 @@
 #include <cstring>
 #include <iostream>
 
+#include <sys/mman.h>
+
 #include "app/scene.h"
 #include "model/obj_model.h"
 
@@ -57,12 +59,44 @@ uint64_t keyBits(float value) {
     return bits;
 }
 
+uint64_t pointHash(const Vector3& point) {
+    uint64_t hash = (keyBits(point.x) << 32 | keyBits(point.y)) * 0x9E3779B97F4A7C15ull;
+    hash = (hash ^ (hash >> 29) ^ keyBits(point.z)) * 0xBF58476D1CE4E5B9ull;
+    return hash ^ (hash >> 32);
+}
+
+// The hash of the key (start, end) from the hashes of its two points. The lower half, which
+// picks the slot, is the same for both directions, so that the lookup of the reverse edge and
+// the entry of an edge that has none probe the same cache line; the upper half, kept in the slot
+// as a tag, tells the two directions apart.
+uint64_t edgeHash(uint64_t startHash, uint64_t endHash) {
+    uint64_t either = (startHash + endHash) * 0x94D049BB133111EBull;
+    either ^= either >> 31;
+    uint64_t directed = (startHash * 0x9E3779B97F4A7C15ull + endHash) * 0xBF58476D1CE4E5B9ull;
+    directed ^= directed >> 29;
+    return (directed & 0xFFFFFFFF00000000ull) | (either & 0xFFFFFFFFull);
+}
+
 uint64_t hashKey(const Vector3& start, const Vector3& end) {
-    uint64_t hash = (keyBits(start.x) << 32 | keyBits(start.y)) * 0x9E3779B97F4A7C15ull;
-    hash =
-        (hash ^ (hash >> 29) ^ (keyBits(start.z) << 32 | keyBits(end.x))) * 0xBF58476D1CE4E5B9ull;
-    hash = (hash ^ (hash >> 32) ^ (keyBits(end.y) << 32 | keyBits(end.z))) * 0x94D049BB133111EBull;
-    return hash ^ (hash >> 31);
+    return edgeHash(pointHash(start), pointHash(end));
+}
+
+// Asks the system to back a large block with huge pages: the lookups of a big mesh land all over
+// the edge index, and with small pages nearly every one would also miss the address-translation
+// cache. Only whole huge pages inside the block are advised; the system may decline.
+void adviseHugePages(const void* data, size_t bytes) {
+#ifdef MADV_HUGEPAGE
+    constexpr uintptr_t HUGE_PAGE = uintptr_t(1) << 21;
+    const uintptr_t first = reinterpret_cast<uintptr_t>(data);
+    const uintptr_t begin = (first + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1);
+    const uintptr_t end = (first + bytes) & ~(HUGE_PAGE - 1);
+    if (begin < end) {
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+    }
+#else
+    (void)data;
+    (void)bytes;
+#endif
 }
 
 // Hash index over an edge list, keyed by the exact coordinates of (start, end): for each key, the
@@ -76,7 +110,7 @@ class EdgeIndex {
         while (capacity < 2 * expectedKeys) {
             capacity *= 2;
         }
-        slots.assign(capacity, Slot{0, EMPTY});
+        slots = emptySlots(capacity);
     }
 
     void prefetch(uint64_t hash) const { __builtin_prefetch(&slots[hash & (slots.size() - 1)]); }
@@ -126,8 +160,16 @@ class EdgeIndex {
         slots[i] = Slot{static_cast<uint32_t>(hash >> 32), position};
     }
 
+    static std::vector<Slot> emptySlots(size_t capacity) {
+        std::vector<Slot> empty;
+        empty.reserve(capacity);
+        adviseHugePages(empty.data(), capacity * sizeof(Slot));
+        empty.assign(capacity, Slot{0, EMPTY});
+        return empty;
+    }
+
     void grow() {
-        std::vector<Slot> old(2 * slots.size(), Slot{0, EMPTY});
+        std::vector<Slot> old = emptySlots(2 * slots.size());
         old.swap(slots);
         for (const Slot& slot : old) {
             if (slot.position != EMPTY) {
@@ -212,9 +254,11 @@ TriangleEdges triangleEdges(const Triangle& triangle) {
                          {},
                          {},
                          triangle.normal};
+    const uint64_t cornerHash[3] = {pointHash(triangle.corner0), pointHash(triangle.corner1),
+                                    pointHash(triangle.corner2)};
     for (int k = 0; k < 3; ++k) {
-        result.forwardHash[k] = hashKey(result.start[k], result.end[k]);
-        result.reverseHash[k] = hashKey(result.end[k], result.start[k]);
+        result.forwardHash[k] = edgeHash(cornerHash[k], cornerHash[(k + 1) % 3]);
+        result.reverseHash[k] = edgeHash(cornerHash[(k + 1) % 3], cornerHash[k]);
     }
     return result;
 }
@@ -230,6 +274,7 @@ size_t joinTriangles(const ObjModel& model, std::vector<Edge>& edgeList) {
     // Three edges per triangle at most: reserving the bound spares copying a large list as it
     // grows, and the pages that are never written cost no memory.
     edgeList.reserve(3 * triangleCount);
+    adviseHugePages(edgeList.data(), edgeList.capacity() * sizeof(Edge));
     // A closed mesh has one and a half edges per triangle.
     EdgeIndex index(edgeList, triangleCount + triangleCount / 2);
     std::array<TriangleEdges, LOOKAHEAD_TRIANGLES> ahead;
@@ -242,7 +287,6 @@ size_t joinTriangles(const ObjModel& model, std::vector<Edge>& edgeList) {
         TriangleEdges& next = ahead[fetched++ % LOOKAHEAD_TRIANGLES];
         next = triangleEdges(triangle);
         for (int k = 0; k < 3; ++k) {
-            index.prefetch(next.reverseHash[k]);
             index.prefetch(next.forwardHash[k]);
         }
     };
