@@ -13,7 +13,6 @@
 #include <ctime>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -107,10 +106,48 @@ struct KeyText {
     }
 };
 
-struct KeyTextHash {
-    size_t operator()(const KeyText& key) const {
-        return std::hash<std::string_view>()(std::string_view(key.text.data(), key.length));
+// Line numbers, from 1 in order of first appearance, of the distinct key texts of one kind: an
+// open-addressing table over flat arrays, kept at most half full, so that a million keys cost
+// a few contiguous allocations and rarely more than one probe.
+class KeyLines {
+  public:
+    explicit KeyLines(size_t maximumKeys) : slots(capacityFor(maximumKeys)) {
+        keys.reserve(maximumKeys);
     }
+
+    // The line number of the key, and whether the key is new and its line must be written.
+    std::pair<size_t, bool> find(const KeyText& key) {
+        const size_t hash = std::hash<std::string_view>()({key.text.data(), key.length});
+        const size_t mask = slots.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            Slot& slot = slots[i];
+            if (slot.line == 0) {
+                keys.push_back(key);
+                slot = {hash, keys.size()};
+                return {slot.line, true};
+            }
+            if (slot.hash == hash && keys[slot.line - 1] == key) {
+                return {slot.line, false};
+            }
+        }
+    }
+
+  private:
+    struct Slot {
+        size_t hash = 0;
+        size_t line = 0;  // 0 marks an empty slot
+    };
+
+    static size_t capacityFor(size_t maximumKeys) {
+        size_t capacity = 16;
+        while (capacity < 2 * maximumKeys) {
+            capacity *= 2;
+        }
+        return capacity;
+    }
+
+    std::vector<Slot> slots;
+    std::vector<KeyText> keys;
 };
 
 // Appends a float as the standard stream writes it by default: six significant digits, fixed or
@@ -163,14 +200,13 @@ std::vector<size_t> writeDistinctValues(ReplacementFile& file, const char* prefi
                                         const std::vector<float>& values, size_t count,
                                         Written written) {
     std::vector<size_t> lineOfValue(count);
-    std::unordered_map<KeyText, size_t, KeyTextHash> lineOfKey;
-    lineOfKey.reserve(count);
+    KeyLines lineOfKey(count);
     std::string line;
     for (size_t k = 0; k < count; ++k) {
         std::array<float, N> stored;
         std::copy_n(values.begin() + static_cast<std::ptrdiff_t>(N * k), N, stored.begin());
-        const auto [entry, isNew] = lineOfKey.emplace(makeKey(stored), lineOfKey.size() + 1);
-        lineOfValue[k] = entry->second;
+        const auto [number, isNew] = lineOfKey.find(makeKey(stored));
+        lineOfValue[k] = number;
         if (isNew) {
             line.clear();
             appendValueLine(line, prefix, written(stored));
