@@ -143,11 +143,12 @@ class ObjReader {
     void parseVertexLine(std::string_view line);
     void parseNormalLine(std::string_view line);
     void parseTexCoordLine(std::string_view line);
-    bool parseElementLine(std::string_view line, uint64_t lineNumber, bool final);
+    bool parseElementLine(std::string_view line, uint64_t lineNumber, bool listsComplete);
     void deferLine(std::string_view line, uint64_t lineNumber);
     bool parseDeferredLines();
-    bool parseFaceLine(SpaceFields& fields, std::string_view line, uint64_t lineNumber, bool final);
-    bool resolveCorner(FaceCorner& corner, bool final) const;
+    bool parseFaceLine(SpaceFields& fields, std::string_view line, uint64_t lineNumber,
+                       bool listsComplete);
+    bool resolveCorner(FaceCorner& corner, bool listsComplete) const;
     void triangulate();
     void parseFace();
     void makeVertex(const FaceCorner& corner, Vector3& slotPosition, bool& missingNormal);
@@ -327,7 +328,9 @@ void ObjReader::parseTexCoordLine(std::string_view line) {
     fileTexCoords.insert(fileTexCoords.end(), {u, 1.0f - v});
 }
 
-bool ObjReader::parseElementLine(std::string_view line, uint64_t number, bool final) {
+// listsComplete: every position, normal and texture-coordinate line of the file has been read,
+// so indices may count back from the end and an index past the end is an error.
+bool ObjReader::parseElementLine(std::string_view line, uint64_t number, bool listsComplete) {
     SpaceFields fields(line);
     const std::string_view keyword = fields.next();
     const bool meaningful =
@@ -335,12 +338,12 @@ bool ObjReader::parseElementLine(std::string_view line, uint64_t number, bool fi
     if (!meaningful) {
         return true;
     }
-    if (deferring && !final) {
+    if (deferring && !listsComplete) {
         deferLine(line, number);
         return true;
     }
     if (keyword == "f") {
-        return parseFaceLine(fields, line, number, final);
+        return parseFaceLine(fields, line, number, listsComplete);
     }
     if (keyword == "g") {
         parseGroupLine(fields);
@@ -374,7 +377,7 @@ bool ObjReader::parseDeferredLines() {
 }
 
 bool ObjReader::parseFaceLine(SpaceFields& fields, std::string_view line, uint64_t number,
-                              bool final) {
+                              bool listsComplete) {
     corners.clear();
     for (std::string_view text = fields.next(); !text.empty(); text = fields.next()) {
         FaceCorner corner;
@@ -384,10 +387,10 @@ bool ObjReader::parseFaceLine(SpaceFields& fields, std::string_view line, uint64
         corners.push_back(corner);
     }
     for (FaceCorner& corner : corners) {
-        if (corner.vertex >= 0 || resolveCorner(corner, final)) {
+        if (corner.vertex >= 0 || resolveCorner(corner, listsComplete)) {
             continue;
         }
-        if (!final) {
+        if (!listsComplete) {
             deferLine(line, number);
             return true;
         }
@@ -410,7 +413,7 @@ namespace {
 // A positive index n names the n-th entry (from 1); a negative one counts back from the end of
 // the complete list. Before the list is complete only positive indices of entries already read
 // can be resolved.
-bool resolveIndex(std::string_view text, size_t count, bool final, size_t& entry) {
+bool resolveIndex(std::string_view text, size_t count, bool listsComplete, size_t& entry) {
     int index = 0;
     if (!parseIndex(text, index)) {
         return false;
@@ -420,7 +423,7 @@ bool resolveIndex(std::string_view text, size_t count, bool final, size_t& entry
         entry = static_cast<size_t>(wide - 1);
         return true;
     }
-    if (final && wide < 0 && static_cast<uint64_t>(-wide) <= count) {
+    if (listsComplete && wide < 0 && static_cast<uint64_t>(-wide) <= count) {
         entry = count - static_cast<size_t>(-wide);
         return true;
     }
@@ -430,7 +433,7 @@ bool resolveIndex(std::string_view text, size_t count, bool final, size_t& entry
 }  // namespace
 
 // Finds the form of a corner that is not yet in the map and the entries its indices name.
-bool ObjReader::resolveCorner(FaceCorner& corner, bool final) const {
+bool ObjReader::resolveCorner(FaceCorner& corner, bool listsComplete) const {
     const CornerParts parts = splitCorner(corner.text);
     if (parts.count == 0) {
         return false;
@@ -438,7 +441,7 @@ bool ObjReader::resolveCorner(FaceCorner& corner, bool final) const {
     const size_t positionCount = fileVertices.size() / 3;
     const size_t normalCount = fileNormals.size() / 3;
     const size_t texCoordCount = fileTexCoords.size() / 2;
-    if (!resolveIndex(parts.part[0], positionCount, final, corner.position)) {
+    if (!resolveIndex(parts.part[0], positionCount, listsComplete, corner.position)) {
         return false;
     }
     if (parts.count == 1) {
@@ -448,15 +451,15 @@ bool ObjReader::resolveCorner(FaceCorner& corner, bool final) const {
     if (parts.count == 2) {
         if (corner.text.find("//") != std::string_view::npos) {
             corner.form = CornerForm::POSITION_NORMAL;
-            return resolveIndex(parts.part[1], normalCount, final, corner.normal);
+            return resolveIndex(parts.part[1], normalCount, listsComplete, corner.normal);
         }
         corner.form = CornerForm::POSITION_TEX_COORD;
-        return resolveIndex(parts.part[1], texCoordCount, final, corner.texCoord);
+        return resolveIndex(parts.part[1], texCoordCount, listsComplete, corner.texCoord);
     }
     if (parts.count == 3) {
         corner.form = CornerForm::POSITION_TEX_COORD_NORMAL;
-        return resolveIndex(parts.part[1], texCoordCount, final, corner.texCoord) &&
-               resolveIndex(parts.part[2], normalCount, final, corner.normal);
+        return resolveIndex(parts.part[1], texCoordCount, listsComplete, corner.texCoord) &&
+               resolveIndex(parts.part[2], normalCount, listsComplete, corner.normal);
     }
     corner.form = CornerForm::POSITION_ONLY_OF_MANY;
     return true;
