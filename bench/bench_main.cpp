@@ -148,7 +148,7 @@ std::string gridFile(const Options& options, int side) {
 }
 
 void printRow(const char* name, double seconds, double peak, const char* note) {
-    std::printf("  %-34s %9.3f s %9.1f MB  %s\n", name, seconds, peak, note);
+    std::printf("  %-34s %9.3f s %9.1f MB%s%s\n", name, seconds, peak, *note ? "  " : "", note);
 }
 
 }  // namespace
