@@ -401,6 +401,18 @@ TEST(EdgeAnalysisTest, MatchesTheQuadraticSearchOnRandomMeshes) {
     EXPECT_GT(negativeZeros, 0);
 }
 
+TEST(EdgeAnalysisTest, MatchesTheQuadraticSearchOnTheShippedCameraModel) {
+    // The source tree's assets folder, found from this file's own path.
+    const std::string source = __FILE__;
+    const std::string path = source.substr(0, source.rfind("tests/app/")) + "assets/camera.obj";
+    ObjModel model;
+    ASSERT_TRUE(model.read(path.c_str())) << path;
+    const Counts counts = analyse(model);
+    EXPECT_EQ(firstDifference(quadraticEdges(model), counts.edgeList), "");
+    EXPECT_GT(counts.hardList.size(), 0u);
+    EXPECT_LT(counts.hardList.size(), counts.edgeList.size());
+}
+
 TEST(EdgeAnalysisTest, StartUpFunctionsFillTheGlobalListsFromTheCameraModel) {
     ASSERT_TRUE(readObjText(cameraModel, "camera_model_cube", CUBE));
     ::testing::internal::CaptureStdout();
