@@ -157,6 +157,25 @@ std::vector<Edge> quadraticEdges(const ObjModel& model) {
     return list;
 }
 
+// 300 triangles that share no edge, then the first 30 of them run the other way: the edges
+// outnumber what the index first makes room for, and the reversed faces find theirs after it grew.
+std::string separateTrianglesObj() {
+    std::string obj;
+    for (int i = 0; i < 300; ++i) {
+        const std::string x = std::to_string(i);
+        obj += "v " + x + " 0 0\nv " + x + " 1 0\nv " + x + " 0 1\n";
+    }
+    for (int i = 0; i < 300; ++i) {
+        obj += "f " + std::to_string(3 * i + 1) + " " + std::to_string(3 * i + 2) + " " +
+               std::to_string(3 * i + 3) + "\n";
+    }
+    for (int i = 0; i < 30; ++i) {
+        obj += "f " + std::to_string(3 * i + 3) + " " + std::to_string(3 * i + 2) + " " +
+               std::to_string(3 * i + 1) + "\n";
+    }
+    return obj;
+}
+
 struct MeshCase {
     const char* name;
     std::string obj;
@@ -189,6 +208,7 @@ std::vector<MeshCase> meshCases() {
          "f 1 2 3\nf 2 1 4\nf 2 1 5\nf 1 2 6\n",
          countsText(4, 10, 10)},
         {"no_faces", "v 0 0 0\n", countsText(0, 0, 0)},
+        {"separate_triangles_some_reversed", separateTrianglesObj(), countsText(330, 900, 900)},
         // A face of two corners leaves the group two indices that make no triangle.
         {"face_of_two_corners", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\nf 1 2\n", countsText(1, 3, 3)},
         {"signed_zeros", "v 0 0 0\nv 1 0 0\nv 0 1 0\nv -0 -0 -0\nv 1 -1 0\nf 1 2 3\nf 2 4 5\n",
@@ -327,12 +347,13 @@ TEST(EdgeAnalysisTest, FindReverseEdgeReturnsTheFirstEdgeRunTheOtherWay) {
 
 // An OBJ text of random faces over few positions: shared and repeated positions under several
 // vertex numbers, signed zeros and NaN, coordinates whose differences float cannot hold exactly,
-// faces repeated, reversed and rotated, and several groups.
-std::string randomObj(std::mt19937& random) {
+// faces repeated, reversed and rotated, and several groups. Larger meshes have more distinct
+// edges than the index first makes room for, so that it grows while the edges are joined.
+std::string randomObj(std::mt19937& random, bool large) {
     const std::vector<std::string> coordinates = {"0", "-0",    "1",   "-1",  "0.5",       "nan",
                                                   "2", "1e-40", "0.1", "1e8", "-3.3333333"};
     std::uniform_int_distribution<size_t> coordinate(0, coordinates.size() - 1);
-    std::uniform_int_distribution<int> vertexCount(3, 14);
+    std::uniform_int_distribution<int> vertexCount(large ? 40 : 3, large ? 60 : 14);
     std::uniform_int_distribution<int> kind(0, 9);
     const int vertices = vertexCount(random);
     std::vector<std::array<std::string, 3>> positions;
@@ -357,7 +378,7 @@ std::string randomObj(std::mt19937& random) {
     }
     std::uniform_int_distribution<int> vertex(1, vertices);
     std::vector<std::array<int, 3>> faces;
-    for (int f = 0; f < 120; ++f) {
+    for (int f = 0; f < (large ? 400 : 120); ++f) {
         std::array<int, 3> face{vertex(random), vertex(random), vertex(random)};
         const int choice = kind(random);
         if (!faces.empty() && choice < 5) {
@@ -388,7 +409,7 @@ TEST(EdgeAnalysisTest, MatchesTheQuadraticSearchOnRandomMeshes) {
     for (int trial = 0; trial < 60; ++trial) {
         ObjModel model;
         const std::string name = "random" + std::to_string(trial);
-        ASSERT_TRUE(readObjText(model, name, randomObj(random))) << name;
+        ASSERT_TRUE(readObjText(model, name, randomObj(random, trial % 4 == 3))) << name;
         for (int i = 0; i < 3 * model.getVertexCount(); ++i) {
             const float value = model.getVertices()[i];
             nanVertices += std::isnan(value);
