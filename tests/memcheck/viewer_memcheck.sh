@@ -1,0 +1,151 @@
+#!/usr/bin/env bash
+# Runs camview under valgrind's memcheck on its own Xvfb display for a scripted session: pointer
+# motion, every key, a resize, and Escape last. Fails on any invalid read or write, use of an
+# uninitialised value or definite/indirect leak that the suppression file does not name, and when
+# the program does not draw, does not end through Escape, or ends with a status other than 0.
+#
+#   viewer_memcheck.sh CAMVIEW SUPPRESSIONS ASSETS_DIR|none
+#
+# With ASSETS_DIR the session runs in a copy of it (the shipped camera model); with "none" it runs
+# in an empty folder, so the viewer starts without a model.
+set -euo pipefail
+
+camview=$1
+suppressions=$2
+assets=$3
+
+work=$(mktemp -d)
+xvfb_pid=
+viewer_pid=
+cleanup() {
+    [ -n "$viewer_pid" ] && kill "$viewer_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    [ -f "$work/valgrind.log" ] && sed -n '1,400p' "$work/valgrind.log" >&2
+    exit 1
+}
+
+# The server picks a free display itself and writes its number to fd 3, so parallel tests never
+# collide.
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=:$(head -n 1 "$work/display")
+
+mkdir "$work/run"
+if [ "$assets" != none ]; then
+    cp "$assets"/camera.obj "$assets"/camera.mtl "$work/run/"
+fi
+
+# Mesa's software rasteriser without worker threads: valgrind serialises threads anyway, and one
+# thread keeps the run reproducible.
+export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe LP_NUM_THREADS=0
+(
+    cd "$work/run"
+    exec valgrind --tool=memcheck --error-exitcode=99 --leak-check=full \
+        --show-leak-kinds=definite,indirect --errors-for-leak-kinds=definite,indirect \
+        --keep-debuginfo=yes --suppressions="$suppressions" --gen-suppressions=all --num-callers=30 \
+        --log-file="$work/valgrind.log" "$camview" >"$work/stdout" 2>"$work/stderr"
+) &
+viewer_pid=$!
+
+alive() { kill -0 "$viewer_pid" 2>/dev/null; }
+
+# pixel X Y: the colour of a screen pixel as ImageMagick names it.
+pixel() {
+    import -window root "$work/shot.png" 2>/dev/null &&
+        convert "$work/shot.png" -format "%[pixel:p{$1,$2}]" info:
+}
+
+# The window's top-left corner sits at screen (100, 100). The inset's dark grey (0.1) clear colour
+# shows inside the 400x250 rectangle 13 pixels from the lower-left corner once a frame is drawn.
+wait_for_inset() {
+    local window_height=$1
+    local y=$((100 + window_height - 1 - 13 - 125))
+    for _ in $(seq 600); do
+        alive || fail "camview ended before drawing: $(cat "$work/stderr")"
+        case "$(pixel 300 "$y" 2>/dev/null || true)" in
+            "gray(26)" | "srgb(26,26,26)") return 0 ;;
+        esac
+        sleep 0.5
+    done
+    fail "no frame with the inset appeared"
+}
+
+window=
+for _ in $(seq 600); do
+    alive || fail "camview ended before its window appeared: $(cat "$work/stderr")"
+    window=$(xdotool search --name camview 2>/dev/null | head -n 1 || true)
+    [ -n "$window" ] && break
+    sleep 0.5
+done
+[ -n "$window" ] || fail "no camview window appeared"
+wait_for_inset 800
+
+# The session must reach the viewer: its picture after the pointer motion and the keys below
+# differs from the first one in many pixels.
+import -window root "$work/first.png"
+
+# Pointer motion over the window (the viewer follows the pointer without a pressed button).
+for position in "700 500" "900 300" "300 700" "1200 850" "110 110" "700 500"; do
+    # shellcheck disable=SC2086
+    xdotool mousemove $position
+    sleep 0.3
+done
+
+# Every key, with time for frames in between so that each render mode is drawn.
+for key in Left Right Up Down Up plus minus plus x z X Z; do
+    xdotool key "$key"
+    sleep 0.3
+done
+sleep 2
+import -window root "$work/moved.png"
+changed=$(compare -metric AE "$work/first.png" "$work/moved.png" null: 2>&1 || true)
+[ "${changed%% *}" -gt 1000 ] 2>/dev/null ||
+    fail "the view did not change with pointer and keys ($changed pixels)"
+xdotool key r
+sleep 0.3
+for _ in 1 2 3; do
+    xdotool key d
+    sleep 3
+done
+
+# A smaller window; the next frames use the new size.
+xdotool windowsize "$window" 900 600
+sleep 2
+xdotool mousemove 500 400
+sleep 1
+wait_for_inset 600
+
+alive || fail "camview ended during the session"
+xdotool key Escape
+
+status=
+for _ in $(seq 600); do
+    if ! alive; then
+        status=0
+        wait "$viewer_pid" || status=$?
+        break
+    fi
+    sleep 0.5
+done
+viewer_pid_ended=$viewer_pid
+viewer_pid=
+[ -n "$status" ] || {
+    viewer_pid=$viewer_pid_ended
+    fail "camview did not end after Escape"
+}
+[ "$status" -eq 99 ] && fail "memcheck found errors"
+[ "$status" -eq 0 ] || fail "camview ended with status $status: $(cat "$work/stderr")"
+grep -q "ERROR SUMMARY: 0 errors" "$work/valgrind.log" || fail "memcheck reported errors"
+echo "memcheck clean: $(grep -E 'ERROR SUMMARY|definitely lost|indirectly lost' "$work/valgrind.log" | tr -s ' ' | tr '\n' ';')"
