@@ -213,8 +213,7 @@ class TriangleCursor {
     }
 
     bool next(Triangle& triangle) {
-        // Only whole triangles of a group's own range: a face line of fewer than three corners
-        // can leave a group with a tail of one or two indices, which is no triangle.
+        // Only whole triangles of a group's own range, as the indexed draw takes them.
         while (group < model.getGroupCount() && position + 3 > model.getIndexCount(group)) {
             ++group;
             position = 0;

@@ -56,11 +56,9 @@ Vector3 normalizedExtended(const Vector3& v) {
             static_cast<float>(v.z * inverseLength)};
 }
 
-// The normal of the corner's triangle. A corner left over by a face line of fewer than three
-// corners has no triangle normal and gets the zero vector.
+// The normal of the corner's triangle: the reader keeps one face normal per three indices.
 Vector3 triangleNormal(const std::vector<Vector3>& faceNormals, size_t corner) {
-    const size_t triangle = corner / 3;
-    return triangle < faceNormals.size() ? faceNormals[triangle] : Vector3(0.0f, 0.0f, 0.0f);
+    return faceNormals[corner / 3];
 }
 
 bool hasNaN(const Vector3& v) { return std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z); }

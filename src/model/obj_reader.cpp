@@ -397,6 +397,11 @@ bool ObjReader::parseFaceLine(SpaceFields& fields, std::string_view line, uint64
         return fail("Bad face index in " + path + " line " + std::to_string(number) + ": " +
                     std::string(corner.text));
     }
+    // A face of fewer than three corners makes no triangle; its indices would put every later
+    // triangle out of step, so the line adds nothing (its indices are still checked).
+    if (corners.size() < 3) {
+        return true;
+    }
     if (model.currentGroup < 0) {
         model.addGroup("ObjModel_default_group");
         if (model.currentMaterial >= 0) {

@@ -236,13 +236,13 @@ struct VertexLines {
     std::vector<size_t> texCoord;
 };
 
-// Writes "f" lines for the group's complete triangles, each corner as position/texture/normal,
+// Writes one "f" line per triangle of the group, each corner as position/texture/normal,
 // position//normal, position/texture or position, by what the corner's vertex has.
 void writeFaces(ReplacementFile& file, const ObjGroup& group,
                 const std::vector<unsigned int>& indices, const VertexLines& lines) {
     std::string line;
     const size_t begin = static_cast<size_t>(group.indexOffset);
-    const size_t end = begin + static_cast<size_t>(group.indexCount) / 3 * 3;
+    const size_t end = begin + static_cast<size_t>(group.indexCount);
     for (size_t corner = begin; corner < end; ++corner) {
         const size_t k = indices[corner];
         line += (corner - begin) % 3 == 0 ? "f " : " ";

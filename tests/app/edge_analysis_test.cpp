@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <random>
 #include <sstream>
@@ -21,11 +20,9 @@ namespace {
 
 const float NAN_F = std::numeric_limits<float>::quiet_NaN();
 
-// Reads an OBJ text written to a file of its own in the test's temporary folder.
+// Reads an OBJ text as the file of that name would be read.
 bool readObjText(ObjModel& model, const std::string& name, const std::string& text) {
-    const std::string path = ::testing::TempDir() + "edge_analysis_" + name + ".obj";
-    std::ofstream(path, std::ios::binary) << text;
-    return model.read(path.c_str());
+    return model.readText(text, (name + ".obj").c_str());
 }
 
 struct Counts {
@@ -209,7 +206,7 @@ std::vector<MeshCase> meshCases() {
          countsText(4, 10, 10)},
         {"no_faces", "v 0 0 0\n", countsText(0, 0, 0)},
         {"separate_triangles_some_reversed", separateTrianglesObj(), countsText(330, 900, 900)},
-        // A face of two corners leaves the group two indices that make no triangle.
+        // A face of two corners adds nothing.
         {"face_of_two_corners", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\nf 1 2\n", countsText(1, 3, 3)},
         {"signed_zeros", "v 0 0 0\nv 1 0 0\nv 0 1 0\nv -0 -0 -0\nv 1 -1 0\nf 1 2 3\nf 2 4 5\n",
          countsText(2, 5, 4)},

@@ -385,8 +385,6 @@ TEST(NormalSmoothingTest, ModelsWithShortNormalOrTexCoordArraysStayInBounds) {
         int texCoordsBefore;
     };
     const Case cases[] = {
-        {"face of two corners before a triangle", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2\nf 1 2 3\n", 1,
-         0},
         {"corner of four parts", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\nf 1/1/1/1 2//1 3//1\n", 2,
          0},
         {"texture coordinates on some corners",

@@ -2,6 +2,7 @@
 // hundred megabytes in every place a line can hold one.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -22,8 +23,7 @@ class ObjReaderScale : public ::testing::Test {
     void SetUp() override {
         const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
         folder = std::filesystem::temp_directory_path() /
-                 (std::string("camview-scale-") + test->name() + "-" +
-                  std::to_string(reinterpret_cast<uintptr_t>(this)));
+                 (std::string("camview-scale-") + test->name() + "-" + std::to_string(getpid()));
         std::filesystem::create_directories(folder);
     }
     void TearDown() override { std::filesystem::remove_all(folder); }

@@ -60,11 +60,16 @@ TEST_F(ObjReader, PolygonsFanAroundTheirFirstCorner) {
     EXPECT_EQ(model.getFaceNormals().size(), 3u);
 }
 
-TEST_F(ObjReader, FaceWithFewerThanThreeCornersCompletesNoTriangle) {
-    ASSERT_TRUE(readObj(std::string(SQUARE) + "f 1 2\n"));
-    EXPECT_EQ(indexList(model), (std::vector<unsigned int>{0, 1}));
-    EXPECT_TRUE(model.getFaceNormals().empty());
-    EXPECT_EQ(model.getNormalCount(), 0);
+TEST_F(ObjReader, FaceWithFewerThanThreeCornersAddsNothing) {
+    // Kept, its two indices would pair with the next face's first corner as a triangle that
+    // is in no face, and put every later triangle out of step.
+    ASSERT_TRUE(readObj(std::string(SQUARE) + "f 1 2\nf 2 3 4\nf 1\n"));
+    EXPECT_EQ(indexList(model), (std::vector<unsigned int>{0, 1, 2}));
+    EXPECT_EQ(model.getVertexCount(), 3);
+    EXPECT_EQ(model.getFaceNormals().size(), 1u);
+    EXPECT_EQ(model.getNormalCount(), 3);
+    ASSERT_EQ(model.getGroupCount(), 1);
+    EXPECT_EQ(model.getIndexCount(0), 3);
 }
 
 TEST_F(ObjReader, EachDistinctCornerTextMakesOneVertex) {
@@ -347,6 +352,7 @@ TEST_F(ObjReader, BadFaceIndexFailsNamingFileLineAndCornerAndChangesNothing) {
     const std::vector<Row> rows = {
         {"past the end", lists + "f 1 2 4\n", 7, "4"},
         {"zero", lists + "f 0 1 2\n", 7, "0"},
+        {"in a face of two corners", lists + "f 1 4\n", 7, "4"},
         {"counted back too far", lists + "f 1 2 -4\n", 7, "-4"},
         {"lowest integer", lists + "f 1 2 -2147483648\n", 7, "-2147483648"},
         {"not an integer", lists + "f 1 x 2\n", 7, "x"},
