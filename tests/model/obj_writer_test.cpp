@@ -270,6 +270,8 @@ TEST(ObjWriterTest, ReportsEachFailureToOpenWithItsMessage) {
          "Failed to open a file to save: " + folder.path("missing/cam.obj"), false},
         {"target is a folder", folder.path("folder.obj"),
          "Failed to open a file to save: " + folder.path("folder.obj"), false},
+        {"name of its own library", folder.path("cam.mtl"),
+         "The OBJ file would be overwritten by its MTL library: " + folder.path("cam.mtl"), false},
         {"library is a folder", folder.path("library.obj"),
          "Failed to open a mtl file to save: " + folder.path("library.mtl"), true},
     };
