@@ -1,6 +1,6 @@
 // Fuzzes the MTL reader on a library's text, directly and as the library an OBJ file names: both
-// give the same materials, names never hold a separator, and a face after "usemtl" of the first
-// material is bound to it.
+// give the materials a plain reference reader gives, names never hold a separator, and a face after
+// "usemtl" of the first material is bound to it.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -8,6 +8,7 @@
 
 #include "model/obj_model.h"
 #include "model_checks.h"
+#include "reference_reader.h"
 #include "text/tokenizer.h"
 
 namespace {
@@ -32,6 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ObjModel direct;
     direct.readMtlText(text);
     const std::vector<ObjMaterial>& materials = direct.getMaterials();
+    fuzz::require(
+        fuzz::sameMaterials(materials, fuzz::readReferenceMtl(std::string(text)).materials));
     fuzz::require(materials.size() <= countOccurrences(text, "newmtl"));
     for (const ObjMaterial& material : materials) {
         fuzz::require(!hasSeparator(material.name) && !hasSeparator(material.textureName));

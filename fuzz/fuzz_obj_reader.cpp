@@ -8,6 +8,7 @@
 
 #include "model/obj_model.h"
 #include "model_checks.h"
+#include "reference_reader.h"
 
 namespace {
 
@@ -33,11 +34,20 @@ const std::string& objPath() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
     const std::string& path = objPath();
+    const size_t marker = input.find("\n#MTL\n");
+    const std::string_view text = input.substr(0, marker);
+    const std::string_view library =
+        marker == std::string_view::npos ? std::string_view() : input.substr(marker + 6);
+    fuzz::writeFile(fuzz::temporaryFolder() + "input.mtl", library.data(), library.size());
 
     ObjModel fresh;
     const bool read = fresh.readText(text, path.c_str());
+    const fuzz::ReferenceModel expected = fuzz::readReference(std::string(text), path);
+    fuzz::require(read == expected.ok);
+    fuzz::require(fresh.getErrorMessage() == expected.errorMessage);
+    fuzz::require(!read || fuzz::sameAsReference(fresh, expected));
     if (read) {
         fuzz::checkMesh(fresh);
     } else {

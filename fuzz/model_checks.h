@@ -15,8 +15,11 @@
 
 namespace fuzz {
 
-inline void require(bool condition) {
+// Stops the run, naming the check that failed, so that libFuzzer keeps the input.
+inline void require(bool condition, const char* file = __builtin_FILE(),
+                    int line = __builtin_LINE()) {
     if (!condition) {
+        std::fprintf(stderr, "check failed at %s:%d\n", file, line);
         std::abort();
     }
 }

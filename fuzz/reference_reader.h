@@ -1,0 +1,546 @@
+// A second, deliberately plain OBJ and MTL reader for differential fuzzing: the file's lines sorted
+// by kind, vertex lines first, an ordered map of corner texts, and the C library's atof and stoi
+// for every number. What ObjModel reads must equal what this reads, float for float.
+#pragma once
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "model/obj_model.h"
+#include "model_checks.h"
+
+namespace fuzz {
+
+struct ReferenceModel {
+    bool ok = false;
+    std::string errorMessage = "No Error.";
+    std::vector<float> vertices;
+    std::vector<float> normals;
+    std::vector<float> texCoords;
+    std::vector<unsigned int> indices;
+    std::vector<float> faceNormals;  // x, y, z per triangle
+    std::vector<ObjGroup> groups;
+    std::vector<ObjMaterial> materials;
+    float box[6] = {0, 0, 0, 0, 0, 0};  // min x, y, z, max x, y, z
+};
+
+namespace reference {
+
+// Runs of characters not in `delimiters`.
+inline std::vector<std::string> splitRuns(const std::string& text, const char* delimiters,
+                                          size_t delimiterCount) {
+    const std::string set(delimiters, delimiterCount);
+    std::vector<std::string> runs;
+    size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && set.find(text[i]) != std::string::npos) {
+            ++i;
+        }
+        const size_t start = i;
+        while (i < text.size() && set.find(text[i]) == std::string::npos) {
+            ++i;
+        }
+        if (i > start) {
+            runs.push_back(text.substr(start, i - start));
+        }
+    }
+    return runs;
+}
+
+inline std::vector<std::string> spaceFields(const std::string& line) {
+    return splitRuns(line, " ", 1);
+}
+
+inline float field(const std::vector<std::string>& fields, size_t i) {
+    return i < fields.size() ? static_cast<float>(std::atof(fields[i].c_str())) : 0.0f;
+}
+
+class Reader {
+  public:
+    Reader(ReferenceModel& model, std::string path) : model(model), path(std::move(path)) {
+        const size_t separator = this->path.find_last_of("/\\");
+        directory = separator == std::string::npos ? "" : this->path.substr(0, separator + 1);
+    }
+
+    void readMtlText(const std::string& text) {
+        static const char LINE_BREAKS[] = "\n\r\f";
+        static const char DELIMITERS[] = " \t\v\n\r\f";
+        for (const std::string& line : splitRuns(text, LINE_BREAKS, 3)) {
+            if (line[0] == '#') {
+                continue;
+            }
+            const std::vector<std::string> fields = splitRuns(line, DELIMITERS, 6);
+            const std::string keyword = fields.empty() ? "" : fields[0];
+            if (keyword == "newmtl") {
+                ObjMaterial material;
+                material.name = fields.size() > 1 ? fields[1] : "";
+                model.materials.push_back(material);
+                currentMaterial = static_cast<int>(model.materials.size()) - 1;
+                continue;
+            }
+            if (currentMaterial < 0) {
+                continue;
+            }
+            ObjMaterial& material = model.materials[static_cast<size_t>(currentMaterial)];
+            float* colour = keyword == "Ka"   ? material.ambient
+                            : keyword == "Kd" ? material.diffuse
+                            : keyword == "Ks" ? material.specular
+                                              : nullptr;
+            if (colour != nullptr) {
+                for (size_t i = 0; i < 3; ++i) {
+                    colour[i] = field(fields, i + 1);
+                }
+            } else if (keyword == "Ns") {
+                material.shininess = field(fields, 1);
+            } else if (keyword == "d") {
+                material.ambient[3] = material.diffuse[3] = material.specular[3] = field(fields, 1);
+            } else if (keyword == "map_Kd") {
+                material.textureName = fields.size() > 1 ? fields[1] : "";
+            }
+        }
+    }
+
+    bool read(const std::string& text) {
+        sortLines(text);
+        for (const std::string& line : vertexLines) {
+            const std::vector<std::string> fields = spaceFields(line);
+            fileVertices.insert(fileVertices.end(),
+                                {field(fields, 1), field(fields, 2), field(fields, 3)});
+        }
+        for (const std::string& line : normalLines) {
+            const std::vector<std::string> fields = spaceFields(line);
+            const float x = field(fields, 1);
+            const float y = field(fields, 2);
+            const float z = field(fields, 3);
+            const float length = std::sqrt(x * x + y * y + z * z);
+            fileNormals.insert(fileNormals.end(),
+                               {x * (1.0f / length), y * (1.0f / length), z * (1.0f / length)});
+        }
+        for (const std::string& line : texCoordLines) {
+            const std::vector<std::string> fields = spaceFields(line);
+            fileTexCoords.insert(fileTexCoords.end(), {field(fields, 1), 1.0f - field(fields, 2)});
+        }
+        for (const Statement& statement : statements) {
+            if (!runStatement(statement)) {
+                return false;
+            }
+        }
+        if (currentGroup >= 0) {
+            ObjGroup& last = model.groups[static_cast<size_t>(currentGroup)];
+            last.indexCount = static_cast<int>(model.indices.size()) - last.indexOffset;
+        }
+        std::vector<ObjGroup> kept;
+        for (const ObjGroup& group : model.groups) {
+            if (group.indexCount != 0) {
+                kept.push_back(group);
+            }
+        }
+        model.groups = kept;
+        computeBoundingBox();
+        return true;
+    }
+
+  private:
+    struct Statement {
+        std::string line;
+        size_t number;
+    };
+
+    void sortLines(const std::string& text) {
+        size_t start = 0;
+        size_t number = 0;
+        while (start < text.size()) {
+            size_t end = text.find('\n', start);
+            const bool last = end == std::string::npos;
+            if (last) {
+                end = text.size();
+            }
+            size_t lineEnd = end;
+            if (!last && lineEnd > start && text[lineEnd - 1] == '\r') {
+                --lineEnd;
+            }
+            classify(text.substr(start, lineEnd - start), ++number);
+            start = end + 1;
+        }
+    }
+
+    void classify(const std::string& line, size_t number) {
+        if (line.size() < 2 || line[0] == '#') {
+            return;
+        }
+        if (line[0] != 'v') {
+            statements.push_back({line, number});
+        } else if (line[1] == 'n') {
+            normalLines.push_back(line);
+        } else if (line[1] == 't') {
+            texCoordLines.push_back(line);
+        } else if (line[1] == ' ') {
+            vertexLines.push_back(line);
+        }
+    }
+
+    bool runStatement(const Statement& statement) {
+        std::vector<std::string> fields = spaceFields(statement.line);
+        const std::string keyword = fields.empty() ? "" : fields[0];
+        if (keyword == "f") {
+            const std::vector<std::string> corners(fields.begin() + 1, fields.end());
+            if (corners.size() < 3) {
+                return checkShortFace(corners, statement.number);
+            }
+            if (currentGroup == -1) {
+                addGroup("ObjModel_default_group");
+                if (currentMaterial >= 0) {
+                    bindCurrentMaterial();
+                }
+            }
+            return parseFace(triangulate(corners), statement.number);
+        }
+        if (keyword == "g") {
+            addGroup(fields.size() > 1 ? fields[1] : "");
+            if (currentMaterial >= 0 && !groupMaterialSet) {
+                bindCurrentMaterial();
+            }
+        } else if (keyword == "mtllib") {
+            const size_t keywordEnd = statement.line.find("mtllib") + 6;
+            const size_t argument = statement.line.find_first_not_of(' ', keywordEnd);
+            readMtl(argument == std::string::npos ? "" : statement.line.substr(argument));
+            currentMaterial = -1;
+        } else if (keyword == "usemtl") {
+            const std::string name = fields.size() > 1 ? fields[1] : "";
+            currentMaterial = materialIndex(name);
+            groupMaterialSet = false;
+            if (currentMaterial >= 0 && currentGroup >= 0) {
+                ObjGroup& group = model.groups[static_cast<size_t>(currentGroup)];
+                if (group.materialName.empty()) {
+                    group.materialName = name;
+                    groupMaterialSet = true;
+                } else if (group.materialName != name) {
+                    addGroup(name);
+                    model.groups[static_cast<size_t>(currentGroup)].materialName = name;
+                }
+            }
+        }
+        return true;
+    }
+
+    void readMtl(const std::string& argument) {
+        const size_t separator = argument.find_last_of("/\\");
+        const std::string name =
+            separator == std::string::npos ? argument : argument.substr(separator + 1);
+        const std::string mtlPath = directory + name;
+        std::FILE* file =
+            mtlPath.find('\0') == std::string::npos ? std::fopen(mtlPath.c_str(), "r") : nullptr;
+        if (file == nullptr) {
+            model.errorMessage = "Failed to open a MTL file to read: " + mtlPath;
+            return;
+        }
+        std::string text;
+        char chunk[4096];
+        size_t got = 0;
+        while ((got = std::fread(chunk, 1, sizeof(chunk), file)) > 0) {
+            text.append(chunk, got);
+        }
+        // A path that opens but cannot be read, such as a folder, is no library either.
+        const bool readable = !std::ferror(file);
+        std::fclose(file);
+        if (!readable) {
+            model.errorMessage = "Failed to open a MTL file to read: " + mtlPath;
+            return;
+        }
+        readMtlText(text);
+    }
+
+    int materialIndex(const std::string& name) const {
+        for (size_t i = 0; i < model.materials.size(); ++i) {
+            if (model.materials[i].name == name) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    }
+
+    void bindCurrentMaterial() {
+        model.groups[static_cast<size_t>(currentGroup)].materialName =
+            model.materials[static_cast<size_t>(currentMaterial)].name;
+        groupMaterialSet = true;
+    }
+
+    void addGroup(const std::string& name) {
+        ObjGroup group;
+        group.name = name;
+        group.indexOffset = static_cast<int>(model.indices.size());
+        model.groups.push_back(group);
+        currentGroup = static_cast<int>(model.groups.size()) - 1;
+        if (model.groups.size() > 1) {
+            ObjGroup& previous = model.groups[model.groups.size() - 2];
+            previous.indexCount = static_cast<int>(model.indices.size()) - previous.indexOffset;
+        }
+    }
+
+    static std::vector<std::string> triangulate(const std::vector<std::string>& corners) {
+        if (corners.size() <= 3) {
+            return corners;
+        }
+        std::vector<std::string> fan = {corners[0], corners[1], corners[2]};
+        for (size_t i = 3; i < corners.size(); ++i) {
+            fan.insert(fan.end(), {corners[i - 1], corners[i], corners[0]});
+        }
+        return fan;
+    }
+
+    // The entry an index names in a list of `count` entries, as stoi reads it; false when it
+    // is no integer, lies outside the 32-bit range, is 0 or lies outside the list.
+    static bool resolve(const std::string& text, size_t count, size_t& entry) {
+        long long index = 0;
+        try {
+            index = std::stoi(text);
+        } catch (const std::exception&) {
+            return false;
+        }
+        const long long size = static_cast<long long>(count);
+        if (index > 0 && index <= size) {
+            entry = static_cast<size_t>(index - 1);
+            return true;
+        }
+        if (index < 0 && -index <= size) {
+            entry = static_cast<size_t>(size + index);
+            return true;
+        }
+        return false;
+    }
+
+    bool parseFace(const std::vector<std::string>& corners, size_t number) {
+        float slots[3][3] = {};
+        bool missingNormal = false;
+        int newCorners = 0;
+        for (size_t i = 0; i < corners.size(); ++i) {
+            const size_t slot = i % 3;
+            const std::string& text = corners[i];
+            const auto known = vertexMap.find(text);
+            if (known != vertexMap.end()) {
+                model.indices.push_back(static_cast<unsigned int>(known->second));
+                for (size_t c = 0; c < 3; ++c) {
+                    slots[slot][c] = model.vertices[3 * known->second + c];
+                }
+            } else if (!makeVertex(text, slots[slot], missingNormal)) {
+                return failCorner(text, number);
+            } else {
+                ++newCorners;
+                const int k = static_cast<int>(model.vertices.size() / 3) - 1;
+                vertexMap[text] = k;
+                model.indices.push_back(static_cast<unsigned int>(k));
+            }
+            if (slot != 2) {
+                continue;
+            }
+            const float e1[3] = {slots[1][0] - slots[0][0], slots[1][1] - slots[0][1],
+                                 slots[1][2] - slots[0][2]};
+            const float e2[3] = {slots[2][0] - slots[0][0], slots[2][1] - slots[0][1],
+                                 slots[2][2] - slots[0][2]};
+            const float n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
+                                e1[0] * e2[1] - e1[1] * e2[0]};
+            const float inverse = 1.0f / std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+            const float normal[3] = {n[0] * inverse, n[1] * inverse, n[2] * inverse};
+            model.faceNormals.insert(model.faceNormals.end(), normal, normal + 3);
+            if (missingNormal) {
+                for (int c = 0; c < newCorners; ++c) {
+                    model.normals.insert(model.normals.end(), normal, normal + 3);
+                }
+            }
+            newCorners = 0;
+        }
+        return true;
+    }
+
+    // The entries a corner text names, by its form.
+    struct CornerEntries {
+        size_t parts = 0;
+        bool slashes = false;  // "//" occurs: two parts are a position and a normal
+        size_t position = 0;
+        size_t texCoord = 0;
+        size_t normal = 0;
+    };
+
+    bool resolveCorner(const std::string& text, CornerEntries& entries) const {
+        const std::vector<std::string> parts = splitRuns(text, "/", 1);
+        entries.parts = parts.size();
+        entries.slashes = text.find("//") != std::string::npos;
+        if (parts.empty() || !resolve(parts[0], fileVertices.size() / 3, entries.position)) {
+            return false;
+        }
+        const size_t texCoordCount = fileTexCoords.size() / 2;
+        const size_t normalCount = fileNormals.size() / 3;
+        if (parts.size() == 2) {
+            return entries.slashes ? resolve(parts[1], normalCount, entries.normal)
+                                   : resolve(parts[1], texCoordCount, entries.texCoord);
+        }
+        if (parts.size() == 3) {
+            return resolve(parts[1], texCoordCount, entries.texCoord) &&
+                   resolve(parts[2], normalCount, entries.normal);
+        }
+        return true;
+    }
+
+    bool makeVertex(const std::string& text, float* slot, bool& missingNormal) {
+        CornerEntries entries;
+        if (!resolveCorner(text, entries)) {
+            return false;
+        }
+        const float* p = &fileVertices[3 * entries.position];
+        model.vertices.insert(model.vertices.end(), p, p + 3);
+        if (entries.parts >= 4) {
+            return true;
+        }
+        slot[0] = p[0];
+        slot[1] = p[1];
+        slot[2] = p[2];
+        const bool texCoord = (entries.parts == 2 && !entries.slashes) || entries.parts == 3;
+        const bool normal = (entries.parts == 2 && entries.slashes) || entries.parts == 3;
+        if (!normal) {
+            missingNormal = true;
+        }
+        if (texCoord) {
+            const float* t = &fileTexCoords[2 * entries.texCoord];
+            model.texCoords.insert(model.texCoords.end(), t, t + 2);
+        }
+        if (normal) {
+            const float* n = &fileNormals[3 * entries.normal];
+            model.normals.insert(model.normals.end(), n, n + 3);
+        }
+        return true;
+    }
+
+    // A face of fewer than three corners makes no triangle and adds nothing, so that it cannot
+    // put the triangles after it out of step; its corners must still name lines of the file.
+    bool checkShortFace(const std::vector<std::string>& corners, size_t number) {
+        for (const std::string& text : corners) {
+            CornerEntries entries;
+            if (vertexMap.count(text) == 0 && !resolveCorner(text, entries)) {
+                return failCorner(text, number);
+            }
+        }
+        return true;
+    }
+
+    bool failCorner(const std::string& text, size_t number) {
+        model.errorMessage =
+            "Bad face index in " + path + " line " + std::to_string(number) + ": " + text;
+        return false;
+    }
+
+    void computeBoundingBox() {
+        const float largest = std::numeric_limits<float>::max();
+        float* box = model.box;
+        box[0] = box[1] = box[2] = largest;
+        box[3] = box[4] = box[5] = -largest;
+        for (size_t i = 0; i + 2 < model.vertices.size(); i += 3) {
+            for (size_t c = 0; c < 3; ++c) {
+                const float value = model.vertices[i + c];
+                if (box[c] > value) {
+                    box[c] = value;
+                }
+                if (value > box[3 + c]) {
+                    box[3 + c] = value;
+                }
+            }
+        }
+    }
+
+    ReferenceModel& model;
+    std::string path;
+    std::string directory;
+    std::vector<std::string> vertexLines;
+    std::vector<std::string> normalLines;
+    std::vector<std::string> texCoordLines;
+    std::vector<Statement> statements;
+    std::vector<float> fileVertices;
+    std::vector<float> fileNormals;
+    std::vector<float> fileTexCoords;
+    std::map<std::string, int> vertexMap;
+    int currentGroup = -1;
+    int currentMaterial = -1;
+    bool groupMaterialSet = false;
+};
+
+}  // namespace reference
+
+// Floats compared by their bits, except that every NaN equals every NaN: the sign and payload of a
+// NaN are not something a file can rely on.
+inline bool sameValues(const float* a, const float* b, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        const bool bothNan = std::isnan(a[i]) && std::isnan(b[i]);
+        if (!bothNan && std::memcmp(&a[i], &b[i], sizeof(float)) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+inline bool sameValues(const std::vector<float>& a, const std::vector<float>& b) {
+    return a.size() == b.size() && sameValues(a.data(), b.data(), a.size());
+}
+
+inline bool sameMaterialValues(const ObjMaterial& a, const ObjMaterial& b) {
+    return a.name == b.name && a.textureName == b.textureName &&
+           sameValues(a.ambient, b.ambient, 4) && sameValues(a.diffuse, b.diffuse, 4) &&
+           sameValues(a.specular, b.specular, 4) && sameValues(&a.shininess, &b.shininess, 1);
+}
+
+inline bool sameMaterials(const std::vector<ObjMaterial>& a, const std::vector<ObjMaterial>& b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (size_t m = 0; m < a.size(); ++m) {
+        if (!sameMaterialValues(a[m], b[m])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether the model holds exactly what the reference read.
+inline bool sameAsReference(const ObjModel& model, const ReferenceModel& expected) {
+    const ModelSnapshot got(model);
+    if (got.groups.size() != expected.groups.size()) {
+        return false;
+    }
+    for (size_t g = 0; g < got.groups.size(); ++g) {
+        const ObjGroup& a = got.groups[g];
+        const ObjGroup& b = expected.groups[g];
+        if (a.name != b.name || a.materialName != b.materialName ||
+            a.indexOffset != b.indexOffset || a.indexCount != b.indexCount) {
+            return false;
+        }
+    }
+    return got.indices == expected.indices && sameValues(got.vertices, expected.vertices) &&
+           sameValues(got.normals, expected.normals) &&
+           sameValues(got.texCoords, expected.texCoords) &&
+           sameValues(got.faceNormals, expected.faceNormals) &&
+           sameMaterials(got.materials, expected.materials) && sameValues(got.box, expected.box, 6);
+}
+
+// Reads the OBJ text as if from the file at path (MTL libraries are opened next to it).
+inline ReferenceModel readReference(const std::string& text, const std::string& path) {
+    ReferenceModel model;
+    reference::Reader reader(model, path);
+    model.ok = reader.read(text);
+    return model;
+}
+
+// Reads an MTL library's text into a model without materials.
+inline ReferenceModel readReferenceMtl(const std::string& text) {
+    ReferenceModel model;
+    reference::Reader reader(model, "");
+    reader.readMtlText(text);
+    model.ok = true;
+    return model;
+}
+
+}  // namespace fuzz
