@@ -108,10 +108,15 @@ for key in Left Right Up Down Up plus minus plus x z X Z; do
     xdotool key "$key"
     sleep 0.3
 done
-sleep 2
-import -window root "$work/moved.png"
-changed=$(compare -metric AE "$work/first.png" "$work/moved.png" null: 2>&1 || true)
-[ "${changed%% *}" -gt 1000 ] 2>/dev/null ||
+changed=0
+for _ in $(seq 120); do
+    import -window root "$work/moved.png"
+    changed=$(compare -metric AE "$work/first.png" "$work/moved.png" null: 2>&1 || true)
+    changed=${changed%% *}
+    [ "$changed" -gt 1000 ] 2>/dev/null && break
+    sleep 0.5
+done
+[ "$changed" -gt 1000 ] 2>/dev/null ||
     fail "the view did not change with pointer and keys ($changed pixels)"
 xdotool key r
 sleep 0.3
