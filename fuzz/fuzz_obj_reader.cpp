@@ -1,6 +1,8 @@
-// Fuzzes the OBJ reader on a file's text. A read gives a consistent mesh, or fails with a
-// face-index message and leaves a model that was already filled exactly as it was; a second read of
-// the same text into a filled model gives the same result as into a new one.
+// Fuzzes the OBJ reader on a file's text. The read gives exactly what a plain reference reader
+// gives (the same result, message, mesh, groups and materials), reading the text from a file gives
+// the same again, the mesh is consistent, a failed read leaves a model that was already filled
+// exactly as it was, and reading into a filled model gives the same as reading into a new one.
+// Text after a line "#MTL" is the library "input.mtl" that the OBJ text may name.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -48,6 +50,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::require(read == expected.ok);
     fuzz::require(fresh.getErrorMessage() == expected.errorMessage);
     fuzz::require(!read || fuzz::sameAsReference(fresh, expected));
+
+    // The same text read from the file gives the same model and message.
+    fuzz::writeFile(path, text.data(), text.size());
+    ObjModel fromFile;
+    fuzz::require(fromFile.read(path.c_str()) == read);
+    fuzz::require(fromFile.getErrorMessage() == fresh.getErrorMessage());
+    fuzz::require(fuzz::ModelSnapshot(fromFile) == fuzz::ModelSnapshot(fresh));
     if (read) {
         fuzz::checkMesh(fresh);
     } else {
