@@ -4,15 +4,15 @@
 # uninitialised value or definite/indirect leak that the suppression file does not name, and when
 # the program does not draw, does not end through Escape, or ends with a status other than 0.
 #
-#   viewer_memcheck.sh CAMVIEW SUPPRESSIONS ASSETS_DIR|none
+#   viewer_memcheck.sh CAMVIEW SUPPRESSIONS MODEL.obj|none
 #
-# With ASSETS_DIR the session runs in a copy of it (the shipped camera model); with "none" it runs
-# in an empty folder, so the viewer starts without a model.
+# The session runs in an empty folder where MODEL.obj (with the MTL files beside it) becomes
+# camera.obj; with "none" the viewer starts without a model.
 set -euo pipefail
 
 camview=$1
 suppressions=$2
-assets=$3
+model=$3
 
 work=$(mktemp -d)
 xvfb_pid=
@@ -43,8 +43,9 @@ done
 export DISPLAY=:$(head -n 1 "$work/display")
 
 mkdir "$work/run"
-if [ "$assets" != none ]; then
-    cp "$assets"/camera.obj "$assets"/camera.mtl "$work/run/"
+if [ "$model" != none ]; then
+    cp "$model" "$work/run/camera.obj"
+    find "$(dirname "$model")" -maxdepth 1 -name '*.mtl' -exec cp {} "$work/run/" \;
 fi
 
 # Mesa's software rasteriser without worker threads: valgrind serialises threads anyway, and one
