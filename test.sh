@@ -22,8 +22,8 @@ cmake --build build-test -j "$jobs"
 ctest --test-dir build-test --output-on-failure -j "$jobs"
 
 echo "== unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-# The viewer's window and memcheck tests run in the plain build above only (valgrind cannot run a
-# sanitizer build).
+# The viewer's window tests and memcheck sessions run in the plain build above only: valgrind
+# cannot run a sanitizer build, and LeakSanitizer would report the GL driver's own allocations.
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCAMVIEW_WERROR=ON -DCAMVIEW_SANITIZE=ON >/dev/null
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
