@@ -74,5 +74,7 @@ for entry in "${targets[@]}"; do
             tail -n 80 "$log"
             exit 1
         }
-    grep -E '^(stat::number_of_executed_units|stat::new_units_added)|#[0-9]+.*DONE' "$log" | tail -n 3 || true
+    # The last status line: "DONE" with one worker, "#runs: cov ..." with several.
+    grep -E '#[0-9]+.*DONE|^#[0-9]+: cov|^stat::(number_of_executed_units|new_units_added)' "$log" |
+        tail -n 3 || true
 done
