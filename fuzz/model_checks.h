@@ -144,14 +144,16 @@ class NullBuffer : public std::streambuf {
     std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
 };
 
-// A folder of its own under /tmp for the whole fuzzing process, removed when the process ends.
+// A folder of its own in the temporary directory ($TMPDIR, which run.sh points into its build
+// folder) for the whole fuzzing process, removed when the process ends normally.
 inline const std::string& temporaryFolder() {
     struct Folder {
         std::string path;
         Folder() {
-            char name[] = "/tmp/camview-fuzz-XXXXXX";
-            require(mkdtemp(name) != nullptr);
-            path = std::string(name) + "/";
+            std::string name =
+                (std::filesystem::temp_directory_path() / "camview-fuzz-XXXXXX").string();
+            require(mkdtemp(name.data()) != nullptr);
+            path = name + "/";
         }
         ~Folder() { std::filesystem::remove_all(path); }
     };

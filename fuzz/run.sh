@@ -36,6 +36,10 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 limits=(-timeout=10 -rss_limit_mb=2048 -max_len=65536)
 
 mkdir -p "$build/artifacts"
+# The targets' scratch files; a worker that libFuzzer stops cannot remove its own.
+export TMPDIR=$PWD/$build/tmp
+rm -rf "$TMPDIR"
+mkdir -p "$TMPDIR"
 for entry in "${targets[@]}"; do
     name=${entry%%:*}
     seeds=fuzz/corpus/${entry#*:}
