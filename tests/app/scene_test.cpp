@@ -3,25 +3,18 @@
 #include "app/scene.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "app/camera.h"
 #include "app/edge_analysis.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-Vector3 transformPoint(const Matrix4& m, const Vector3& p) {
-    return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12],
-            m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
-            m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
-}
 
 TEST(PerspectiveMatrixTest, BothViews) {
     struct Row {
@@ -50,19 +43,12 @@ TEST(PerspectiveMatrixTest, BothViews) {
 class InitSceneTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = fs::temp_directory_path() /
-                 ("camview_scene_" + std::string(info->name()) + "_" + std::to_string(getpid()));
-        fs::create_directories(folder);
         previous = fs::current_path();
-        fs::current_path(folder);
+        fs::current_path(folder.path(""));
     }
-    void TearDown() override {
-        fs::current_path(previous);
-        fs::remove_all(folder);
-    }
+    void TearDown() override { fs::current_path(previous); }
 
-    void writeModel(const std::string& text) { std::ofstream(folder / "camera.obj") << text; }
+    void writeModel(const std::string& text) { folder.write("camera.obj", text); }
 
     std::string runInitScene() {
         // Leave state behind that initScene must replace.
@@ -78,7 +64,7 @@ class InitSceneTest : public ::testing::Test {
         return ::testing::internal::GetCapturedStdout();
     }
 
-    fs::path folder;
+    TempFolder folder;
     fs::path previous;
 };
 
@@ -110,7 +96,7 @@ TEST_F(InitSceneTest, ObserverLooksAtItsPointFromAboveRight) {
     EXPECT_EQ(o[11], 0);
     EXPECT_EQ(o[15], 1);
 
-    const Vector3 lookedAt = transformPoint(o, Vector3(-2, -3, 0));
+    const Vector3 lookedAt = o * Vector3(-2, -3, 0);
     EXPECT_NEAR(lookedAt.x, 0, 1e-5f);
     EXPECT_NEAR(lookedAt.y, 0, 1e-5f);
     EXPECT_NEAR(lookedAt.z, -15, 1e-5f);

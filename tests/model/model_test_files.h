@@ -3,39 +3,12 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "model/obj_model.h"
-
-class TempFolder {
-  public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "camview-model-XXXXXX");
-        root = mkdtemp(pattern.data());
-    }
-    ~TempFolder() { std::filesystem::remove_all(root); }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    // The path of a file in the folder; name may hold subfolders.
-    std::string path(const std::string& name) const { return (root / name).string(); }
-
-    // Writes the text byte for byte and returns the file's path.
-    std::string write(const std::string& name, const std::string& text) const {
-        const std::filesystem::path file = root / name;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << text;
-        return file.string();
-    }
-
-  private:
-    std::filesystem::path root;
-};
+#include "support/temp_folder.h"
 
 inline std::vector<float> vertexList(const ObjModel& model) {
     return {model.getVertices(), model.getVertices() + 3 * model.getVertexCount()};

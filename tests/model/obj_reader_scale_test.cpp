@@ -2,17 +2,15 @@
 // hundred megabytes in every place a line can hold one.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "model/obj_model.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -20,25 +18,7 @@ const size_t HUNDRED_MEGABYTES = 100u * 1000u * 1000u;
 
 class ObjReaderScale : public ::testing::Test {
   protected:
-    void SetUp() override {
-        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = std::filesystem::temp_directory_path() /
-                 (std::string("camview-scale-") + test->name() + "-" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
-    // Writes the text to a file of the test's folder and returns its path.
-    std::string write(const std::string& name, const std::string& text) {
-        const std::string path = (folder / name).string();
-        std::FILE* file = std::fopen(path.c_str(), "wb");
-        EXPECT_NE(file, nullptr);
-        EXPECT_EQ(std::fwrite(text.data(), 1, text.size(), file), text.size());
-        std::fclose(file);
-        return path;
-    }
-
-    std::filesystem::path folder;
+    TempFolder folder;
 };
 
 void appendNumber(std::string& text, unsigned long value) {
@@ -84,7 +64,7 @@ std::string gridText(unsigned long side) {
 TEST_F(ObjReaderScale, TenMillionCorners) {
     const unsigned long side = 1292;  // 6 * 1291^2 = 10 000 086 corners
     const unsigned long cells = (side - 1) * (side - 1);
-    const std::string path = write("grid.obj", gridText(side));
+    const std::string path = folder.write("grid.obj", gridText(side));
 
     ObjModel model;
     ASSERT_TRUE(model.read(path.c_str())) << model.getErrorMessage();
@@ -193,7 +173,7 @@ TEST_F(ObjReaderScale, HundredMegabyteLines) {
         text += "\n";
         text += row.lastFace;
         text += "\n";
-        const std::string path = write("huge.obj", text);
+        const std::string path = folder.write("huge.obj", text);
         text.clear();
         text.shrink_to_fit();
 
