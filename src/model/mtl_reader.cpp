@@ -6,6 +6,7 @@
 
 #include "model/number_parser.h"
 #include "model/obj_model.h"
+#include "text/field_cursor.h"
 
 namespace {
 
@@ -17,31 +18,8 @@ bool isFieldDelimiter(char c) {
     return c == ' ' || c == '\t' || c == '\v' || c == '\n' || c == '\r' || c == '\f';
 }
 
-// Cuts a text into the runs of characters between delimiters.
-template <bool (*isDelimiter)(char)>
-class Runs {
-  public:
-    explicit Runs(std::string_view text) : text(text) {}
-
-    // The next run; empty when none is left.
-    std::string_view next() {
-        while (cursor < text.size() && isDelimiter(text[cursor])) {
-            ++cursor;
-        }
-        const size_t start = cursor;
-        while (cursor < text.size() && !isDelimiter(text[cursor])) {
-            ++cursor;
-        }
-        return text.substr(start, cursor - start);
-    }
-
-  private:
-    std::string_view text;
-    size_t cursor = 0;
-};
-
-using Lines = Runs<isLineBreak>;
-using Fields = Runs<isFieldDelimiter>;
+using Lines = FieldCursor<isLineBreak>;
+using Fields = FieldCursor<isFieldDelimiter>;
 
 // A name with a NUL byte cannot be handed to the system whole, so it names no file.
 bool readWholeFile(const std::string& path, std::string& text) {

@@ -13,43 +13,13 @@
 #include "model/corner_table.h"
 #include "model/number_parser.h"
 #include "model/obj_model.h"
+#include "text/field_cursor.h"
 
 namespace {
 
 // Fields of an OBJ line are separated by runs of spaces; tabs belong to the fields.
-class SpaceFields {
-  public:
-    explicit SpaceFields(std::string_view line) : text(line) {}
-
-    // The next field; empty when none is left.
-    std::string_view next() {
-        skipSpaces();
-        const size_t start = cursor;
-        while (cursor < text.size() && text[cursor] != ' ') {
-            ++cursor;
-        }
-        return text.substr(start, cursor - start);
-    }
-
-    // Everything after the spaces that follow the current position, inner and trailing spaces
-    // included.
-    std::string_view rest() {
-        skipSpaces();
-        const size_t start = cursor;
-        cursor = text.size();
-        return text.substr(start);
-    }
-
-  private:
-    void skipSpaces() {
-        while (cursor < text.size() && text[cursor] == ' ') {
-            ++cursor;
-        }
-    }
-
-    std::string_view text;
-    size_t cursor = 0;
-};
+bool isSpace(char c) { return c == ' '; }
+using SpaceFields = FieldCursor<isSpace>;
 
 enum class LineKind { IGNORED, VERTEX, NORMAL, TEX_COORD, STATEMENT };
 
@@ -116,6 +86,16 @@ CornerParts splitCorner(std::string_view text) {
         start = slash + 1;
     }
     return parts;
+}
+
+// The three numbers after the keyword of a "v" or "vn" line; missing ones read as 0.
+Vector3 parseThreeFloats(std::string_view line) {
+    SpaceFields fields(line);
+    fields.next();
+    const float x = parseFloat(fields.next());
+    const float y = parseFloat(fields.next());
+    const float z = parseFloat(fields.next());
+    return {x, y, z};
 }
 
 const size_t READ_CHUNK = size_t{1} << 20;
@@ -298,25 +278,17 @@ void ObjReader::parseLine(std::string_view line) {
 }
 
 void ObjReader::parseVertexLine(std::string_view line) {
-    SpaceFields fields(line);
-    fields.next();
-    const float x = parseFloat(fields.next());
-    const float y = parseFloat(fields.next());
-    const float z = parseFloat(fields.next());
-    fileVertices.insert(fileVertices.end(), {x, y, z});
+    const Vector3 v = parseThreeFloats(line);
+    fileVertices.insert(fileVertices.end(), {v.x, v.y, v.z});
 }
 
 // Normalised by the reciprocal of the length; a zero vector becomes NaN, as the model's other
 // normalisations do.
 void ObjReader::parseNormalLine(std::string_view line) {
-    SpaceFields fields(line);
-    fields.next();
-    const float x = parseFloat(fields.next());
-    const float y = parseFloat(fields.next());
-    const float z = parseFloat(fields.next());
-    const float inverseLength = 1.0f / std::sqrt(x * x + y * y + z * z);
+    const Vector3 n = parseThreeFloats(line);
+    const float inverseLength = 1.0f / std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
     fileNormals.insert(fileNormals.end(),
-                       {x * inverseLength, y * inverseLength, z * inverseLength});
+                       {n.x * inverseLength, n.y * inverseLength, n.z * inverseLength});
 }
 
 // v is turned to 1 - v so that the first image row is at the top.
