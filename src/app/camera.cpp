@@ -78,13 +78,18 @@ Matrix4 poseFromView(const Matrix4& rotation, const Vector3& position) {
     return pose;
 }
 
-Vector3 viewRowTwo() { return {viewMatrix[2], viewMatrix[6], viewMatrix[10]}; }
-
 }  // namespace
 
 Vector3 cameraLeft() { return {-viewMatrix[0], -viewMatrix[4], -viewMatrix[8]}; }
 Vector3 cameraUp() { return {viewMatrix[1], viewMatrix[5], viewMatrix[9]}; }
 Vector3 cameraForward() { return {-viewMatrix[2], -viewMatrix[6], -viewMatrix[10]}; }
+
+namespace {
+
+// The target stays cameraDistance ahead of the eye along the current forward axis.
+void placeTargetAhead() { cameraTarget = cameraPosition + cameraForward() * cameraDistance; }
+
+}  // namespace
 
 void updateCamera() {
     const Quaternion qx = axisQuaternion(0.5f * cameraPitch * CAMERA_DEG_TO_RAD, 1, 0, 0);
@@ -96,7 +101,7 @@ void updateCamera() {
     translation.translate(-cameraPosition);
     viewMatrix = rotation * translation;
     cameraMatrix = poseFromView(rotation, cameraPosition);
-    cameraTarget = cameraPosition - viewRowTwo() * cameraDistance;
+    placeTargetAhead();
 }
 
 void resetCamera() {
@@ -110,15 +115,13 @@ void resetCamera() {
 }
 
 void shiftCamera(float left, float up) {
-    const Vector3 upRow(viewMatrix[1], viewMatrix[5], viewMatrix[9]);
-    const Vector3 leftRow(viewMatrix[0], viewMatrix[4], viewMatrix[8]);
-    cameraPosition += upRow * up - leftRow * left;
-    cameraTarget = cameraPosition - viewRowTwo() * cameraDistance;
+    cameraPosition += cameraLeft() * left + cameraUp() * up;
+    placeTargetAhead();
 }
 
 void moveCamera(float step) {
     cameraPosition += cameraForward() * step;
-    cameraTarget = cameraPosition + cameraForward() * cameraDistance;
+    placeTargetAhead();
 }
 
 void aimCameraAtPointer(int x, int y) {

@@ -11,24 +11,19 @@
 
 namespace {
 
-constexpr float MAIN_FOV_Y = 100;
-constexpr float INSET_FOV_Y = 60;
-constexpr float NEAR_Z = 1;
-constexpr float FAR_Z = 1000;
 constexpr int INSET_X = 13;
 constexpr int INSET_Y = 13;
 constexpr int INSET_WIDTH = 400;
 constexpr int INSET_HEIGHT = 250;
-constexpr float INSET_ASPECT = 1.6f;
 
 void clearView(float grey) {
     glClearColor(grey, grey, grey, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
-void loadProjection(float fovY, float aspect) {
+void loadProjection(const Matrix4& projection) {
     glMatrixMode(GL_PROJECTION);
-    projectionMatrix = perspectiveMatrix(fovY, aspect, NEAR_Z, FAR_Z);
+    projectionMatrix = projection;
     glLoadMatrixf(projectionMatrix.get());
 }
 
@@ -36,7 +31,7 @@ void drawMainView() {
     glViewport(0, 0, windowWidth, windowHeight);
     glScissor(0, 0, windowWidth, windowHeight);
     clearView(0);
-    loadProjection(MAIN_FOV_Y, static_cast<float>(windowWidth) / static_cast<float>(windowHeight));
+    loadProjection(mainViewProjection());
     glMatrixMode(GL_MODELVIEW);
     glLoadMatrixf(viewMatrix.get());
 
@@ -51,7 +46,7 @@ void drawInsetView() {
     glViewport(INSET_X, INSET_Y, INSET_WIDTH, INSET_HEIGHT);
     glScissor(INSET_X, INSET_Y, INSET_WIDTH, INSET_HEIGHT);
     clearView(0.1f);
-    loadProjection(INSET_FOV_Y, INSET_ASPECT);
+    loadProjection(insetViewProjection());
     glMatrixMode(GL_MODELVIEW);
     glLoadMatrixf(observerMatrix.get());
 

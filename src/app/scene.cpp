@@ -16,6 +16,9 @@ Matrix4 projectionMatrix;
 namespace {
 
 constexpr float MAIN_FOV_Y = 100;
+constexpr float INSET_FOV_Y = 60;
+// The inset's 400 by 250 pixels.
+constexpr float INSET_ASPECT = 1.6f;
 constexpr float NEAR_Z = 1;
 constexpr float FAR_Z = 1000;
 constexpr float HARD_EDGE_DEGREES = 70;
@@ -35,6 +38,15 @@ Matrix4 perspectiveMatrix(float fovYDegrees, float aspect, float nearZ, float fa
     return p;
 }
 
+Matrix4 mainViewProjection() {
+    const float aspect = static_cast<float>(windowWidth) / static_cast<float>(windowHeight);
+    return perspectiveMatrix(MAIN_FOV_Y, aspect, NEAR_Z, FAR_Z);
+}
+
+Matrix4 insetViewProjection() {
+    return perspectiveMatrix(INSET_FOV_Y, INSET_ASPECT, NEAR_Z, FAR_Z);
+}
+
 void initScene() {
     windowWidth = 1200;
     windowHeight = 800;
@@ -51,8 +63,6 @@ void initScene() {
     observerMatrix.identity();
     observerMatrix.translate(2, 3, 0).rotateY(-35).rotateX(30).translate(0, 0, -15);
 
-    projectionMatrix = perspectiveMatrix(
-        MAIN_FOV_Y, static_cast<float>(windowWidth) / static_cast<float>(windowHeight), NEAR_Z,
-        FAR_Z);
+    projectionMatrix = mainViewProjection();
     renderMode = 0;
 }

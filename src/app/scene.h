@@ -13,6 +13,9 @@ extern Matrix4 projectionMatrix;
 
 // Symmetric perspective projection in OpenGL's column-major order.
 Matrix4 perspectiveMatrix(float fovYDegrees, float aspect, float nearZ, float farZ);
+// The main view's projection for the current window size, and the inset's fixed one.
+Matrix4 mainViewProjection();
+Matrix4 insetViewProjection();
 
 // Everything start-up does before a window exists: read the model, print its summary and edge
 // counts, home the camera, build the observer's matrix and the first projection.
