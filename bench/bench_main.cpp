@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "app/edge_analysis.h"
+#include "camview/model/obj_model.h"
 #include "grid_obj.h"
 #include "isolated_run.h"
-#include "model/obj_model.h"
 #include "tiny_obj_loader.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "math/matrix4.h"
-#include "model/obj_model.h"
+#include "camview/math/matrix4.h"
+#include "camview/model/obj_model.h"
 #include "model_checks.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "model/obj_model.h"
+#include "camview/model/obj_model.h"
+#include "camview/text/tokenizer.h"
 #include "model_checks.h"
 #include "reference_reader.h"
-#include "text/tokenizer.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/obj_model.h"
+#include "camview/model/obj_model.h"
 #include "model_checks.h"
 #include "reference_reader.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "text/tokenizer.h"
+#include "camview/text/tokenizer.h"
 
 namespace {
 

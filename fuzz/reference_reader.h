@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "model/obj_model.h"
+#include "camview/model/obj_model.h"
 #include "model_checks.h"
 
 namespace fuzz {

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "math/vector.h"
+#include "camview/math/vector.h"
 
 namespace {
 

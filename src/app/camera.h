@@ -2,8 +2,8 @@
 // modelview) and the changes that pointer and keys make to it. No OpenGL here.
 #pragma once
 
-#include "math/matrix4.h"
-#include "math/vector.h"
+#include "camview/math/matrix4.h"
+#include "camview/math/vector.h"
 
 extern Vector3 cameraPosition;
 extern Vector3 cameraTarget;

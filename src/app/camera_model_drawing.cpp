@@ -10,8 +10,8 @@
 #include "app/controls.h"
 #include "app/edge_analysis.h"
 #include "app/scene.h"
-#include "math/line.h"
-#include "math/plane.h"
+#include "camview/math/line.h"
+#include "camview/math/plane.h"
 
 namespace {
 

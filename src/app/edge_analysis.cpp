@@ -11,7 +11,7 @@
 #include <sys/mman.h>
 
 #include "app/scene.h"
-#include "model/obj_model.h"
+#include "camview/model/obj_model.h"
 
 std::vector<Edge> edges;
 std::vector<Edge> hardEdges;

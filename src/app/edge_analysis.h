@@ -5,7 +5,7 @@
 #include <iosfwd>
 #include <vector>
 
-#include "math/vector.h"
+#include "camview/math/vector.h"
 
 class ObjModel;
 

@@ -2,8 +2,8 @@
 // camera model, the observer's matrix and the projection.
 #pragma once
 
-#include "math/matrix4.h"
-#include "model/obj_model.h"
+#include "camview/math/matrix4.h"
+#include "camview/model/obj_model.h"
 
 extern int windowWidth;
 extern int windowHeight;

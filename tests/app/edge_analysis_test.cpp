@@ -14,7 +14,7 @@
 #include <string>
 
 #include "app/scene.h"
-#include "model/obj_model.h"
+#include "camview/model/obj_model.h"
 
 namespace {
 

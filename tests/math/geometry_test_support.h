@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "math/vector.h"
+#include "camview/math/vector.h"
 
 inline std::uint32_t bitsOf(float value) {
     std::uint32_t bits;

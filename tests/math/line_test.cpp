@@ -1,5 +1,5 @@
 // Line: construction, printing, line-line intersection and the sphere tests.
-#include "math/line.h"
+#include "camview/math/line.h"
 
 #include <cmath>
 #include <iostream>

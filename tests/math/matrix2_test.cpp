@@ -1,5 +1,5 @@
 // Matrix2: transposition, determinant, inversion with identity substitution, angle, arithmetic.
-#include "math/matrix2.h"
+#include "camview/math/matrix2.h"
 
 #include <cmath>
 #include <string>

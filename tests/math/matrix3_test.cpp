@@ -1,12 +1,12 @@
 // Matrix3: transposition, determinant, inversion with identity substitution, angle recovery.
-#include "math/matrix3.h"
+#include "camview/math/matrix3.h"
 
 #include <cmath>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "math/matrix4.h"
+#include "camview/math/matrix4.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "math/matrix4.h"
+#include "camview/math/matrix4.h"
 
 namespace {
 

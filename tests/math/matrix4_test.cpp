@@ -1,5 +1,5 @@
 // Matrix4: constants, element order, translation, axis rotations and the product.
-#include "math/matrix4.h"
+#include "camview/math/matrix4.h"
 
 #include <cmath>
 #include <cstdint>

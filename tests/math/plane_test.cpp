@@ -1,5 +1,5 @@
 // Plane: construction, distances, normalisation, intersections and printing.
-#include "math/plane.h"
+#include "camview/math/plane.h"
 
 #include <cmath>
 #include <iostream>

@@ -1,5 +1,5 @@
 // Vector2 and Vector3: arithmetic, products, normalisation and exact comparison.
-#include "math/vector.h"
+#include "camview/math/vector.h"
 
 #include <cmath>
 

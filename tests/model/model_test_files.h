@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "model/obj_model.h"
+#include "camview/model/obj_model.h"
 #include "support/temp_folder.h"
 
 inline std::vector<float> vertexList(const ObjModel& model) {

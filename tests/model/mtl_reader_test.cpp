@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "model/obj_model.h"
+#include "camview/model/obj_model.h"
 #include "model_test_files.h"
 
 namespace {

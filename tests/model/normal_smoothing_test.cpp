@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "model/obj_model.h"
+#include "camview/model/obj_model.h"
 
 namespace {
 

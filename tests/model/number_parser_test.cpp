@@ -1,6 +1,6 @@
 // The number fields of OBJ and MTL text read exactly as atof (rounded to float) and stoi read
 // them, on a table of tricky fields and on random ones.
-#include "model/number_parser.h"
+#include "camview/model/number_parser.h"
 
 #include <gtest/gtest.h>
 

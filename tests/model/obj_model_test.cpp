@@ -1,5 +1,5 @@
 // The model's queries: a fresh model, group and material look-ups and their out-of-range answers.
-#include "model/obj_model.h"
+#include "camview/model/obj_model.h"
 
 #include <gtest/gtest.h>
 

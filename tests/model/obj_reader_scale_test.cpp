@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "model/obj_model.h"
+#include "camview/model/obj_model.h"
 #include "support/temp_folder.h"
 
 namespace {

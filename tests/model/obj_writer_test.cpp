@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "math/matrix4.h"
-#include "model/obj_model.h"
+#include "camview/math/matrix4.h"
+#include "camview/model/obj_model.h"
 #include "model_test_files.h"
 
 namespace {

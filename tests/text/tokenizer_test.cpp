@@ -1,5 +1,5 @@
 // Tokenizer: tokens, the rest of a line, splitting and restarting over owned text.
-#include "text/tokenizer.h"
+#include "camview/text/tokenizer.h"
 
 #include <string>
 #include <vector>

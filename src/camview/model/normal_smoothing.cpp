@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "model/obj_model.h"
+#include "camview/model/obj_model.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "math/matrix4.h"
-#include "model/obj_model.h"
+#include "camview/math/matrix4.h"
+#include "camview/model/obj_model.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "math/vector.h"
+#include "camview/math/vector.h"
 
 // The points of the line are point + t * direction for every real t. The direction's length is
 // free; only the two sphere operations change it (to unit length).

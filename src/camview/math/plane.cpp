@@ -1,11 +1,11 @@
 // Plane: construction, distances, normalisation, intersections and printing.
-#include "math/plane.h"
+#include "camview/math/plane.h"
 
 #include <iostream>
 #include <locale>
 #include <sstream>
 
-#include "math/constants.h"
+#include "camview/math/constants.h"
 
 namespace {
 

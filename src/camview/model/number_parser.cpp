@@ -1,6 +1,6 @@
 // Number conversion for the model readers: fast_float for plain decimal numbers, strtod on a
 // copy for the rarer forms it does not take, so every field reads exactly as atof reads it.
-#include "model/number_parser.h"
+#include "camview/model/number_parser.h"
 
 #include <climits>
 #include <cstdint>

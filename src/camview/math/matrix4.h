@@ -2,9 +2,9 @@
 // reads. Modifying operations multiply from the left and return the matrix for chaining.
 #pragma once
 
-#include "math/constants.h"
-#include "math/matrix3.h"
-#include "math/vector.h"
+#include "camview/math/constants.h"
+#include "camview/math/matrix3.h"
+#include "camview/math/vector.h"
 
 class Matrix4 {
   public:

@@ -1,5 +1,5 @@
 // Matrix3: transposition, determinant, inversion, angle recovery and the product with a vector.
-#include "math/matrix3.h"
+#include "camview/math/matrix3.h"
 
 #include <cmath>
 #include <utility>

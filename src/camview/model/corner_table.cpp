@@ -1,5 +1,5 @@
 // Hashing and probing of the corner-text table.
-#include "model/corner_table.h"
+#include "camview/model/corner_table.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
 // The interleaved vertex array the renderer draws from, built on first request and cached.
-#include "model/obj_model.h"
+#include "camview/model/obj_model.h"
 
 const float* ObjModel::getInterleavedVertices() {
     if (vertices.size() < 3) {

@@ -1,5 +1,5 @@
 // Matrix2: transposition, determinant, inversion, rotation angle and block arithmetic.
-#include "math/matrix2.h"
+#include "camview/math/matrix2.h"
 
 #include <cmath>
 #include <utility>

@@ -2,8 +2,8 @@
 // from the origin kept alongside.
 #pragma once
 
-#include "math/line.h"
-#include "math/vector.h"
+#include "camview/math/line.h"
+#include "camview/math/vector.h"
 
 // After every constructor, set and normalize: normalLength = |normal| and distance =
 // -d / normalLength. A zero normal is not rejected; it makes the distance non-finite.

@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "model/corner_table.h"
-#include "model/number_parser.h"
-#include "model/obj_model.h"
-#include "text/field_cursor.h"
+#include "camview/model/corner_table.h"
+#include "camview/model/number_parser.h"
+#include "camview/model/obj_model.h"
+#include "camview/text/field_cursor.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "math/vector.h"
+#include "camview/math/vector.h"
 
 class Matrix4;
 

@@ -2,8 +2,8 @@
 // m[3c + r]. Matrix4 hands out its rotation block as one and inverts affine transforms with it.
 #pragma once
 
-#include "math/constants.h"
-#include "math/vector.h"
+#include "camview/math/constants.h"
+#include "camview/math/vector.h"
 
 class Matrix3 {
   public:

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <string>
 
-#include "model/obj_model.h"
+#include "camview/model/obj_model.h"
 
 namespace {
 

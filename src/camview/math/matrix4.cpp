@@ -1,6 +1,6 @@
 // Matrix4: construction, the transforms that multiply from the left, products, look-at
 // orientation and angle recovery.
-#include "math/matrix4.h"
+#include "camview/math/matrix4.h"
 
 #include <cmath>
 #include <utility>

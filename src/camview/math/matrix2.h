@@ -2,7 +2,7 @@
 // m[2c + r]. Matrix4's partitioned inversion works in 2x2 blocks of this type.
 #pragma once
 
-#include "math/constants.h"
+#include "camview/math/constants.h"
 
 class Matrix2 {
   public:

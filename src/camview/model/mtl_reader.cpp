@@ -4,9 +4,9 @@
 #include <string_view>
 #include <utility>
 
-#include "model/number_parser.h"
-#include "model/obj_model.h"
-#include "text/field_cursor.h"
+#include "camview/model/number_parser.h"
+#include "camview/model/obj_model.h"
+#include "camview/text/field_cursor.h"
 
 namespace {
 

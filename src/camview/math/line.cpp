@@ -1,12 +1,12 @@
 // Line: construction, printing, line-line intersection and the sphere tests.
-#include "math/line.h"
+#include "camview/math/line.h"
 
 #include <cmath>
 #include <iostream>
 #include <locale>
 #include <sstream>
 
-#include "math/constants.h"
+#include "camview/math/constants.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Tokenizer: delimiter skipping and token extraction over an owned copy of the text.
-#include "text/tokenizer.h"
+#include "camview/text/tokenizer.h"
 
 #include <utility>
 

@@ -2,8 +2,8 @@
 #include <cmath>
 #include <utility>
 
-#include "math/matrix2.h"
-#include "math/matrix4.h"
+#include "camview/math/matrix2.h"
+#include "camview/math/matrix4.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // ObjModel's construction and its queries over groups, materials and the bounding box.
-#include "model/obj_model.h"
+#include "camview/model/obj_model.h"
 
 #include <limits>
 
