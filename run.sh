@@ -39,8 +39,9 @@ cleanup() {
 trap cleanup EXIT
 
 echo "Running it on a virtual display (Xvfb) for a moment instead."
-# Xvfb chooses a free display number and writes it to descriptor 3 once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -br 3>"$work/display" 2>"$work/xvfb.log" &
+# Xvfb chooses a free display number and writes it to descriptor 3 once it accepts clients;
+# -noreset keeps it accepting them while the screenshot loop's clients come and go.
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -br -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 server=$!
 for _ in $(seq 100); do
     [ -s "$work/display" ] && break

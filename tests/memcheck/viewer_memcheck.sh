@@ -32,8 +32,10 @@ fail() {
 }
 
 # The server picks a free display itself and writes its number to fd 3, so parallel tests never
-# collide.
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# collide. -noreset: by default the server resets when its last client leaves and refuses
+# connections meanwhile, so the slow start of the viewer under valgrind could meet a reset caused
+# by the screenshot loop below.
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do
     [ -s "$work/display" ] && break

@@ -210,14 +210,17 @@ WindowSession::~WindowSession() {
 
 bool WindowSession::startServer() {
     // Xvfb picks a free display number itself and writes it to descriptor 3 once it accepts
-    // connections, so parallel tests never race for a number.
+    // connections, so parallel tests never race for a number. Without -noreset the server resets
+    // whenever its last client leaves and refuses connections meanwhile: the viewer starting
+    // while a screenshot or xdotool call ends would fail to open the display.
     int pipeEnds[2];
     if (tempFolder.empty() || pipe(pipeEnds) != 0) {
         return false;
     }
-    const bool started = server.start(
-        {"Xvfb", "-displayfd", "3", "-screen", "0", "1600x1000x24", "-nolisten", "tcp", "-br"}, "/",
-        "", tempFolder + "/xvfb.out", tempFolder + "/xvfb.err", pipeEnds[1]);
+    const bool started =
+        server.start({"Xvfb", "-displayfd", "3", "-screen", "0", "1600x1000x24", "-nolisten", "tcp",
+                      "-br", "-noreset"},
+                     "/", "", tempFolder + "/xvfb.out", tempFolder + "/xvfb.err", pipeEnds[1]);
     close(pipeEnds[1]);
     std::string number;
     char c = 0;
