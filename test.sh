@@ -5,7 +5,7 @@ cd "$(dirname "$0")"
 source scripts/packages.sh
 
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev libtinyobjloader-dev clang-format clang libclang-rt-14-dev
-    valgrind xvfb xdotool imagemagick x11-utils)
+    valgrind xvfb xdotool imagemagick x11-utils pkg-config)
 require_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
 jobs=$(nproc)
@@ -13,13 +13,16 @@ jobs=$(nproc)
 echo "== format"
 mapfile -t sources < <(git ls-files --cached --others --exclude-standard \
     'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'tools/*.cpp' 'bench/*.cpp' 'bench/*.h' \
-    'fuzz/*.cpp' 'fuzz/*.h')
+    'fuzz/*.cpp' 'fuzz/*.h' 'examples/*.cpp')
 clang-format --dry-run --Werror "${sources[@]}"
 
 echo "== unit and window tests"
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DCAMVIEW_WERROR=ON >/dev/null
 cmake --build build-test -j "$jobs"
 ctest --test-dir build-test --output-on-failure -j "$jobs"
+
+echo "== install into a temporary prefix and build the example against it"
+tests/install/install_test.sh build-test
 
 echo "== unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 # The viewer's window tests and memcheck sessions run in the plain build above only: valgrind
