@@ -23,6 +23,12 @@ targets=(
     fuzz_mtl_reader:mtl
     fuzz_model_operations:operations
 )
+# seed_folders CORPUS: the folders whose files seed a target with that corpus; the targets that
+# take OBJ text also get Assimp's OBJ test files (gathered below).
+seed_folders() {
+    echo "fuzz/corpus/$1"
+    case $1 in obj | operations) echo "$build/peer-seeds" ;; esac
+}
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
     -DCAMVIEW_FUZZ=ON -DCAMVIEW_TESTS=OFF >/dev/null
@@ -35,6 +41,16 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # Bounds for one input: anything slower than this or larger than this much memory is a fault.
 limits=(-timeout=10 -rss_limit_mb=2048 -max_len=65536)
 
+# Assimp's OBJ test files, from Debian's assimp-testmodels package.
+peer_models=/usr/share/assimp/models
+[ -d "$peer_models" ] || {
+    echo "error: $peer_models is missing: install the assimp-testmodels package" >&2
+    exit 1
+}
+rm -rf "$build/peer-seeds"
+mkdir -p "$build/peer-seeds"
+find "$peer_models" -iname '*.obj' -exec cp --backup=numbered -t "$build/peer-seeds" {} +
+
 mkdir -p "$build/artifacts"
 # The targets' scratch files; a worker that libFuzzer stops cannot remove its own.
 export TMPDIR=$PWD/$build/tmp
@@ -42,14 +58,14 @@ rm -rf "$TMPDIR"
 mkdir -p "$TMPDIR"
 for entry in "${targets[@]}"; do
     name=${entry%%:*}
-    seeds=fuzz/corpus/${entry#*:}
-    count=$(find "$seeds" -type f | wc -l)
-    echo "== replay $name ($count inputs from $seeds)"
+    mapfile -t seeds < <(seed_folders "${entry#*:}")
+    count=$(find "${seeds[@]}" -type f | wc -l)
+    echo "== replay $name ($count inputs from ${seeds[*]})"
     [ "$count" -gt 0 ] || {
-        echo "error: no inputs in $seeds" >&2
+        echo "error: no inputs in ${seeds[*]}" >&2
         exit 1
     }
-    find "$seeds" -type f -print0 | xargs -0 "$build/fuzz/$name" "${limits[@]}" \
+    find "${seeds[@]}" -type f -print0 | xargs -0 "$build/fuzz/$name" "${limits[@]}" \
         -artifact_prefix="$build/artifacts/$name-" >"$build/$name-replay.log" 2>&1 ||
         {
             tail -n 60 "$build/$name-replay.log"
@@ -62,7 +78,7 @@ share=$((total_seconds / ${#targets[@]}))
 [ "$share" -gt 0 ] || share=1
 for entry in "${targets[@]}"; do
     name=${entry%%:*}
-    seeds=fuzz/corpus/${entry#*:}
+    mapfile -t seeds < <(seed_folders "${entry#*:}")
     work=$build/corpus/$name
     mkdir -p "$work"
     echo "== fuzz $name for ${share}s with $workers worker(s)"
@@ -73,7 +89,7 @@ for entry in "${targets[@]}"; do
         parallel=()
     fi
     "$build/fuzz/$name" "${limits[@]}" "${parallel[@]}" -max_total_time="$share" -print_final_stats=1 \
-        -artifact_prefix="$build/artifacts/$name-" "$work" "$seeds" >"$log" 2>&1 ||
+        -artifact_prefix="$build/artifacts/$name-" "$work" "${seeds[@]}" >"$log" 2>&1 ||
         {
             tail -n 80 "$log"
             exit 1
