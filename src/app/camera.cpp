@@ -2,11 +2,9 @@
 // pose, and the shifts, steps, turns and rolls that input applies.
 #include "app/camera.h"
 
-#include <GL/freeglut_std.h>
-
 #include <cmath>
 
-#include "app/scene.h"
+#include "app/special_keys.h"
 
 Vector3 cameraPosition;
 Vector3 cameraTarget;
@@ -18,14 +16,13 @@ Matrix4 cameraMatrix;
 Matrix4 viewMatrix;
 float pointerX = 0;
 float pointerY = 0;
-int renderMode = 0;
 
 namespace {
 
 constexpr float POINTER_DEGREES_PER_PIXEL = 0.1f;
 constexpr float SHIFT_STEP = 0.1f;
 
-// Arrow-key shift amounts, indexed by key - GLUT_KEY_LEFT: left, up, right, down.
+// Arrow-key shift amounts, indexed by key - SPECIAL_KEY_LEFT: left, up, right, down.
 constexpr float SHIFT_LEFT[4] = {SHIFT_STEP, 0, -SHIFT_STEP, 0};
 constexpr float SHIFT_UP[4] = {0, SHIFT_STEP, 0, -SHIFT_STEP};
 
@@ -124,18 +121,23 @@ void moveCamera(float step) {
     placeTargetAhead();
 }
 
-void aimCameraAtPointer(int x, int y) {
-    cameraYaw = -(static_cast<float>(x) - 0.5f * static_cast<float>(windowWidth)) *
-                POINTER_DEGREES_PER_PIXEL;
-    cameraPitch = (static_cast<float>(y) - 0.5f * static_cast<float>(windowHeight)) *
-                  POINTER_DEGREES_PER_PIXEL;
+void aimCameraAtPointer(int x, int y, int width, int height) {
+    cameraYaw =
+        -(static_cast<float>(x) - 0.5f * static_cast<float>(width)) * POINTER_DEGREES_PER_PIXEL;
+    cameraPitch =
+        (static_cast<float>(y) - 0.5f * static_cast<float>(height)) * POINTER_DEGREES_PER_PIXEL;
     pointerX = static_cast<float>(x);
     pointerY = static_cast<float>(y);
     updateCamera();
 }
 
+void resetPointer() {
+    pointerX = 0;
+    pointerY = 0;
+}
+
 void shiftCameraForKey(int key) {
-    const int index = key - GLUT_KEY_LEFT;
+    const int index = key - SPECIAL_KEY_LEFT;
     const bool isArrow = index >= 0 && index < 4;
     shiftCamera(isArrow ? SHIFT_LEFT[index] : 0, isArrow ? SHIFT_UP[index] : 0);
     updateCamera();
@@ -150,5 +152,3 @@ void rollCamera(float degrees) {
     cameraRoll += degrees;
     updateCamera();
 }
-
-int nextRenderMode(int mode) { return (mode + 1) % 3; }

@@ -15,7 +15,6 @@ extern Matrix4 cameraMatrix;
 extern Matrix4 viewMatrix;
 extern float pointerX;
 extern float pointerY;
-extern int renderMode;
 
 // Degrees to radians for the camera's own arithmetic (bits 0x3C8EFA35, the float nearest to
 // pi / 180; the matrix library's rotations use their own constant).
@@ -35,14 +34,15 @@ void shiftCamera(float left, float up);
 // Moves the eye along the current forward axis; the matrices stay as they are.
 void moveCamera(float step);
 
-// Sets yaw and pitch from the pointer's offset from the window's centre, 0.1 degree per pixel,
-// records the pointer position and rebuilds the camera.
-void aimCameraAtPointer(int x, int y);
-// The special-key action: an arrow key shifts the camera by 0.1, every key rebuilds it.
+// Sets yaw and pitch from the pointer's offset from the centre of a window of the given size,
+// 0.1 degree per pixel, records the pointer position and rebuilds the camera.
+void aimCameraAtPointer(int x, int y, int width, int height);
+// The pointer position before any motion is reported: (0, 0).
+void resetPointer();
+// The special-key action: an arrow key (special_keys.h) shifts the camera by 0.1, every key
+// rebuilds it.
 void shiftCameraForKey(int key);
 // "+" and "-": a step along forward, then a rebuild.
 void stepCamera(float step);
 // "x" and "z": turns the roll by the given degrees, then a rebuild.
 void rollCamera(float degrees);
-// The render mode that follows the given one: filled, outlines, points, filled again.
-int nextRenderMode(int mode);

@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "app/camera.h"
-#include "app/controls.h"
 #include "app/edge_analysis.h"
+#include "app/render_mode.h"
 #include "app/scene.h"
 #include "camview/math/line.h"
 #include "camview/math/plane.h"

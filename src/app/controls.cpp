@@ -6,6 +6,13 @@
 #include <cstdlib>
 
 #include "app/camera.h"
+#include "app/render_mode.h"
+#include "app/scene.h"
+#include "app/special_keys.h"
+
+static_assert(SPECIAL_KEY_LEFT == GLUT_KEY_LEFT && SPECIAL_KEY_UP == GLUT_KEY_UP &&
+                  SPECIAL_KEY_RIGHT == GLUT_KEY_RIGHT && SPECIAL_KEY_DOWN == GLUT_KEY_DOWN,
+              "the camera's arrow-key codes must be freeglut's");
 
 namespace {
 
@@ -15,7 +22,7 @@ constexpr float ROLL_STEP = 1;
 
 }  // namespace
 
-void onPassiveMotion(int x, int y) { aimCameraAtPointer(x, y); }
+void onPassiveMotion(int x, int y) { aimCameraAtPointer(x, y, windowWidth, windowHeight); }
 
 void onSpecialKey(int key, int, int) { shiftCameraForKey(key); }
 
@@ -45,29 +52,9 @@ void onKeyboard(unsigned char key, int, int) {
             break;
         case 'd':
         case 'D':
-            renderMode = nextRenderMode(renderMode);
-            applyRenderMode();
+            cycleRenderMode();
             break;
         default:
             break;
-    }
-}
-
-void applyRenderPolygonMode() {
-    static const GLenum POLYGON_MODES[3] = {GL_FILL, GL_LINE, GL_POINT};
-    glPolygonMode(GL_FRONT_AND_BACK, POLYGON_MODES[renderMode]);
-    if (renderMode == 0) {
-        glEnable(GL_DEPTH_TEST);
-    } else {
-        glDisable(GL_DEPTH_TEST);
-    }
-}
-
-void applyRenderMode() {
-    applyRenderPolygonMode();
-    if (renderMode == 0) {
-        glEnable(GL_CULL_FACE);
-    } else {
-        glDisable(GL_CULL_FACE);
     }
 }

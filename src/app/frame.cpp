@@ -21,9 +21,8 @@ void clearView(float grey) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
-void loadProjection(const Matrix4& projection) {
+void loadProjection() {
     glMatrixMode(GL_PROJECTION);
-    projectionMatrix = projection;
     glLoadMatrixf(projectionMatrix.get());
 }
 
@@ -31,7 +30,8 @@ void drawMainView() {
     glViewport(0, 0, windowWidth, windowHeight);
     glScissor(0, 0, windowWidth, windowHeight);
     clearView(0);
-    loadProjection(mainViewProjection());
+    selectMainViewProjection();
+    loadProjection();
     glMatrixMode(GL_MODELVIEW);
     glLoadMatrixf(viewMatrix.get());
 
@@ -46,7 +46,8 @@ void drawInsetView() {
     glViewport(INSET_X, INSET_Y, INSET_WIDTH, INSET_HEIGHT);
     glScissor(INSET_X, INSET_Y, INSET_WIDTH, INSET_HEIGHT);
     clearView(0.1f);
-    loadProjection(insetViewProjection());
+    selectInsetViewProjection();
+    loadProjection();
     glMatrixMode(GL_MODELVIEW);
     glLoadMatrixf(observerMatrix.get());
 

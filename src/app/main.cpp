@@ -2,6 +2,7 @@
 #include <GL/freeglut.h>
 
 #include "app/scene.h"
+#include "app/window.h"
 
 int main(int argc, char** argv) {
     initScene();

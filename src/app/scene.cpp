@@ -6,12 +6,8 @@
 
 #include "app/camera.h"
 #include "app/edge_analysis.h"
-
-int windowWidth = 1200;
-int windowHeight = 800;
-ObjModel cameraModel;
-Matrix4 observerMatrix;
-Matrix4 projectionMatrix;
+#include "app/render_mode.h"
+#include "app/view_settings.h"
 
 namespace {
 
@@ -22,8 +18,16 @@ constexpr float INSET_ASPECT = 1.6f;
 constexpr float NEAR_Z = 1;
 constexpr float FAR_Z = 1000;
 constexpr float HARD_EDGE_DEGREES = 70;
+constexpr int INITIAL_WIDTH = 1200;
+constexpr int INITIAL_HEIGHT = 800;
 
 }  // namespace
+
+int windowWidth = INITIAL_WIDTH;
+int windowHeight = INITIAL_HEIGHT;
+ObjModel cameraModel;
+Matrix4 observerMatrix;
+Matrix4 projectionMatrix;
 
 Matrix4 perspectiveMatrix(float fovYDegrees, float aspect, float nearZ, float farZ) {
     const float t = nearZ * std::tan(fovYDegrees / 2 * DEG_TO_RAD);
@@ -47,11 +51,18 @@ Matrix4 insetViewProjection() {
     return perspectiveMatrix(INSET_FOV_Y, INSET_ASPECT, NEAR_Z, FAR_Z);
 }
 
+void selectMainViewProjection() { projectionMatrix = mainViewProjection(); }
+
+void selectInsetViewProjection() { projectionMatrix = insetViewProjection(); }
+
+void setWindowSize(int width, int height) {
+    windowWidth = width;
+    windowHeight = height;
+}
+
 void initScene() {
-    windowWidth = 1200;
-    windowHeight = 800;
-    pointerX = 0;
-    pointerY = 0;
+    setWindowSize(INITIAL_WIDTH, INITIAL_HEIGHT);
+    resetPointer();
     cameraModel.read("camera.obj");
     cameraModel.printSummary();
     buildEdges();
@@ -63,6 +74,7 @@ void initScene() {
     observerMatrix.identity();
     observerMatrix.translate(2, 3, 0).rotateY(-35).rotateX(30).translate(0, 0, -15);
 
-    projectionMatrix = mainViewProjection();
-    renderMode = 0;
+    selectMainViewProjection();
+    resetRenderMode();
+    resetViewSettings();
 }

@@ -1,5 +1,5 @@
-// The viewer's start-up, window and frame loop, and the state they own: the window size, the
-// camera model, the observer's matrix and the projection.
+// The viewer's start-up work that needs no window and the state it owns: the window size, the
+// camera model, the observer's matrix and the projection. This module is their only writer.
 #pragma once
 
 #include "camview/math/matrix4.h"
@@ -16,12 +16,13 @@ Matrix4 perspectiveMatrix(float fovYDegrees, float aspect, float nearZ, float fa
 // The main view's projection for the current window size, and the inset's fixed one.
 Matrix4 mainViewProjection();
 Matrix4 insetViewProjection();
+// Make projectionMatrix the projection of the view about to be drawn.
+void selectMainViewProjection();
+void selectInsetViewProjection();
+
+// The size of the window's drawing area as the toolkit last reported it.
+void setWindowSize(int width, int height);
 
 // Everything start-up does before a window exists: read the model, print its summary and edge
 // counts, home the camera, build the observer's matrix and the first projection.
 void initScene();
-int initWindow(int argc, char** argv);
-void initRenderState();
-void initLighting();
-void onReshape(int width, int height);
-void onTimer(int value);

@@ -1,5 +1,7 @@
 // The window, the OpenGL state every drawing routine assumes, the light, and the frame loop's
 // timer and reshape callbacks.
+#include "app/window.h"
+
 #include <GL/freeglut.h>
 
 #include "app/controls.h"
@@ -73,10 +75,7 @@ void initLighting() {
     glEnable(GL_LIGHT0);
 }
 
-void onReshape(int width, int height) {
-    windowWidth = width;
-    windowHeight = height;
-}
+void onReshape(int width, int height) { setWindowSize(width, height); }
 
 // Re-arms itself first, so a redraw is posted every period whatever the frame does.
 void onTimer(int value) {

@@ -9,11 +9,13 @@
 #include <functional>
 #include <string>
 
-#include "app/scene.h"
+#include "app/render_mode.h"
 
 namespace {
 
 constexpr float TOLERANCE = 1e-5f;
+constexpr int WIDTH = 1200;
+constexpr int HEIGHT = 800;
 
 void expectNear(const Vector3& actual, const Vector3& expected, float tolerance,
                 const std::string& what) {
@@ -34,14 +36,8 @@ void expectTargetAhead(const std::string& what) {
     expectNear(cameraTarget, cameraPosition + cameraForward() * cameraDistance, 1e-4f, what);
 }
 
-Vector3 transformPoint(const Matrix4& m, const Vector3& p) {
-    return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12],
-            m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
-            m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
-}
-
 Vector3 transformDirection(const Matrix4& m, const Vector3& d) {
-    return transformPoint(m, d) - transformPoint(m, Vector3(0, 0, 0));
+    return m * d - m * Vector3(0, 0, 0);
 }
 
 void setAngles(float pitch, float yaw, float roll) {
@@ -53,11 +49,7 @@ void setAngles(float pitch, float yaw, float roll) {
 
 class CameraTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        windowWidth = 1200;
-        windowHeight = 800;
-        resetCamera();
-    }
+    void SetUp() override { resetCamera(); }
 };
 
 TEST_F(CameraTest, HomePoseIsExact) {
@@ -101,9 +93,7 @@ TEST_F(CameraTest, PointerOffsetFromCentreSetsYawAndPitch) {
         {"outside the window, unclamped", 1200, 800, -20, 1300, 62, 90},
     };
     for (const Row& row : rows) {
-        windowWidth = row.width;
-        windowHeight = row.height;
-        aimCameraAtPointer(row.x, row.y);
+        aimCameraAtPointer(row.x, row.y, row.width, row.height);
         EXPECT_NEAR(cameraYaw, row.yaw, 1e-4f) << row.name;
         EXPECT_NEAR(cameraPitch, row.pitch, 1e-4f) << row.name;
         EXPECT_EQ(pointerX, static_cast<float>(row.x)) << row.name;
@@ -114,7 +104,7 @@ TEST_F(CameraTest, PointerOffsetFromCentreSetsYawAndPitch) {
 }
 
 TEST_F(CameraTest, PointerOnTheCentreColumnGivesNegativeZeroYaw) {
-    aimCameraAtPointer(600, 123);
+    aimCameraAtPointer(600, 123, WIDTH, HEIGHT);
     EXPECT_EQ(cameraYaw, 0);
     EXPECT_TRUE(std::signbit(cameraYaw));
 }
@@ -173,7 +163,7 @@ TEST_F(CameraTest, CameraMatrixIsTheInverseOfTheView) {
         cameraPosition = pose.position;
         setAngles(pose.pitch, pose.yaw, pose.roll);
         expectNear(cameraMatrix * viewMatrix, Matrix4(), 1e-5f, pose.name);
-        expectNear(transformPoint(cameraMatrix, Vector3(0, 0, 0)), pose.position, 0,
+        expectNear(cameraMatrix * Vector3(0, 0, 0), pose.position, 0,
                    std::string(pose.name) + " model origin at the eye");
         expectNear(transformDirection(cameraMatrix, Vector3(0, 0, -1)), cameraForward(), 1e-5f,
                    std::string(pose.name) + " model -z is forward");
@@ -253,14 +243,14 @@ TEST_F(CameraTest, TargetStaysAheadAfterEveryOperation) {
         std::function<void()> apply;
     };
     const Step steps[] = {
-        {"pointer", [] { aimCameraAtPointer(950, 180); }},
+        {"pointer", [] { aimCameraAtPointer(950, 180, WIDTH, HEIGHT); }},
         {"shift without rebuild", [] { shiftCamera(0.3f, -0.2f); }},
         {"rebuild", [] { updateCamera(); }},
         {"move without rebuild", [] { moveCamera(1.5f); }},
         {"up arrow", [] { shiftCameraForKey(GLUT_KEY_UP); }},
         {"roll", [] { rollCamera(-7); }},
         {"step back", [] { stepCamera(-0.1f); }},
-        {"pointer again", [] { aimCameraAtPointer(100, 790); }},
+        {"pointer again", [] { aimCameraAtPointer(100, 790, WIDTH, HEIGHT); }},
     };
     for (const Step& step : steps) {
         step.apply();
@@ -269,7 +259,7 @@ TEST_F(CameraTest, TargetStaysAheadAfterEveryOperation) {
 }
 
 TEST_F(CameraTest, ResetReturnsHomeUntilThePointerMovesAgain) {
-    aimCameraAtPointer(900, 700);
+    aimCameraAtPointer(900, 700, WIDTH, HEIGHT);
     stepCamera(0.1f);
     rollCamera(5);
     resetCamera();
@@ -279,7 +269,7 @@ TEST_F(CameraTest, ResetReturnsHomeUntilThePointerMovesAgain) {
     EXPECT_EQ(cameraYaw, 0);
     EXPECT_EQ(cameraRoll, 0);
 
-    aimCameraAtPointer(900, 700);
+    aimCameraAtPointer(900, 700, WIDTH, HEIGHT);
     EXPECT_NEAR(cameraYaw, -30, 1e-4f);
     EXPECT_NEAR(cameraPitch, 30, 1e-4f);
 }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/camera.h"
-#include "app/scene.h"
+#include "support/startup_overlay_lines.h"
 
 namespace {
 
@@ -34,6 +34,9 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
+constexpr int WIDTH = 1200;
+constexpr int HEIGHT = 800;
+
 std::vector<std::string> hudLines() {
     std::vector<std::string> lines;
     char buffer[HUD_LINE_CAPACITY];
@@ -46,27 +49,15 @@ std::vector<std::string> hudLines() {
 class OverlayTextTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        windowWidth = 1200;
-        windowHeight = 800;
-        pointerX = 0;
-        pointerY = 0;
+        resetPointer();
         resetCamera();
     }
 };
 
 TEST_F(OverlayTextTest, StartUpLines) {
-    const std::vector<std::string> expected = {
-        "Mouse: (0, 0)",
-        "===== CAMERA =====",
-        "Position: (0.000, 0.000, 10.000)",
-        "  Target: (0.000, 0.000, 0.000)",
-        "    Left: (-1.000, -0.000, -0.000)",
-        "      Up: (0.000, 1.000, 0.000)",
-        " Forward: (-0.000, -0.000, -1.000)",
-        "   Pitch: 0.000 (X-axis rotation)",
-        "     Yaw: 0.000 (Y-axis rotation)",
-        "Use arrow keys to shift camera and +/- to move forward.",
-    };
+    static_assert(STARTUP_OVERLAY_LINE_COUNT == HUD_LINE_COUNT);
+    const std::vector<std::string> expected(STARTUP_OVERLAY_LINES,
+                                            STARTUP_OVERLAY_LINES + STARTUP_OVERLAY_LINE_COUNT);
     EXPECT_EQ(hudLines(), expected);
 }
 
@@ -78,10 +69,11 @@ TEST_F(OverlayTextTest, LinesFollowTheState) {
         const char* text;
     };
     const Row rows[] = {
-        {"pointer at the centre", 0, [] { aimCameraAtPointer(600, 400); }, "Mouse: (600, 400)"},
-        {"yaw on the centre column", 8, [] { aimCameraAtPointer(600, 10); },
+        {"pointer at the centre", 0, [] { aimCameraAtPointer(600, 400, WIDTH, HEIGHT); },
+         "Mouse: (600, 400)"},
+        {"yaw on the centre column", 8, [] { aimCameraAtPointer(600, 10, WIDTH, HEIGHT); },
          "     Yaw: -0.000 (Y-axis rotation)"},
-        {"pitch below the centre", 7, [] { aimCameraAtPointer(600, 700); },
+        {"pitch below the centre", 7, [] { aimCameraAtPointer(600, 700, WIDTH, HEIGHT); },
          "   Pitch: 30.000 (X-axis rotation)"},
         {"pointer truncated towards zero", 0,
          [] {
@@ -95,7 +87,7 @@ TEST_F(OverlayTextTest, LinesFollowTheState) {
          },
          "Position: (0.250, -0.250, 1234.568)"},
         {"target after a step", 3, [] { stepCamera(0.1f); }, "  Target: (0.000, 0.000, -0.100)"},
-        {"forward at yaw -30", 6, [] { aimCameraAtPointer(900, 400); },
+        {"forward at yaw -30", 6, [] { aimCameraAtPointer(900, 400, WIDTH, HEIGHT); },
          " Forward: (0.500, -0.000, -0.866)"},
     };
     for (const Row& row : rows) {
@@ -128,7 +120,7 @@ TEST_F(OverlayTextTest, LinePositionsFollowTheWindowHeight) {
 }
 
 TEST_F(OverlayTextTest, BuildingTheLinesDoesNotAllocate) {
-    aimCameraAtPointer(321, 654);
+    aimCameraAtPointer(321, 654, WIDTH, HEIGHT);
     char buffer[HUD_LINE_CAPACITY];
     allocationCount = 0;
     countingAllocations = true;

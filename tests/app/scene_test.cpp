@@ -10,6 +10,7 @@
 
 #include "app/camera.h"
 #include "app/edge_analysis.h"
+#include "app/render_mode.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -52,11 +53,10 @@ class InitSceneTest : public ::testing::Test {
 
     std::string runInitScene() {
         // Leave state behind that initScene must replace.
-        windowWidth = 640;
-        windowHeight = 480;
-        pointerX = 17;
-        pointerY = 23;
-        renderMode = 2;
+        setWindowSize(640, 480);
+        aimCameraAtPointer(17, 23, 640, 480);
+        advanceRenderMode();
+        advanceRenderMode();
         cameraPitch = 45;
         observerMatrix.translate(1, 1, 1);
         ::testing::internal::CaptureStdout();

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/startup_overlay_lines.h"
 #include "window_harness.h"
 
 namespace {
@@ -313,23 +314,12 @@ TEST_F(WindowTest, StartupFrameShowsCrosshairMarkerAndOverlay) {
     }
 
     // The overlay before the pointer has moved, and the help line at the bottom.
-    const std::vector<std::string> lines = {
-        "Mouse: (0, 0)",
-        "===== CAMERA =====",
-        "Position: (0.000, 0.000, 10.000)",
-        "  Target: (0.000, 0.000, 0.000)",
-        "    Left: (-1.000, -0.000, -0.000)",
-        "      Up: (0.000, 1.000, 0.000)",
-        " Forward: (-0.000, -0.000, -1.000)",
-        "   Pitch: 0.000 (X-axis rotation)",
-        "     Yaw: 0.000 (Y-axis rotation)",
-    };
-    for (size_t i = 0; i < lines.size(); ++i) {
-        expectTextLine(shot, overlayBaseline(static_cast<int>(i) + 1), lines[i],
+    const int helpLine = STARTUP_OVERLAY_LINE_COUNT - 1;
+    for (int i = 0; i < helpLine; ++i) {
+        expectTextLine(shot, overlayBaseline(i + 1), STARTUP_OVERLAY_LINES[i],
                        "overlay line " + std::to_string(i + 1));
     }
-    expectTextLine(shot, HEIGHT - 2, "Use arrow keys to shift camera and +/- to move forward.",
-                   "help line");
+    expectTextLine(shot, HEIGHT - 2, STARTUP_OVERLAY_LINES[helpLine], "help line");
     // Nothing white between the overlay block and the help line in the left margin.
     EXPECT_EQ(shot.count({0, 125, 12, HEIGHT - 125 - 16}, isWhite), 0);
     expectAxisTips(shot, HOME, "start-up");
@@ -492,9 +482,9 @@ TEST_F(WindowTest, ResizedWindowKeepsTheInsetAndCentresTheMainView) {
         // puts them.
         EXPECT_GE(expectAxisTips(shot, HOME, name), 2) << name;
         // The overlay keeps to the top-left corner and the help line to the bottom.
-        expectTextLine(shot, overlayBaseline(2), "===== CAMERA =====", name);
-        expectTextLine(shot, row.height - 2,
-                       "Use arrow keys to shift camera and +/- to move forward.", name);
+        expectTextLine(shot, overlayBaseline(2), STARTUP_OVERLAY_LINES[1], name);
+        expectTextLine(shot, row.height - 2, STARTUP_OVERLAY_LINES[STARTUP_OVERLAY_LINE_COUNT - 1],
+                       name);
     }
 }
 

@@ -1,0 +1,14 @@
+// The one instance of the view settings and the changes the keys make to it.
+#include "app/view_settings.h"
+
+namespace {
+
+ViewSettings settings;
+
+}  // namespace
+
+const ViewSettings& viewSettings() { return settings; }
+
+void toggleSetting(bool ViewSettings::*toggle) { settings.*toggle = !(settings.*toggle); }
+
+void resetViewSettings() { settings = ViewSettings(); }

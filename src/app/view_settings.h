@@ -1,0 +1,21 @@
+// The display toggles and view settings that keys change while the program runs. This module is
+// their only writer: the drawing and input code reads them through viewSettings() and changes
+// them through the functions below. At start-up every toggle is off, so that the program shows
+// its plain two views until a key asks for more.
+#pragma once
+
+struct ViewSettings {
+    bool helpShown = false;       // the key-help panel over the main view
+    bool viewsSwapped = false;    // the observer's view fills the window, the camera's the inset
+    bool frustumShown = false;    // the main view's frustum in the observer's view
+    bool clipSpaceShown = false;  // the inset shows clip space instead of the observer's view
+    bool matricesShown = false;   // the matrices panel over the main view
+};
+
+const ViewSettings& viewSettings();
+
+// Flips one toggle, for example toggleSetting(&ViewSettings::helpShown).
+void toggleSetting(bool ViewSettings::*toggle);
+
+// Every setting back to its start-up value.
+void resetViewSettings();
