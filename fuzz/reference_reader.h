@@ -1,6 +1,8 @@
 // A second, deliberately plain OBJ and MTL reader for differential fuzzing: the file's lines sorted
-// by kind, vertex lines first, an ordered map of corner texts, and the C library's atof and stoi
-// for every number. What ObjModel reads must equal what this reads, float for float.
+// by kind, vertex lines first, each statement with the number of lines of each kind above it (a
+// negative index counts back from these), an ordered map of corner texts and the lines they name,
+// and the C library's atof and stoi for every number. What ObjModel reads must equal what this
+// reads, float for float.
 #pragma once
 
 #include <cmath>
@@ -11,6 +13,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "camview/model/obj_model.h"
@@ -69,9 +72,12 @@ class Reader {
         directory = separator == std::string::npos ? "" : this->path.substr(0, separator + 1);
     }
 
-    void readMtlText(const std::string& text) {
+    void readMtlText(std::string text) {
         static const char LINE_BREAKS[] = "\n\r\f";
         static const char DELIMITERS[] = " \t\v\n\r\f";
+        if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+            text.erase(0, 3);
+        }
         for (const std::string& line : splitRuns(text, LINE_BREAKS, 3)) {
             if (line[0] == '#') {
                 continue;
@@ -107,7 +113,15 @@ class Reader {
         }
     }
 
-    bool read(const std::string& text) {
+    bool read(std::string text) {
+        const std::string start = text.substr(0, 3);
+        if (start.compare(0, 2, "\xFE\xFF") == 0 || start.compare(0, 2, "\xFF\xFE") == 0) {
+            model.errorMessage = "File is UTF-16 text, not an OBJ file: " + path;
+            return false;
+        }
+        if (start == "\xEF\xBB\xBF") {
+            text.erase(0, 3);
+        }
         sortLines(text);
         for (const std::string& line : vertexLines) {
             const std::vector<std::string> fields = spaceFields(line);
@@ -148,9 +162,17 @@ class Reader {
     }
 
   private:
+    // The lines of each kind that stand above a statement.
+    struct ListCounts {
+        size_t positions;
+        size_t normals;
+        size_t texCoords;
+    };
+
     struct Statement {
         std::string line;
         size_t number;
+        ListCounts before;
     };
 
     void sortLines(const std::string& text) {
@@ -176,7 +198,8 @@ class Reader {
             return;
         }
         if (line[0] != 'v') {
-            statements.push_back({line, number});
+            statements.push_back(
+                {line, number, {vertexLines.size(), normalLines.size(), texCoordLines.size()}});
         } else if (line[1] == 'n') {
             normalLines.push_back(line);
         } else if (line[1] == 't') {
@@ -192,7 +215,7 @@ class Reader {
         if (keyword == "f") {
             const std::vector<std::string> corners(fields.begin() + 1, fields.end());
             if (corners.size() < 3) {
-                return checkShortFace(corners, statement.number);
+                return checkShortFace(corners, statement);
             }
             if (currentGroup == -1) {
                 addGroup("ObjModel_default_group");
@@ -200,7 +223,7 @@ class Reader {
                     bindCurrentMaterial();
                 }
             }
-            return parseFace(triangulate(corners), statement.number);
+            return parseFace(triangulate(corners), statement);
         }
         if (keyword == "g") {
             addGroup(fields.size() > 1 ? fields[1] : "");
@@ -295,9 +318,10 @@ class Reader {
         return fan;
     }
 
-    // The entry an index names in a list of `count` entries, as stoi reads it; false when it
-    // is no integer, lies outside the 32-bit range, is 0 or lies outside the list.
-    static bool resolve(const std::string& text, size_t count, size_t& entry) {
+    // The entry an index names in a list of `count` entries of which `before` stand above the
+    // face, as stoi reads it; false when it is no integer, lies outside the 32-bit range, is 0,
+    // lies past the list or counts back past its first entry.
+    static bool resolve(const std::string& text, size_t before, size_t count, size_t& entry) {
         long long index = 0;
         try {
             index = std::stoi(text);
@@ -309,32 +333,37 @@ class Reader {
             entry = static_cast<size_t>(index - 1);
             return true;
         }
-        if (index < 0 && -index <= size) {
-            entry = static_cast<size_t>(size + index);
+        if (index < 0 && -index <= static_cast<long long>(before)) {
+            entry = static_cast<size_t>(static_cast<long long>(before) + index);
             return true;
         }
         return false;
     }
 
-    bool parseFace(const std::vector<std::string>& corners, size_t number) {
+    // Two corners are one vertex when they have the same text and name the same lines.
+    bool parseFace(const std::vector<std::string>& corners, const Statement& statement) {
         float slots[3][3] = {};
         bool missingNormal = false;
         int newCorners = 0;
         for (size_t i = 0; i < corners.size(); ++i) {
             const size_t slot = i % 3;
             const std::string& text = corners[i];
-            const auto known = vertexMap.find(text);
+            CornerEntries entries;
+            if (!resolveCorner(text, statement.before, entries)) {
+                return failCorner(text, statement.number);
+            }
+            const CornerKey key(text, entries.position, entries.texCoord, entries.normal);
+            const auto known = vertexMap.find(key);
             if (known != vertexMap.end()) {
                 model.indices.push_back(static_cast<unsigned int>(known->second));
                 for (size_t c = 0; c < 3; ++c) {
                     slots[slot][c] = model.vertices[3 * known->second + c];
                 }
-            } else if (!makeVertex(text, slots[slot], missingNormal)) {
-                return failCorner(text, number);
             } else {
+                makeVertex(entries, slots[slot], missingNormal);
                 ++newCorners;
                 const int k = static_cast<int>(model.vertices.size() / 3) - 1;
-                vertexMap[text] = k;
+                vertexMap[key] = k;
                 model.indices.push_back(static_cast<unsigned int>(k));
             }
             if (slot != 2) {
@@ -368,35 +397,34 @@ class Reader {
         size_t normal = 0;
     };
 
-    bool resolveCorner(const std::string& text, CornerEntries& entries) const {
+    bool resolveCorner(const std::string& text, const ListCounts& before,
+                       CornerEntries& entries) const {
         const std::vector<std::string> parts = splitRuns(text, "/", 1);
         entries.parts = parts.size();
         entries.slashes = text.find("//") != std::string::npos;
-        if (parts.empty() || !resolve(parts[0], fileVertices.size() / 3, entries.position)) {
+        if (parts.empty() ||
+            !resolve(parts[0], before.positions, fileVertices.size() / 3, entries.position)) {
             return false;
         }
         const size_t texCoordCount = fileTexCoords.size() / 2;
         const size_t normalCount = fileNormals.size() / 3;
         if (parts.size() == 2) {
-            return entries.slashes ? resolve(parts[1], normalCount, entries.normal)
-                                   : resolve(parts[1], texCoordCount, entries.texCoord);
+            return entries.slashes
+                       ? resolve(parts[1], before.normals, normalCount, entries.normal)
+                       : resolve(parts[1], before.texCoords, texCoordCount, entries.texCoord);
         }
         if (parts.size() == 3) {
-            return resolve(parts[1], texCoordCount, entries.texCoord) &&
-                   resolve(parts[2], normalCount, entries.normal);
+            return resolve(parts[1], before.texCoords, texCoordCount, entries.texCoord) &&
+                   resolve(parts[2], before.normals, normalCount, entries.normal);
         }
         return true;
     }
 
-    bool makeVertex(const std::string& text, float* slot, bool& missingNormal) {
-        CornerEntries entries;
-        if (!resolveCorner(text, entries)) {
-            return false;
-        }
+    void makeVertex(const CornerEntries& entries, float* slot, bool& missingNormal) {
         const float* p = &fileVertices[3 * entries.position];
         model.vertices.insert(model.vertices.end(), p, p + 3);
         if (entries.parts >= 4) {
-            return true;
+            return;
         }
         slot[0] = p[0];
         slot[1] = p[1];
@@ -414,16 +442,15 @@ class Reader {
             const float* n = &fileNormals[3 * entries.normal];
             model.normals.insert(model.normals.end(), n, n + 3);
         }
-        return true;
     }
 
     // A face of fewer than three corners makes no triangle and adds nothing, so that it cannot
     // put the triangles after it out of step; its corners must still name lines of the file.
-    bool checkShortFace(const std::vector<std::string>& corners, size_t number) {
+    bool checkShortFace(const std::vector<std::string>& corners, const Statement& statement) {
         for (const std::string& text : corners) {
             CornerEntries entries;
-            if (vertexMap.count(text) == 0 && !resolveCorner(text, entries)) {
-                return failCorner(text, number);
+            if (!resolveCorner(text, statement.before, entries)) {
+                return failCorner(text, statement.number);
             }
         }
         return true;
@@ -463,7 +490,9 @@ class Reader {
     std::vector<float> fileVertices;
     std::vector<float> fileNormals;
     std::vector<float> fileTexCoords;
-    std::map<std::string, int> vertexMap;
+    // A corner's text and the position, texture-coordinate and normal entries it names.
+    using CornerKey = std::tuple<std::string, size_t, size_t, size_t>;
+    std::map<CornerKey, int> vertexMap;
     int currentGroup = -1;
     int currentMaterial = -1;
     bool groupMaterialSet = false;

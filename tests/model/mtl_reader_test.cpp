@@ -1,4 +1,5 @@
-// The MTL reader: materials, their defaults and properties, comments, indentation and tabs.
+// The MTL reader: materials, their defaults and properties, comments, indentation, tabs and a
+// byte-order mark.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -55,6 +56,12 @@ TEST(MtlReader, LibraryTextsGiveTheirMaterials) {
         {"values outside the range are kept",
          "newmtl m\nKa -1 2 300\nNs 1e5\n",
          {"m||-1 2 300 1|1 1 1 1|1 1 1 1|100000"}},
+        {"byte-order mark before the first line",
+         "\xEF\xBB\xBFnewmtl m\nKd 0.5 0.5 0.5\n",
+         {"m||0 0 0 1|0.5 0.5 0.5 1|1 1 1 1|128"}},
+        {"byte-order mark only at the start",
+         "newmtl m\n\xEF\xBB\xBFKd 0.5 0.5 0.5\n",
+         {"m||0 0 0 1|1 1 1 1|1 1 1 1|128"}},
         {"comments, blank lines and form feeds",
          "# newmtl no\n\n\r\n\f newmtl yes\n#Kd 0 0 0\n",
          {"yes||0 0 0 1|1 1 1 1|1 1 1 1|128"}},

@@ -1,5 +1,6 @@
 // The OBJ reader on small fixture files: corners, fans, normals, indices that count back from
-// the end of the file, line ends, fields, groups and materials, bad indices and failed reads.
+// the lines above their face, line ends, byte-order marks, fields, groups and materials, bad
+// indices and failed reads.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -155,9 +156,96 @@ TEST_F(ObjReader, CornerWithoutNormalGivesTheRestOfItsFaceTheTriangleNormal) {
     EXPECT_EQ(model.getNormalCount(), 2 + 3 + 1 + 1);
 }
 
-TEST_F(ObjReader, NegativeIndicesCountBackFromTheEndOfTheWholeFile) {
+TEST_F(ObjReader, NegativeIndicesCountBackFromTheLinesAboveTheFace) {
     ASSERT_TRUE(readObj("v 1 0 0\nv 2 0 0\nv 3 0 0\nf -1 -2 -3\nv 4 0 0\n"));
-    EXPECT_EQ(vertexList(model), (std::vector<float>{4, 0, 0, 3, 0, 0, 2, 0, 0}));
+    EXPECT_EQ(vertexList(model), (std::vector<float>{3, 0, 0, 2, 0, 0, 1, 0, 0}));
+}
+
+TEST_F(ObjReader, ObjectsWrittenWithRelativeIndicesEachUseTheirOwnLines) {
+    // Two objects, each its lines and then its faces with indices counted back from them.
+    const std::string object =
+        "v 0 0 Z\nv 1 0 Z\nv 1 1 Z\nv 0 1 Z\nvt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\nvn 0 0 Z\n"
+        "g objectZ\nf -4/-4/-1 -3/-3/-1 -2/-2/-1 -1/-1/-1\n";
+    std::string text;
+    for (const char* z : {"1", "2"}) {
+        std::string copy = object;
+        for (size_t at = copy.find('Z'); at != std::string::npos; at = copy.find('Z', at)) {
+            copy.replace(at, 1, z);
+        }
+        text += copy;
+    }
+    ASSERT_TRUE(readObj(text)) << model.getErrorMessage();
+    EXPECT_EQ(vertexList(model), (std::vector<float>{0, 0, 1, 1, 0, 1, 1, 1, 1, 0, 1, 1,
+                                                     0, 0, 2, 1, 0, 2, 1, 1, 2, 0, 1, 2}));
+    EXPECT_EQ(texCoordList(model),
+              (std::vector<float>{0, 1, 1, 1, 1, 0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 0}));
+    EXPECT_EQ(indexList(model), (std::vector<unsigned int>{0, 1, 2, 2, 3, 0, 4, 5, 6, 6, 7, 4}));
+    ASSERT_EQ(model.getGroupCount(), 2);
+    EXPECT_EQ(model.getGroups()[1].name, "object2");
+    EXPECT_EQ(model.getGroups()[1].indexOffset, 6);
+    EXPECT_EQ(model.boundingBoxToString(), "(0.000, 0.000, 1.000) - (1.000, 1.000, 2.000)");
+}
+
+TEST_F(ObjReader, SameRelativeTextIsOneVertexOnlyWhileItNamesTheSameLines) {
+    struct Row {
+        const char* name;
+        const char* text;
+        std::vector<unsigned int> indices;
+        std::vector<float> vertices;
+    };
+    const std::vector<Row> rows = {
+        {"same lines",
+         "v 1 0 0\nv 2 0 0\nv 3 0 0\nf -3 -2 -1\nf -1 -2 -3\n",
+         {0, 1, 2, 2, 1, 0},
+         {1, 0, 0, 2, 0, 0, 3, 0, 0}},
+        {"a line between",
+         "v 1 0 0\nv 2 0 0\nv 3 0 0\nf -3 -2 -1\nv 4 0 0\nf -1 -2 -3\n",
+         {0, 1, 2, 3, 4, 5},
+         {1, 0, 0, 2, 0, 0, 3, 0, 0, 4, 0, 0, 3, 0, 0, 2, 0, 0}},
+        {"only the normal moves",
+         "v 1 0 0\nv 2 0 0\nv 3 0 0\nvn 1 0 0\nf 1//-1 2//-1 3//-1\nvn 0 1 0\nf 1//-1 2//1 3//1\n",
+         {0, 1, 2, 3, 4, 5},
+         {1, 0, 0, 2, 0, 0, 3, 0, 0, 1, 0, 0, 2, 0, 0, 3, 0, 0}},
+        {"another text for the same line is another vertex",
+         "v 1 0 0\nv 2 0 0\nv 3 0 0\nf -3 -2 -1\nf 1 2 3\n",
+         {0, 1, 2, 3, 4, 5},
+         {1, 0, 0, 2, 0, 0, 3, 0, 0, 1, 0, 0, 2, 0, 0, 3, 0, 0}},
+    };
+    for (const Row& row : rows) {
+        ASSERT_TRUE(readObj(row.text)) << row.name << ": " << model.getErrorMessage();
+        EXPECT_EQ(indexList(model), row.indices) << row.name;
+        EXPECT_EQ(vertexList(model), row.vertices) << row.name;
+    }
+}
+
+TEST_F(ObjReader, RelativeIndicesAfterAllTheirLinesReadAsTheLinesTheyName) {
+    // Every face stands after the last line of each kind, so -n names line count + 1 - n of the
+    // whole file: the model equals the one of the same file with each index written positive.
+    std::string lists;
+    for (int i = 0; i < 12; ++i) {
+        lists += "v " + std::to_string(i % 5) + " " + std::to_string(i * i % 7) + " " +
+                 std::to_string(i % 3) + "\nvt 0." + std::to_string(i) + " 0.5\n";
+        if (i % 2 == 0) {
+            lists += "vn " + std::to_string(i) + " 1 0\n";
+        }
+    }
+    const int corners[][3] = {{1, 1, 1}, {2, 3, 1}, {5, 4, 2}, {7, 7, 3},  {12, 1, 6}, {3, 3, 4},
+                              {1, 1, 1}, {9, 2, 5}, {5, 4, 2}, {4, 12, 6}, {2, 3, 1},  {6, 5, 3}};
+    std::string relative = lists + "g G\n";
+    std::string absolute = lists + "g G\n";
+    for (size_t c = 0; c < std::size(corners); ++c) {
+        const char* start = c % 4 == 0 ? (c == 0 ? "f" : "\nf") : "";
+        const int* k = corners[c];
+        relative += std::string(start) + " " + std::to_string(k[0] - 13) + "/" +
+                    std::to_string(k[1] - 13) + "/" + std::to_string(k[2] - 7);
+        absolute += std::string(start) + " " + std::to_string(k[0]) + "/" + std::to_string(k[1]) +
+                    "/" + std::to_string(k[2]);
+    }
+    ASSERT_TRUE(readObj(absolute + "\n")) << model.getErrorMessage();
+    const ModelSnapshot expected(model);
+    ASSERT_TRUE(readObj(relative + "\n")) << model.getErrorMessage();
+    EXPECT_TRUE(ModelSnapshot(model) == expected);
+    EXPECT_EQ(model.getVertexCount(), 9) << "three corners repeat";
 }
 
 TEST_F(ObjReader, StatementsKeepFileOrderAroundFacesThatNeedLaterLines) {
@@ -176,10 +264,11 @@ TEST_F(ObjReader, StatementsKeepFileOrderAroundFacesThatNeedLaterLines) {
     EXPECT_EQ(groups[2].indexOffset, 6);
     EXPECT_EQ(groups[2].indexCount, 6);
     EXPECT_EQ(indexList(model), (std::vector<unsigned int>{0, 1, 2, 0, 1, 3, 0, 2, 1, 4, 5, 6}));
+    // The last face waits with the others but still counts back from the three lines above it.
     EXPECT_EQ(vertexAt(3), (std::vector<float>{0, 0, 2}));
-    EXPECT_EQ(vertexAt(4), (std::vector<float>{0, 0, 2}));
-    EXPECT_EQ(vertexAt(5), (std::vector<float>{0, 0, 1}));
-    EXPECT_EQ(vertexAt(6), (std::vector<float>{0, 1, 0}));
+    EXPECT_EQ(vertexAt(4), (std::vector<float>{0, 1, 0}));
+    EXPECT_EQ(vertexAt(5), (std::vector<float>{1, 0, 0}));
+    EXPECT_EQ(vertexAt(6), (std::vector<float>{0, 0, 0}));
 }
 
 TEST_F(ObjReader, TextureCoordinatesAreTurnedAndNormalsNormalised) {
@@ -354,6 +443,11 @@ TEST_F(ObjReader, BadFaceIndexFailsNamingFileLineAndCornerAndChangesNothing) {
         {"zero", lists + "f 0 1 2\n", 7, "0"},
         {"in a face of two corners", lists + "f 1 4\n", 7, "4"},
         {"counted back too far", lists + "f 1 2 -4\n", 7, "-4"},
+        {"counted back past the lines above", "v 0 0 0\nv 1 0 0\nf -1 -2 -3\nv 0 1 0\n", 3, "-3"},
+        {"normal counted back past the lines above", lists + "f 1//-1 2//-2 3//-1\nvn 0 1 0\n", 7,
+         "2//-2"},
+        {"counted back past the lines above a waiting face",
+         lists + "f 1 2 4\nf -1 -2 -4\nv 0 0 1\n", 8, "-4"},
         {"lowest integer", lists + "f 1 2 -2147483648\n", 7, "-2147483648"},
         {"not an integer", lists + "f 1 x 2\n", 7, "x"},
         {"only slashes", lists + "f 1 2 //\n", 7, "//"},
@@ -384,6 +478,60 @@ TEST_F(ObjReader, BadFaceIndexFailsNamingFileLineAndCornerAndChangesNothing) {
         EXPECT_TRUE(ModelSnapshot(model) == before) << row.name;
         EXPECT_EQ(model.getInterleavedVertices(), cache) << row.name;
         EXPECT_EQ(model.getInterleavedStride(), 24) << row.name;
+    }
+}
+
+TEST_F(ObjReader, Utf8ByteOrderMarkBeforeTheFirstLineIsSkipped) {
+    const std::string text = "v 0 0 0\nv 1 0 0\nv 0 1 0\nmtllib m.mtl\nusemtl red\nf 1 2 3\n";
+    folder.write("m.mtl", "\xEF\xBB\xBFnewmtl red\nKd 1 0 0\n");
+    ASSERT_TRUE(readObj(text)) << model.getErrorMessage();
+    const ModelSnapshot expected(model);
+    ASSERT_EQ(model.getMaterials().size(), 1u) << "the mark before the library's first line";
+    EXPECT_EQ(model.getMaterials()[0].name, "red");
+    EXPECT_EQ(model.getMaterials()[0].diffuse[1], 0.0f);
+    const std::string marked = "\xEF\xBB\xBF" + text;
+    ASSERT_TRUE(readObj(marked)) << model.getErrorMessage();
+    EXPECT_TRUE(ModelSnapshot(model) == expected);
+    ObjModel fromText;
+    ASSERT_TRUE(fromText.readText(marked, folder.path("model.obj").c_str()))
+        << fromText.getErrorMessage();
+    EXPECT_TRUE(ModelSnapshot(fromText) == expected);
+    // Only one mark is skipped: behind a second one the first "v" line is an unknown statement.
+    EXPECT_FALSE(readObj("\xEF\xBB\xBF\xEF\xBB\xBF" + text, "twice.obj"));
+    EXPECT_EQ(model.getErrorMessage(),
+              "Bad face index in " + folder.path("twice.obj") + " line 6: 3");
+}
+
+TEST_F(ObjReader, Utf16TextFailsAndChangesNothing) {
+    struct Row {
+        const char* name;
+        std::string text;
+    };
+    const std::vector<Row> rows = {
+        {"big-endian", std::string("\xFE\xFF\0v\0 \0"
+                                   "1\0 \0"
+                                   "2\0 \0"
+                                   "3\0\n",
+                                   16)},
+        {"little-endian", std::string("\xFF\xFEv\0 \0"
+                                      "1\0 \0"
+                                      "2\0 \0"
+                                      "3\0\n\0",
+                                      16)},
+        {"mark alone", "\xFF\xFE"},
+    };
+    ASSERT_TRUE(readObj("v 0 0 0\nv 1 0 0\nv 0 1 0\ng G\nf 1 2 3\n"));
+    const ModelSnapshot before(model);
+    for (const Row& row : rows) {
+        const std::string path = folder.write("wide.obj", row.text);
+        const std::string expected = "File is UTF-16 text, not an OBJ file: " + path;
+        EXPECT_FALSE(model.read(path.c_str())) << row.name;
+        EXPECT_EQ(model.getErrorMessage(), expected) << row.name;
+        EXPECT_TRUE(ModelSnapshot(model) == before) << row.name;
+        model.read(nullptr);
+        EXPECT_FALSE(model.readText(row.text, path.c_str())) << row.name;
+        EXPECT_EQ(model.getErrorMessage(), expected) << row.name;
+        EXPECT_TRUE(ModelSnapshot(model) == before) << row.name;
     }
 }
 

@@ -62,8 +62,12 @@ bool ObjModel::readMtl(const std::string& argument) {
 }
 
 // Property lines change the current material; before the first "newmtl" that is the one the
-// OBJ reader left current, if any.
+// OBJ reader left current, if any. A UTF-8 byte-order mark before the first line is skipped.
 void ObjModel::readMtlText(std::string_view text) {
+    const std::string_view utf8Mark = "\xEF\xBB\xBF";
+    if (text.substr(0, utf8Mark.size()) == utf8Mark) {
+        text.remove_prefix(utf8Mark.size());
+    }
     Lines lines(text);
     for (std::string_view line = lines.next(); !line.empty(); line = lines.next()) {
         if (line[0] == '#') {

@@ -55,12 +55,24 @@ enum class CornerForm {
 
 struct FaceCorner {
     std::string_view text;
+    // The corner-table key: the text itself, or for a relative corner the entries it resolved to
+    // followed by the text, so that the same text naming other lines makes another vertex.
+    std::string_view key;
     uint64_t hash = 0;
-    int vertex = -1;  // the model vertex made for this text, once known
+    int vertex = -1;        // the model vertex made for this corner, once known
+    bool relative = false;  // the text holds a "-": an index may count back from this line
     CornerForm form = CornerForm::POSITION;
     size_t position = 0;  // resolved 0-based entries of the file's lists
     size_t texCoord = 0;
     size_t normal = 0;
+};
+
+// How many lines of each kind stand before a statement line: its negative indices count back
+// from these.
+struct ListCounts {
+    size_t positions = 0;
+    size_t normals = 0;
+    size_t texCoords = 0;
 };
 
 // The parts of a corner text between its "/" characters, empty parts dropped.
@@ -100,13 +112,32 @@ Vector3 parseThreeFloats(std::string_view line) {
 
 const size_t READ_CHUNK = size_t{1} << 20;
 
+// What the first bytes of a file say about its encoding.
+enum class TextStart { PLAIN, UTF8_MARK, UTF16 };
+
+TextStart classifyTextStart(std::string_view head) {
+    if (head.size() >= 3 && head.substr(0, 3) == "\xEF\xBB\xBF") {
+        return TextStart::UTF8_MARK;
+    }
+    if (head.size() >= 2 && (head.substr(0, 2) == "\xFE\xFF" || head.substr(0, 2) == "\xFF\xFE")) {
+        return TextStart::UTF16;
+    }
+    return TextStart::PLAIN;
+}
+
+const size_t UTF8_MARK_SIZE = 3;
+
+// A NUL byte and three 32-bit entries before the text of a relative corner's key.
+const size_t RELATIVE_PREFIX_SIZE = 1 + 3 * sizeof(uint32_t);
+
 }  // namespace
 
 // The working data of one read: the file's lists, the corner map and the statements that wait
 // for lines further down the file. Faces are resolved as soon as every index they use names a
-// line already read; from the first face that needs a later line (a negative index counts from
-// the end of the whole file), that statement and all after it wait until the whole text is read,
-// so statements always take effect in file order.
+// line already read; from the first face whose positive index names a later line, that
+// statement and all after it wait until the whole text is read, so statements always take
+// effect in file order. A negative index counts back from the lines read before its face, so it
+// never waits.
 class ObjReader {
   public:
     ObjReader(ObjModel& model, std::string path) : model(model), path(std::move(path)) {}
@@ -115,6 +146,7 @@ class ObjReader {
 
     bool readText(std::string_view text);
     bool readFile(std::FILE* file);
+    bool rejectUtf16();
     const std::string& failure() const { return failureMessage; }
 
   private:
@@ -123,12 +155,15 @@ class ObjReader {
     void parseVertexLine(std::string_view line);
     void parseNormalLine(std::string_view line);
     void parseTexCoordLine(std::string_view line);
-    bool parseElementLine(std::string_view line, uint64_t lineNumber, bool listsComplete);
-    void deferLine(std::string_view line, uint64_t lineNumber);
+    ListCounts listCounts() const;
+    bool parseElementLine(std::string_view line, uint64_t lineNumber, const ListCounts& before,
+                          bool listsComplete);
+    void deferLine(std::string_view line, uint64_t lineNumber, const ListCounts& before);
     bool parseDeferredLines();
     bool parseFaceLine(SpaceFields& fields, std::string_view line, uint64_t lineNumber,
-                       bool listsComplete);
-    bool resolveCorner(FaceCorner& corner, bool listsComplete) const;
+                       const ListCounts& before, bool listsComplete);
+    bool resolveCorner(FaceCorner& corner, const ListCounts& before) const;
+    void keyRelativeCorners();
     void triangulate();
     void parseFace();
     void makeVertex(const FaceCorner& corner, Vector3& slotPosition, bool& missingNormal);
@@ -143,6 +178,7 @@ class ObjReader {
         size_t offset;
         size_t length;
         uint64_t lineNumber;
+        ListCounts before;
     };
 
     ObjModel& model;
@@ -154,6 +190,7 @@ class ObjReader {
     std::vector<float> fileTexCoords;
     CornerTable vertexMap;
     std::vector<FaceCorner> corners;    // the corners of the face being read
+    std::string relativeKeys;           // the keys of its relative corners, one after another
     std::vector<uint32_t> cornerOrder;  // three corners per triangle, as positions in corners
     bool deferring = false;
     std::string deferredText;
@@ -200,16 +237,27 @@ bool ObjReader::readInto(ObjModel& target, const char* name, const std::string_v
     return true;
 }
 
+// A UTF-8 byte-order mark before the first line is skipped; UTF-16 text is refused.
 bool ObjReader::readText(std::string_view text) {
+    const TextStart start = classifyTextStart(text);
+    if (start == TextStart::UTF16) {
+        return rejectUtf16();
+    }
+    if (start == TextStart::UTF8_MARK) {
+        text.remove_prefix(UTF8_MARK_SIZE);
+    }
     consumeLines(text.data(), text.size(), 0, true);
     return failureMessage.empty() && parseDeferredLines();
 }
+
+bool ObjReader::rejectUtf16() { return fail("File is UTF-16 text, not an OBJ file: " + path); }
 
 // Reads the file in chunks; a line longer than the buffer makes the buffer grow to hold it.
 bool ObjReader::readFile(std::FILE* file) {
     std::vector<char> buffer(READ_CHUNK);
     size_t filled = 0;
     size_t scanned = 0;
+    bool atStart = true;
     while (failureMessage.empty()) {
         if (filled == buffer.size()) {
             buffer.resize(buffer.size() * 2);
@@ -219,6 +267,19 @@ bool ObjReader::readFile(std::FILE* file) {
             break;
         }
         filled += got;
+        // The first read holds the whole chunk or the whole file, so its start is known here.
+        if (atStart) {
+            atStart = false;
+            const TextStart start = classifyTextStart(std::string_view(buffer.data(), filled));
+            if (start == TextStart::UTF16) {
+                return rejectUtf16();
+            }
+            if (start == TextStart::UTF8_MARK) {
+                std::memmove(buffer.data(), buffer.data() + UTF8_MARK_SIZE,
+                             filled - UTF8_MARK_SIZE);
+                filled -= UTF8_MARK_SIZE;
+            }
+        }
         const size_t consumed = consumeLines(buffer.data(), filled, scanned, false);
         std::memmove(buffer.data(), buffer.data() + consumed, filled - consumed);
         filled -= consumed;
@@ -270,7 +331,7 @@ void ObjReader::parseLine(std::string_view line) {
             parseTexCoordLine(line);
             break;
         case LineKind::STATEMENT:
-            parseElementLine(line, lineNumber, false);
+            parseElementLine(line, lineNumber, listCounts(), false);
             break;
         case LineKind::IGNORED:
             break;
@@ -300,9 +361,14 @@ void ObjReader::parseTexCoordLine(std::string_view line) {
     fileTexCoords.insert(fileTexCoords.end(), {u, 1.0f - v});
 }
 
-// listsComplete: every position, normal and texture-coordinate line of the file has been read,
-// so indices may count back from the end and an index past the end is an error.
-bool ObjReader::parseElementLine(std::string_view line, uint64_t number, bool listsComplete) {
+ListCounts ObjReader::listCounts() const {
+    return {fileVertices.size() / 3, fileNormals.size() / 3, fileTexCoords.size() / 2};
+}
+
+// before: the lines of each kind that stand above this line. listsComplete: every line of the
+// file has been read, so an index that names no line is an error.
+bool ObjReader::parseElementLine(std::string_view line, uint64_t number, const ListCounts& before,
+                                 bool listsComplete) {
     SpaceFields fields(line);
     const std::string_view keyword = fields.next();
     const bool meaningful =
@@ -311,11 +377,11 @@ bool ObjReader::parseElementLine(std::string_view line, uint64_t number, bool li
         return true;
     }
     if (deferring && !listsComplete) {
-        deferLine(line, number);
+        deferLine(line, number, before);
         return true;
     }
     if (keyword == "f") {
-        return parseFaceLine(fields, line, number, listsComplete);
+        return parseFaceLine(fields, line, number, before, listsComplete);
     }
     if (keyword == "g") {
         parseGroupLine(fields);
@@ -328,9 +394,9 @@ bool ObjReader::parseElementLine(std::string_view line, uint64_t number, bool li
     return true;
 }
 
-void ObjReader::deferLine(std::string_view line, uint64_t number) {
+void ObjReader::deferLine(std::string_view line, uint64_t number, const ListCounts& before) {
     deferring = true;
-    deferredLines.push_back({deferredText.size(), line.size(), number});
+    deferredLines.push_back({deferredText.size(), line.size(), number, before});
     deferredText.append(line);
 }
 
@@ -339,7 +405,7 @@ void ObjReader::deferLine(std::string_view line, uint64_t number) {
 bool ObjReader::parseDeferredLines() {
     for (const DeferredLine& deferred : deferredLines) {
         const std::string_view line(deferredText.data() + deferred.offset, deferred.length);
-        if (!parseElementLine(line, deferred.lineNumber, true)) {
+        if (!parseElementLine(line, deferred.lineNumber, deferred.before, true)) {
             return false;
         }
     }
@@ -348,27 +414,33 @@ bool ObjReader::parseDeferredLines() {
     return true;
 }
 
+// A corner whose text was seen before is known without resolving it, unless it is relative.
 bool ObjReader::parseFaceLine(SpaceFields& fields, std::string_view line, uint64_t number,
-                              bool listsComplete) {
+                              const ListCounts& before, bool listsComplete) {
     corners.clear();
     for (std::string_view text = fields.next(); !text.empty(); text = fields.next()) {
         FaceCorner corner;
         corner.text = text;
-        corner.hash = CornerTable::hash(text);
-        corner.vertex = vertexMap.find(text, corner.hash);
+        corner.relative = text.find('-') != std::string_view::npos;
+        if (!corner.relative) {
+            corner.key = text;
+            corner.hash = CornerTable::hash(text);
+            corner.vertex = vertexMap.find(text, corner.hash);
+        }
         corners.push_back(corner);
     }
     for (FaceCorner& corner : corners) {
-        if (corner.vertex >= 0 || resolveCorner(corner, listsComplete)) {
+        if (corner.vertex >= 0 || resolveCorner(corner, before)) {
             continue;
         }
         if (!listsComplete) {
-            deferLine(line, number);
+            deferLine(line, number, before);
             return true;
         }
         return fail("Bad face index in " + path + " line " + std::to_string(number) + ": " +
                     std::string(corner.text));
     }
+    keyRelativeCorners();
     // A face of fewer than three corners makes no triangle; its indices would put every later
     // triangle out of step, so the line adds nothing (its indices are still checked).
     if (corners.size() < 3) {
@@ -387,21 +459,20 @@ bool ObjReader::parseFaceLine(SpaceFields& fields, std::string_view line, uint64
 
 namespace {
 
-// A positive index n names the n-th entry (from 1); a negative one counts back from the end of
-// the complete list. Before the list is complete only positive indices of entries already read
-// can be resolved.
-bool resolveIndex(std::string_view text, size_t count, bool listsComplete, size_t& entry) {
+// A positive index n names the n-th line of its kind in the file (from 1), of which `available`
+// are read; a negative one counts back from the `before` lines above the face.
+bool resolveIndex(std::string_view text, size_t before, size_t available, size_t& entry) {
     int index = 0;
     if (!parseIndex(text, index)) {
         return false;
     }
     const int64_t wide = index;
-    if (wide > 0 && static_cast<uint64_t>(wide) <= count) {
+    if (wide > 0 && static_cast<uint64_t>(wide) <= available) {
         entry = static_cast<size_t>(wide - 1);
         return true;
     }
-    if (listsComplete && wide < 0 && static_cast<uint64_t>(-wide) <= count) {
-        entry = count - static_cast<size_t>(-wide);
+    if (wide < 0 && static_cast<uint64_t>(-wide) <= before) {
+        entry = before - static_cast<size_t>(-wide);
         return true;
     }
     return false;
@@ -410,15 +481,13 @@ bool resolveIndex(std::string_view text, size_t count, bool listsComplete, size_
 }  // namespace
 
 // Finds the form of a corner that is not yet in the map and the entries its indices name.
-bool ObjReader::resolveCorner(FaceCorner& corner, bool listsComplete) const {
+bool ObjReader::resolveCorner(FaceCorner& corner, const ListCounts& before) const {
     const CornerParts parts = splitCorner(corner.text);
     if (parts.count == 0) {
         return false;
     }
-    const size_t positionCount = fileVertices.size() / 3;
-    const size_t normalCount = fileNormals.size() / 3;
-    const size_t texCoordCount = fileTexCoords.size() / 2;
-    if (!resolveIndex(parts.part[0], positionCount, listsComplete, corner.position)) {
+    const ListCounts available = listCounts();
+    if (!resolveIndex(parts.part[0], before.positions, available.positions, corner.position)) {
         return false;
     }
     if (parts.count == 1) {
@@ -428,18 +497,49 @@ bool ObjReader::resolveCorner(FaceCorner& corner, bool listsComplete) const {
     if (parts.count == 2) {
         if (corner.text.find("//") != std::string_view::npos) {
             corner.form = CornerForm::POSITION_NORMAL;
-            return resolveIndex(parts.part[1], normalCount, listsComplete, corner.normal);
+            return resolveIndex(parts.part[1], before.normals, available.normals, corner.normal);
         }
         corner.form = CornerForm::POSITION_TEX_COORD;
-        return resolveIndex(parts.part[1], texCoordCount, listsComplete, corner.texCoord);
+        return resolveIndex(parts.part[1], before.texCoords, available.texCoords, corner.texCoord);
     }
     if (parts.count == 3) {
         corner.form = CornerForm::POSITION_TEX_COORD_NORMAL;
-        return resolveIndex(parts.part[1], texCoordCount, listsComplete, corner.texCoord) &&
-               resolveIndex(parts.part[2], normalCount, listsComplete, corner.normal);
+        return resolveIndex(parts.part[1], before.texCoords, available.texCoords,
+                            corner.texCoord) &&
+               resolveIndex(parts.part[2], before.normals, available.normals, corner.normal);
     }
     corner.form = CornerForm::POSITION_ONLY_OF_MANY;
     return true;
+}
+
+// The key of a relative corner is a NUL byte, its three entries and its text. No other key
+// starts with a NUL byte: a text that names a line starts with a digit, a sign, "/" or white
+// space, and every such key holds a "-" where a plain text has none.
+void ObjReader::keyRelativeCorners() {
+    relativeKeys.clear();
+    for (const FaceCorner& corner : corners) {
+        if (!corner.relative) {
+            continue;
+        }
+        const uint32_t entries[3] = {static_cast<uint32_t>(corner.position),
+                                     static_cast<uint32_t>(corner.texCoord),
+                                     static_cast<uint32_t>(corner.normal)};
+        char prefix[RELATIVE_PREFIX_SIZE] = {'\0'};
+        std::memcpy(prefix + 1, entries, sizeof(entries));
+        relativeKeys.append(prefix, sizeof(prefix));
+        relativeKeys.append(corner.text);
+    }
+    size_t offset = 0;
+    for (FaceCorner& corner : corners) {
+        if (!corner.relative) {
+            continue;
+        }
+        const size_t length = RELATIVE_PREFIX_SIZE + corner.text.size();
+        corner.key = std::string_view(relativeKeys).substr(offset, length);
+        corner.hash = CornerTable::hash(corner.key);
+        corner.vertex = vertexMap.find(corner.key, corner.hash);
+        offset += length;
+    }
 }
 
 // A fan around the first corner that keeps the polygon's winding: (c0, c1, c2), (c2, c3, c0),
@@ -466,7 +566,7 @@ void ObjReader::parseFace() {
         const size_t slot = i % 3;
         FaceCorner& corner = corners[cornerOrder[i]];
         if (corner.vertex < 0) {
-            corner.vertex = vertexMap.find(corner.text, corner.hash);
+            corner.vertex = vertexMap.find(corner.key, corner.hash);
         }
         if (corner.vertex >= 0) {
             const float* position = model.vertices.data() + 3 * static_cast<size_t>(corner.vertex);
@@ -474,7 +574,7 @@ void ObjReader::parseFace() {
         } else {
             makeVertex(corner, slotPositions[slot], missingNormal);
             ++newCorners;
-            corner.vertex = vertexMap.insert(corner.text, corner.hash);
+            corner.vertex = vertexMap.insert(corner.key, corner.hash);
         }
         model.indices.push_back(static_cast<unsigned int>(corner.vertex));
         if (slot != 2) {
