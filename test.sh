@@ -4,8 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
 
-TEST_PACKAGES=(libgtest-dev libbenchmark-dev libtinyobjloader-dev clang-format clang libclang-rt-14-dev
-    valgrind xvfb xdotool imagemagick x11-utils pkg-config)
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev libtinyobjloader-dev assimp-testmodels clang-format clang
+    libclang-rt-14-dev valgrind xvfb xdotool imagemagick x11-utils pkg-config)
 require_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
 jobs=$(nproc)
