@@ -121,10 +121,7 @@ void ObjModel::smoothNormals(float angleDegrees) {
     smoothCornerNormals(angleDegrees);
     rebuildFromCorners();
     releaseWorkingSet(cornerVertices, cornerNormals, cornerTexCoords, cornerMap, vertexRemap);
-    // The interleaved array was built from the old vertex arrays: drop it so that the next
-    // request builds it from the new ones.
-    std::vector<float>().swap(interleavedVertices);
-    interleavedStride = 0;
+    discardInterleavedVertices();
 }
 
 void ObjModel::mergeIdenticalVertices() {
@@ -133,8 +130,7 @@ void ObjModel::mergeIdenticalVertices() {
     mergeIdenticalCorners();
     rebuildFromCorners();
     releaseWorkingSet(cornerVertices, cornerNormals, cornerTexCoords, cornerMap, vertexRemap);
-    std::vector<float>().swap(interleavedVertices);
-    interleavedStride = 0;
+    discardInterleavedVertices();
 }
 
 void ObjModel::expandCorners() {

@@ -116,6 +116,9 @@ class ObjModel {
     static Vector3 computeFaceNormal(const Vector3& a, const Vector3& b, const Vector3& c);
 
     int buildInterleavedVertices();
+    // Drops the interleaved array and its stride, so that the next request builds them from the
+    // vertex arrays as they are then. Every operation that rewrites those arrays calls it.
+    void discardInterleavedVertices();
 
     void expandCorners();
     void smoothCornerNormals(float angleDegrees);

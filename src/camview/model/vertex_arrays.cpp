@@ -39,3 +39,8 @@ int ObjModel::buildInterleavedVertices() {
     }
     return interleavedStride;
 }
+
+void ObjModel::discardInterleavedVertices() {
+    std::vector<float>().swap(interleavedVertices);
+    interleavedStride = 0;
+}

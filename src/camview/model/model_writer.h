@@ -1,0 +1,22 @@
+// The two texts that ObjModel::save writes: the OBJ file and its MTL library. Both read the
+// model through its public interface only.
+#pragma once
+
+#include <string_view>
+
+class Matrix4;
+class ObjModel;
+class SafeFileWriter;
+
+struct ObjTextOptions {
+    std::string_view generated;  // the first header line, with its newline
+    std::string_view mtlPath;    // as the "mtllib" line names it
+    bool writeTexCoords = true;
+    const Matrix4* transform = nullptr;  // null: the stored values
+};
+
+// The header, the library line, each distinct position, normal and texture coordinate once,
+// then each group with its faces.
+void writeObjText(const ObjModel& model, const ObjTextOptions& options, SafeFileWriter& file);
+// The header, then each material's colours, shininess and texture.
+void writeMtlText(const ObjModel& model, std::string_view generated, SafeFileWriter& file);

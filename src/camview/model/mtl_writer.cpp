@@ -1,0 +1,52 @@
+// The MTL library of a saved model: one "newmtl" entry per material, in the model's order.
+#include <string_view>
+
+#include "camview/model/model_writer.h"
+#include "camview/model/number_format.h"
+#include "camview/model/obj_model.h"
+#include "camview/model/safe_file_writer.h"
+
+namespace {
+
+// "<keyword> a b c" and a newline for the first count components. The alpha of a colour is not
+// written.
+void writeValueLine(SafeFileWriter& file, std::string_view keyword, const float* values,
+                    int count) {
+    file.write(keyword);
+    char* cursor = file.room(3 * (FLOAT_TEXT_MAX + 1) + 1);
+    for (int i = 0; i < count; ++i) {
+        *cursor++ = ' ';
+        cursor = formatFloat(cursor, values[i]);
+    }
+    *cursor++ = '\n';
+    file.extend(cursor);
+}
+
+void writeMaterial(SafeFileWriter& file, const ObjMaterial& material) {
+    file.write("newmtl ");
+    file.write(material.name);
+    file.write("\n");
+    writeValueLine(file, "Ka", material.ambient, 3);
+    writeValueLine(file, "Kd", material.diffuse, 3);
+    writeValueLine(file, "Ks", material.specular, 3);
+    writeValueLine(file, "Ns", &material.shininess, 1);
+    if (!material.textureName.empty()) {
+        file.write("map_Kd ");
+        file.write(material.textureName);
+        file.write("\n");
+    }
+    file.write("\n");
+}
+
+}  // namespace
+
+void writeMtlText(const ObjModel& model, std::string_view generated, SafeFileWriter& file) {
+    file.write(generated);
+    file.write("# Material Count: ");
+    char* cursor = formatInteger(file.room(INTEGER_TEXT_MAX), model.getMaterials().size());
+    file.extend(cursor);
+    file.write("\n\n");
+    for (const ObjMaterial& material : model.getMaterials()) {
+        writeMaterial(file, material);
+    }
+}
