@@ -8,9 +8,8 @@
 #include <cstring>
 #include <iostream>
 
-#include <sys/mman.h>
-
 #include "app/scene.h"
+#include "camview/model/hash_table.h"
 #include "camview/model/obj_model.h"
 
 std::vector<Edge> edges;
@@ -65,124 +64,17 @@ uint64_t pointHash(const Vector3& point) {
     return hash ^ (hash >> 32);
 }
 
-// The hash of the key (start, end) from the hashes of its two points. The lower half, which
-// picks the slot, is the same for both directions, so that the lookup of the reverse edge and
-// the entry of an edge that has none probe the same cache line; the upper half, kept in the slot
-// as a tag, tells the two directions apart.
-uint64_t edgeHash(uint64_t startHash, uint64_t endHash) {
-    uint64_t either = (startHash + endHash) * 0x94D049BB133111EBull;
-    either ^= either >> 31;
-    uint64_t directed = (startHash * 0x9E3779B97F4A7C15ull + endHash) * 0xBF58476D1CE4E5B9ull;
-    directed ^= directed >> 29;
-    return (directed & 0xFFFFFFFF00000000ull) | (either & 0xFFFFFFFFull);
-}
+// The hash of an edge from the hashes of its two end points, the same for both directions: the
+// lookup of an edge's reverse and the entry of the edge itself then probe the same slots.
+uint64_t edgeHash(uint64_t startHash, uint64_t endHash) { return mixHash(startHash + endHash); }
 
-uint64_t hashKey(const Vector3& start, const Vector3& end) {
-    return edgeHash(pointHash(start), pointHash(end));
-}
-
-// Asks the system to back a large block with huge pages: the lookups of a big mesh land all over
-// the edge index, and with small pages nearly every one would also miss the address-translation
-// cache. Only whole huge pages inside the block are advised; the system may decline.
-void adviseHugePages(const void* data, size_t bytes) {
-#ifdef MADV_HUGEPAGE
-    constexpr uintptr_t HUGE_PAGE = uintptr_t(1) << 21;
-    const uintptr_t first = reinterpret_cast<uintptr_t>(data);
-    const uintptr_t begin = (first + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1);
-    const uintptr_t end = (first + bytes) & ~(HUGE_PAGE - 1);
-    if (begin < end) {
-        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-    }
-#else
-    (void)data;
-    (void)bytes;
-#endif
-}
-
-// Hash index over an edge list, keyed by the exact coordinates of (start, end): for each key, the
-// position of the first edge in the list that bears it. An edge with a NaN coordinate equals no
-// other edge and is never entered. Open addressing with linear probing; the slot keeps the upper
-// half of the hash so that most mismatches are rejected without reading the edge.
-class EdgeIndex {
-  public:
-    EdgeIndex(const std::vector<Edge>& edgeList, size_t expectedKeys) : edgeList(edgeList) {
-        size_t capacity = 16;
-        while (capacity < 2 * expectedKeys) {
-            capacity *= 2;
-        }
-        slots = emptySlots(capacity);
-    }
-
-    void prefetch(uint64_t hash) const { __builtin_prefetch(&slots[hash & (slots.size() - 1)]); }
-
-    // Position of the first edge that runs from start to end, or -1.
-    int find(const Vector3& start, const Vector3& end, uint64_t hash) const {
-        const size_t mask = slots.size() - 1;
-        const uint32_t tag = static_cast<uint32_t>(hash >> 32);
-        for (size_t i = hash & mask;; i = (i + 1) & mask) {
-            const Slot& slot = slots[i];
-            if (slot.position == EMPTY) {
-                return -1;
-            }
-            if (slot.tag == tag && edgeList[slot.position].start == start &&
-                edgeList[slot.position].end == end) {
-                return static_cast<int>(slot.position);
-            }
-        }
-    }
-
-    // Enters the edge at `position` unless an earlier edge has its key, which stays the one found.
-    void insert(uint32_t position, uint64_t hash) {
-        const Edge& edge = edgeList[position];
-        if (find(edge.start, edge.end, hash) >= 0) {
-            return;
-        }
-        if (2 * (keyCount + 1) > slots.size()) {
-            grow();
-        }
-        place(position, hash);
-        ++keyCount;
-    }
-
-  private:
-    struct Slot {
-        uint32_t tag;
-        uint32_t position;
+// The key test of the edge index for the key (start, end): the edge at a position runs from
+// start to end. An edge with a NaN coordinate equals no other edge and is never entered.
+auto runsFrom(const std::vector<Edge>& edgeList, const Vector3& start, const Vector3& end) {
+    return [&edgeList, &start, &end](uint32_t position) {
+        return edgeList[position].start == start && edgeList[position].end == end;
     };
-    static constexpr uint32_t EMPTY = UINT32_MAX;
-
-    void place(uint32_t position, uint64_t hash) {
-        const size_t mask = slots.size() - 1;
-        size_t i = hash & mask;
-        while (slots[i].position != EMPTY) {
-            i = (i + 1) & mask;
-        }
-        slots[i] = Slot{static_cast<uint32_t>(hash >> 32), position};
-    }
-
-    static std::vector<Slot> emptySlots(size_t capacity) {
-        std::vector<Slot> empty;
-        empty.reserve(capacity);
-        adviseHugePages(empty.data(), capacity * sizeof(Slot));
-        empty.assign(capacity, Slot{0, EMPTY});
-        return empty;
-    }
-
-    void grow() {
-        std::vector<Slot> old = emptySlots(2 * slots.size());
-        old.swap(slots);
-        for (const Slot& slot : old) {
-            if (slot.position != EMPTY) {
-                const Edge& edge = edgeList[slot.position];
-                place(slot.position, hashKey(edge.start, edge.end));
-            }
-        }
-    }
-
-    const std::vector<Edge>& edgeList;
-    std::vector<Slot> slots;
-    size_t keyCount = 0;
-};
+}
 
 // The second face across an edge: its normal and the angle between the two faces.
 void joinFace(Edge& edge, const Vector3& normal) {
@@ -237,13 +129,12 @@ class TriangleCursor {
     int position = 0;
 };
 
-// The three edges of a triangle in the order it runs them, with the hashes of their keys both
-// ways, and the triangle's normal.
+// The three edges of a triangle in the order it runs them, with the hashes of their keys, and
+// the triangle's normal.
 struct TriangleEdges {
     Vector3 start[3];
     Vector3 end[3];
-    uint64_t forwardHash[3];
-    uint64_t reverseHash[3];
+    uint64_t hash[3];
     Vector3 normal;
 };
 
@@ -251,13 +142,11 @@ TriangleEdges triangleEdges(const Triangle& triangle) {
     TriangleEdges result{{triangle.corner0, triangle.corner1, triangle.corner2},
                          {triangle.corner1, triangle.corner2, triangle.corner0},
                          {},
-                         {},
                          triangle.normal};
     const uint64_t cornerHash[3] = {pointHash(triangle.corner0), pointHash(triangle.corner1),
                                     pointHash(triangle.corner2)};
     for (int k = 0; k < 3; ++k) {
-        result.forwardHash[k] = edgeHash(cornerHash[k], cornerHash[(k + 1) % 3]);
-        result.reverseHash[k] = edgeHash(cornerHash[(k + 1) % 3], cornerHash[k]);
+        result.hash[k] = edgeHash(cornerHash[k], cornerHash[(k + 1) % 3]);
     }
     return result;
 }
@@ -275,7 +164,8 @@ size_t joinTriangles(const ObjModel& model, std::vector<Edge>& edgeList) {
     edgeList.reserve(3 * triangleCount);
     adviseHugePages(edgeList.data(), edgeList.capacity() * sizeof(Edge));
     // A closed mesh has one and a half edges per triangle.
-    EdgeIndex index(edgeList, triangleCount + triangleCount / 2);
+    // Each key of the index is the position of the first edge in edgeList that bears it.
+    HashTable index(triangleCount + triangleCount / 2);
     std::array<TriangleEdges, LOOKAHEAD_TRIANGLES> ahead;
     size_t fetched = 0;
     auto fetch = [&]() {
@@ -286,7 +176,7 @@ size_t joinTriangles(const ObjModel& model, std::vector<Edge>& edgeList) {
         TriangleEdges& next = ahead[fetched++ % LOOKAHEAD_TRIANGLES];
         next = triangleEdges(triangle);
         for (int k = 0; k < 3; ++k) {
-            index.prefetch(next.forwardHash[k]);
+            index.prefetch(next.hash[k]);
         }
     };
     for (size_t t = 0; t < LOOKAHEAD_TRIANGLES; ++t) {
@@ -299,14 +189,18 @@ size_t joinTriangles(const ObjModel& model, std::vector<Edge>& edgeList) {
             const Vector3& start = current.start[k];
             const Vector3& end = current.end[k];
             const bool comparable = !hasNaN(start) && !hasNaN(end);
-            const int match = comparable ? index.find(end, start, current.reverseHash[k]) : -1;
-            if (match >= 0) {
+            const uint32_t match = comparable
+                                       ? index.find(current.hash[k], runsFrom(edgeList, end, start))
+                                       : HashTable::NONE;
+            if (match != HashTable::NONE) {
                 joinFace(edgeList[match], current.normal);
                 continue;
             }
             edgeList.push_back(Edge{start, end, current.normal, Vector3(0, 0, 0), 180.0f});
             if (comparable) {
-                index.insert(static_cast<uint32_t>(edgeList.size() - 1), current.forwardHash[k]);
+                // An earlier edge that runs the same way keeps the key.
+                index.findOrInsert(current.hash[k], static_cast<uint32_t>(edgeList.size() - 1),
+                                   runsFrom(edgeList, start, end));
             }
         }
     }

@@ -1,0 +1,99 @@
+// Growth and memory advice of the open-addressing hash table.
+#include "camview/model/hash_table.h"
+
+#include <sys/mman.h>
+
+#include <cstring>
+
+namespace {
+
+constexpr size_t SMALLEST_CAPACITY = 16;
+
+size_t capacityFor(size_t keys) {
+    size_t capacity = SMALLEST_CAPACITY;
+    while (capacity < 2 * keys) {
+        capacity *= 2;
+    }
+    return capacity;
+}
+
+// A vector of `capacity` copies of `empty`, advised to huge pages before its pages are first
+// touched.
+template <typename Slot>
+std::vector<Slot> emptySlots(size_t capacity, Slot empty) {
+    std::vector<Slot> slots;
+    slots.reserve(capacity);
+    adviseHugePages(slots.data(), capacity * sizeof(Slot));
+    slots.assign(capacity, empty);
+    return slots;
+}
+
+}  // namespace
+
+HashTable::HashTable(size_t expectedKeys)
+    : slots(emptySlots(capacityFor(expectedKeys), Slot{0, NONE})) {}
+
+void HashTable::insert(uint64_t hash, uint32_t value) {
+    reserveOneMore();
+    place(Slot{tagOf(hash), value});
+    ++keyCount;
+}
+
+void HashTable::place(Slot slot) {
+    size_t i = slot.tag & mask();
+    while (slots[i].value != NONE) {
+        i = (i + 1) & mask();
+    }
+    slots[i] = slot;
+}
+
+void HashTable::grow() {
+    std::vector<Slot> old = emptySlots(2 * slots.size(), Slot{0, NONE});
+    old.swap(slots);
+    for (const Slot& slot : old) {
+        if (slot.value != NONE) {
+            place(slot);
+        }
+    }
+}
+
+uint64_t mixHash(uint64_t hash) {
+    hash ^= hash >> 33;
+    hash *= 0xff51afd7ed558ccdULL;
+    hash ^= hash >> 33;
+    hash *= 0xc4ceb9fe1a85ec53ULL;
+    hash ^= hash >> 33;
+    return hash;
+}
+
+uint64_t hashText(std::string_view text) {
+    const char* p = text.data();
+    size_t remaining = text.size();
+    uint64_t h = 0x9e3779b97f4a7c15ULL ^ remaining;
+    while (remaining >= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        h = (h ^ word) * 0x9fb21c651e98df25ULL;
+        h ^= h >> 29;
+        p += 8;
+        remaining -= 8;
+    }
+    uint64_t tail = 0;
+    std::memcpy(&tail, p, remaining);
+    return mixHash(h ^ tail);
+}
+
+void adviseHugePages(const void* data, size_t bytes) {
+#ifdef MADV_HUGEPAGE
+    constexpr uintptr_t HUGE_PAGE = uintptr_t(1) << 21;
+    const uintptr_t first = reinterpret_cast<uintptr_t>(data);
+    const uintptr_t begin = (first + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1);
+    const uintptr_t end = (first + bytes) & ~(HUGE_PAGE - 1);
+    if (begin < end) {
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+    }
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}

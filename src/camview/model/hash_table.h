@@ -1,0 +1,99 @@
+// The model library's one open-addressing hash table: 32-bit values (positions in an array the
+// caller keeps) found by a 64-bit hash and a key test that the caller supplies.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// Linear probing over 8-byte slots, kept at most half full. A slot holds the upper half of its
+// key's hash as a tag and the value; the tag also picks the slot where the probe starts, so the
+// table grows without the keys being hashed again, and the caller's key test runs only for
+// slots whose tag matches. The keys themselves stay with the caller: the value is usually the
+// position of the key in the caller's own list.
+class HashTable {
+  public:
+    // The value that find returns for a key that is not present; it is never stored.
+    static constexpr uint32_t NONE = UINT32_MAX;
+
+    // A table with room for expectedKeys keys before it first grows.
+    explicit HashTable(size_t expectedKeys = 0);
+
+    // The value entered under `hash` for which isKey(value) holds, or NONE.
+    template <typename IsKey>
+    uint32_t find(uint64_t hash, IsKey isKey) const {
+        const uint32_t tag = tagOf(hash);
+        for (size_t i = tag & mask();; i = (i + 1) & mask()) {
+            const Slot& slot = slots[i];
+            if (slot.value == NONE) {
+                return NONE;
+            }
+            if (slot.tag == tag && isKey(slot.value)) {
+                return slot.value;
+            }
+        }
+    }
+
+    // The value found as by find and false; or, when there is none, `value` entered under
+    // `hash` and true.
+    template <typename IsKey>
+    std::pair<uint32_t, bool> findOrInsert(uint64_t hash, uint32_t value, IsKey isKey) {
+        reserveOneMore();
+        const uint32_t tag = tagOf(hash);
+        for (size_t i = tag & mask();; i = (i + 1) & mask()) {
+            Slot& slot = slots[i];
+            if (slot.value == NONE) {
+                slot = Slot{tag, value};
+                ++keyCount;
+                return {value, true};
+            }
+            if (slot.tag == tag && isKey(slot.value)) {
+                return {slot.value, false};
+            }
+        }
+    }
+
+    // Enters value under hash without looking for its key: for a caller that knows the key is
+    // not present (it has just failed to find it).
+    void insert(uint64_t hash, uint32_t value);
+
+    // Starts fetching the first slot that a lookup of `hash` reads, so that lookups issued a
+    // little later do not wait on memory one after the other.
+    void prefetch(uint64_t hash) const { __builtin_prefetch(&slots[tagOf(hash) & mask()]); }
+
+    size_t size() const { return keyCount; }
+
+  private:
+    struct Slot {
+        uint32_t tag;
+        uint32_t value;  // NONE marks an empty slot
+    };
+
+    static uint32_t tagOf(uint64_t hash) { return static_cast<uint32_t>(hash >> 32); }
+    size_t mask() const { return slots.size() - 1; }
+    void reserveOneMore() {
+        if (2 * (keyCount + 1) > slots.size()) {
+            grow();
+        }
+    }
+    void place(Slot slot);
+    void grow();
+
+    std::vector<Slot> slots;
+    size_t keyCount = 0;
+};
+
+// Mixes the bits of a hash so that each bit of the result depends on every bit of the input:
+// for hashes built from coordinates or words, whose upper half alone would cluster.
+uint64_t mixHash(uint64_t hash);
+
+// A hash of a short text (a face corner, a number's digits), eight bytes at a time.
+uint64_t hashText(std::string_view text);
+
+// Asks the system to back a large block with huge pages: lookups into a table far larger than
+// the caches land all over it, and with small pages nearly every one would also miss the
+// address-translation cache. Only whole huge pages inside the block are advised; the system may
+// decline.
+void adviseHugePages(const void* data, size_t bytes);
