@@ -6,12 +6,14 @@
 #include <string_view>
 #include <vector>
 
-// Open addressing with linear probing over 8-byte slots; each key's text is copied once into a
+#include "camview/model/hash_table.h"
+
+// The model library's hash table over vertex numbers, with each key's text copied once into a
 // shared arena, so the table costs no allocation per corner. Vertices are numbered in the order
 // of insertion.
 class CornerTable {
   public:
-    static uint64_t hash(std::string_view text);
+    static uint64_t hash(std::string_view text) { return hashText(text); }
 
     // The vertex number stored for the text, or -1.
     int find(std::string_view text, uint64_t textHash) const;
@@ -20,13 +22,11 @@ class CornerTable {
     int size() const { return static_cast<int>(offsets.size()) - 1; }
 
   private:
-    std::string_view keyText(size_t vertex) const;
-    void place(uint64_t slot);
-    void grow();
+    std::string_view keyText(size_t vertex) const {
+        return {arena.data() + offsets[vertex], offsets[vertex + 1] - offsets[vertex]};
+    }
 
-    // Each slot holds the upper half of the key's hash and the vertex number plus one; 0 marks
-    // an empty slot.
-    std::vector<uint64_t> slots;
+    HashTable table;
     std::vector<char> arena;
     // Vertex k's text is arena[offsets[k], offsets[k + 1]).
     std::vector<size_t> offsets{0};

@@ -142,7 +142,8 @@ class ObjReader {
   public:
     ObjReader(ObjModel& model, std::string path) : model(model), path(std::move(path)) {}
 
-    static bool readInto(ObjModel& target, const char* name, const std::string_view* text);
+    static bool readFileInto(ObjModel& target, const char* name);
+    static bool readTextInto(ObjModel& target, std::string_view text, const char* name);
 
     bool readText(std::string_view text);
     bool readFile(std::FILE* file);
@@ -173,6 +174,8 @@ class ObjReader {
     int findMaterial(const std::string& name);
     void finishGroups();
     bool fail(const std::string& message);
+    static ObjModel emptyModelFor(const ObjModel& target, const std::string& path);
+    bool finishInto(ObjModel& target, ObjModel& loaded, bool ok) const;
 
     struct DeferredLine {
         size_t offset;
@@ -200,44 +203,61 @@ class ObjReader {
     size_t indexedMaterials = 0;
 };
 
-bool ObjReader::readInto(ObjModel& target, const char* name, const std::string_view* text) {
-    if (name == nullptr) {
-        target.errorMessage = "File name is not defined.";
-        return false;
-    }
-    const std::string path(name);
+// The model a read fills: empty but for the file's names and the target's last error, so that
+// a failed read can leave the target as it was.
+ObjModel ObjReader::emptyModelFor(const ObjModel& target, const std::string& path) {
     const size_t separator = path.find_last_of("/\\");
     const size_t nameStart = separator == std::string::npos ? 0 : separator + 1;
-
     ObjModel loaded;
     loaded.directory = path.substr(0, nameStart);
     loaded.fileName = path.substr(nameStart);
     loaded.errorMessage = target.errorMessage;
-    ObjReader reader(loaded, path);
-    bool ok = false;
-    if (text != nullptr) {
-        ok = reader.readText(*text);
-    } else {
-        std::FILE* file = std::fopen(path.c_str(), "r");
-        if (file == nullptr) {
-            target.directory = loaded.directory;
-            target.fileName = loaded.fileName;
-            target.mtlFileName.clear();
-            target.errorMessage = "Failed to open a OBJ file to read: " + path;
-            return false;
-        }
-        ok = reader.readFile(file);
-        std::fclose(file);
-    }
+    return loaded;
+}
+
+// On success the target becomes the loaded model; on failure it only takes the message.
+bool ObjReader::finishInto(ObjModel& target, ObjModel& loaded, bool ok) const {
     if (!ok) {
-        target.errorMessage = reader.failure();
+        target.errorMessage = failureMessage;
         return false;
     }
     target = std::move(loaded);
     return true;
 }
 
-// A UTF-8 byte-order mark before the first line is skipped; UTF-16 text is refused.
+bool ObjReader::readFileInto(ObjModel& target, const char* name) {
+    if (name == nullptr) {
+        target.errorMessage = "File name is not defined.";
+        return false;
+    }
+    const std::string path(name);
+    ObjModel loaded = emptyModelFor(target, path);
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    if (file == nullptr) {
+        target.directory = loaded.directory;
+        target.fileName = loaded.fileName;
+        target.mtlFileName.clear();
+        target.errorMessage = "Failed to open a OBJ file to read: " + path;
+        return false;
+    }
+    ObjReader reader(loaded, path);
+    const bool ok = reader.readFile(file);
+    std::fclose(file);
+    return reader.finishInto(target, loaded, ok);
+}
+
+bool ObjReader::readTextInto(ObjModel& target, std::string_view text, const char* name) {
+    if (name == nullptr) {
+        target.errorMessage = "File name is not defined.";
+        return false;
+    }
+    const std::string path(name);
+    ObjModel loaded = emptyModelFor(target, path);
+    ObjReader reader(loaded, path);
+    const bool ok = reader.readText(text);
+    return reader.finishInto(target, loaded, ok);
+}
+
 bool ObjReader::readText(std::string_view text) {
     const TextStart start = classifyTextStart(text);
     if (start == TextStart::UTF16) {
@@ -686,10 +706,10 @@ bool ObjReader::fail(const std::string& message) {
     return false;
 }
 
-bool ObjModel::read(const char* fileName) { return ObjReader::readInto(*this, fileName, nullptr); }
+bool ObjModel::read(const char* fileName) { return ObjReader::readFileInto(*this, fileName); }
 
 bool ObjModel::readText(std::string_view text, const char* fileName) {
-    return ObjReader::readInto(*this, fileName, &text);
+    return ObjReader::readTextInto(*this, text, fileName);
 }
 
 void ObjModel::addGroup(std::string_view name) {
