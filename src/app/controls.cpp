@@ -6,9 +6,11 @@
 #include <cstdlib>
 
 #include "app/camera.h"
+#include "app/projection_keys.h"
 #include "app/render_mode.h"
 #include "app/scene.h"
 #include "app/special_keys.h"
+#include "app/view_settings.h"
 
 static_assert(SPECIAL_KEY_LEFT == GLUT_KEY_LEFT && SPECIAL_KEY_UP == GLUT_KEY_UP &&
                   SPECIAL_KEY_RIGHT == GLUT_KEY_RIGHT && SPECIAL_KEY_DOWN == GLUT_KEY_DOWN,
@@ -41,6 +43,7 @@ void onKeyboard(unsigned char key, int, int) {
         case 'r':
         case 'R':
             resetCamera();
+            restoreProjectionSettings();
             break;
         case 'x':
         case 'X':
@@ -55,6 +58,7 @@ void onKeyboard(unsigned char key, int, int) {
             cycleRenderMode();
             break;
         default:
+            applyProjectionKey(key);
             break;
     }
 }

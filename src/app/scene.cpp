@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr float MAIN_FOV_Y = 100;
 constexpr float INSET_FOV_Y = 60;
 // The inset's 400 by 250 pixels.
 constexpr float INSET_ASPECT = 1.6f;
@@ -44,7 +43,7 @@ Matrix4 perspectiveMatrix(float fovYDegrees, float aspect, float nearZ, float fa
 
 Matrix4 mainViewProjection() {
     const float aspect = static_cast<float>(windowWidth) / static_cast<float>(windowHeight);
-    return perspectiveMatrix(MAIN_FOV_Y, aspect, NEAR_Z, FAR_Z);
+    return projectionMatrixFor(viewSettings().projection, aspect, cameraDistance);
 }
 
 Matrix4 insetViewProjection() {

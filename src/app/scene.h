@@ -13,7 +13,8 @@ extern Matrix4 projectionMatrix;
 
 // Symmetric perspective projection in OpenGL's column-major order.
 Matrix4 perspectiveMatrix(float fovYDegrees, float aspect, float nearZ, float farZ);
-// The main view's projection for the current window size, and the inset's fixed one.
+// The main view's projection for the current window size and projection settings, and the
+// inset's fixed one.
 Matrix4 mainViewProjection();
 Matrix4 insetViewProjection();
 // Make projectionMatrix the projection of the view about to be drawn.

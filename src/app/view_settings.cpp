@@ -11,4 +11,10 @@ const ViewSettings& viewSettings() { return settings; }
 
 void toggleSetting(bool ViewSettings::*toggle) { settings.*toggle = !(settings.*toggle); }
 
+void setProjectionSettings(const ProjectionSettings& projection) {
+    settings.projection = projection;
+}
+
+void restoreProjectionSettings() { settings.projection = ProjectionSettings(); }
+
 void resetViewSettings() { settings = ViewSettings(); }

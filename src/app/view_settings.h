@@ -4,18 +4,27 @@
 // its plain two views until a key asks for more.
 #pragma once
 
+#include "app/projection.h"
+
 struct ViewSettings {
     bool helpShown = false;       // the key-help panel over the main view
     bool viewsSwapped = false;    // the observer's view fills the window, the camera's the inset
     bool frustumShown = false;    // the main view's frustum in the observer's view
     bool clipSpaceShown = false;  // the inset shows clip space instead of the observer's view
     bool matricesShown = false;   // the matrices panel over the main view
+    // The main view's projection; "r" restores it along with the camera.
+    ProjectionSettings projection;
 };
 
 const ViewSettings& viewSettings();
 
 // Flips one toggle, for example toggleSetting(&ViewSettings::helpShown).
 void toggleSetting(bool ViewSettings::*toggle);
+
+// Replaces the main view's projection settings, for example by a step of projection.h.
+void setProjectionSettings(const ProjectionSettings& projection);
+// The main view's projection back to its start-up values; the toggles stay as they are.
+void restoreProjectionSettings();
 
 // Every setting back to its start-up value.
 void resetViewSettings();

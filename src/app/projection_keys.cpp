@@ -1,0 +1,43 @@
+// The projection keys' changes to the view settings.
+#include "app/projection_keys.h"
+
+#include "app/view_settings.h"
+
+namespace {
+
+void changeProjection(float (*step)(float), float ProjectionSettings::*value) {
+    ProjectionSettings projection = viewSettings().projection;
+    projection.*value = step(projection.*value);
+    setProjectionSettings(projection);
+}
+
+void switchProjectionKind() {
+    ProjectionSettings projection = viewSettings().projection;
+    projection.orthographic = !projection.orthographic;
+    setProjectionSettings(projection);
+}
+
+}  // namespace
+
+bool applyProjectionKey(unsigned char key) {
+    switch (key) {
+        case 'o':
+        case 'O':
+            switchProjectionKind();
+            return true;
+        case '[':
+            changeProjection(narrowedFieldOfView, &ProjectionSettings::fovYDegrees);
+            return true;
+        case ']':
+            changeProjection(widenedFieldOfView, &ProjectionSettings::fovYDegrees);
+            return true;
+        case ',':
+            changeProjection(nearerNearPlane, &ProjectionSettings::nearZ);
+            return true;
+        case '.':
+            changeProjection(fartherNearPlane, &ProjectionSettings::nearZ);
+            return true;
+        default:
+            return false;
+    }
+}

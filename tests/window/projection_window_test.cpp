@@ -1,0 +1,200 @@
+// The projection's views and controls in a real window: camview under its own Xvfb, keys and
+// pointer motion through xdotool, screenshots checked by pixels with tolerances.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "window_harness.h"
+
+namespace {
+
+constexpr int WIDTH = WindowSession::WINDOW_WIDTH;
+constexpr int HEIGHT = WindowSession::WINDOW_HEIGHT;
+constexpr int CENTRE_X = WIDTH / 2;
+constexpr int CENTRE_Y = HEIGHT / 2;
+constexpr PixelRect INSET{13, HEIGHT - 13 - 250, 400, 250};
+// The overlay's first line, which follows the pointer, and everything below it.
+constexpr PixelRect POINTER_LINE{0, 0, 200, 16};
+constexpr PixelRect BELOW_POINTER_LINE{0, 16, WIDTH, HEIGHT - 16};
+constexpr double PI = 3.14159265358979323846;
+
+bool isInsetGrey(Rgb p) {
+    return std::abs(p.r - 26) <= 3 && std::abs(p.g - 26) <= 3 && std::abs(p.b - 26) <= 3;
+}
+// The grid's olive (0.5, 0.5, 0.2) at half opacity over the main view's black, also where line
+// smoothing covers a pixel only in part.
+bool isGridOlive(Rgb p) { return p.r >= 16 && std::abs(p.r - p.g) <= 10 && p.b * 10 < p.r * 7; }
+
+int area(const PixelRect& r) { return r.width * r.height; }
+
+void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// The centres of the grid lines that cross window row y between x0 and x1, left to right.
+std::vector<double> gridLineCentres(const Screenshot& shot, int y, int x0, int x1) {
+    std::vector<double> centres;
+    int start = -1;
+    for (int x = x0; x <= x1; ++x) {
+        const bool grid = x < x1 && isGridOlive(shot.at(x, y));
+        if (grid && start < 0) {
+            start = x;
+        } else if (!grid && start >= 0) {
+            centres.push_back(0.5 * (start + x - 1));
+            start = -1;
+        }
+    }
+    return centres;
+}
+
+// The median distance in pixels between neighbouring grid lines that cross a window row, taken
+// on the first row from y on that no line of the grid runs along; 0 when none within 20 rows
+// has three lines crossing it.
+double gridSpacing(const Screenshot& shot, int y) {
+    for (int row = y; row < y + 20; ++row) {
+        if (isGridOlive(shot.at(WIDTH - 40, row)) || isGridOlive(shot.at(340, row))) {
+            continue;
+        }
+        const std::vector<double> centres = gridLineCentres(shot, row, 330, WIDTH - 10);
+        if (centres.size() < 3) {
+            continue;
+        }
+        std::vector<double> gaps;
+        for (size_t i = 1; i < centres.size(); ++i) {
+            gaps.push_back(centres[i] - centres[i - 1]);
+        }
+        std::nth_element(gaps.begin(), gaps.begin() + gaps.size() / 2, gaps.end());
+        return gaps[gaps.size() / 2];
+    }
+    return 0;
+}
+
+// Pixels between grid lines one unit apart on the grid face-on 10 units ahead: the window's
+// 400 pixels of half height span 10 tan(fov / 2) units.
+double faceOnSpacing(double fovYDegrees) { return 40 / std::tan(fovYDegrees / 2 * PI / 180); }
+
+class ProjectionWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(session.startServer()) << "Xvfb did not start (is the xvfb package in?)";
+        ASSERT_EQ(runCommand({"xdotool", "mousemove", "20", "20"}, session.displayName()), 0)
+            << "xdotool did not run";
+        const std::string folder = session.makeRunFolder("run", true);
+        ASSERT_TRUE(session.startViewer(folder));
+        ASSERT_TRUE(session.waitForScreen(
+            [](const Screenshot& s) { return s.count(INSET, isInsetGrey) > area(INSET) / 2; },
+            startShot))
+            << "no frame appeared; viewer errors: " << session.viewerErrors();
+        // Keys go to the window under the pointer. At the window's centre the pointer leaves
+        // the camera at its home pose; the overlay's pointer line changes.
+        homeShot = settledShot();
+        ASSERT_TRUE(session.movePointer(CENTRE_X, CENTRE_Y));
+        ASSERT_TRUE(session.waitForScreen(
+            [&](const Screenshot& s) {
+                return countDifferences(homeShot, s, POINTER_LINE, 24) > 0;
+            },
+            startShot));
+        startShot = settledShot();
+    }
+
+    // Two screenshots a few frames apart that agree: the view has settled after input.
+    Screenshot settledShot() {
+        Screenshot previous;
+        Screenshot shot;
+        session.takeScreenshot(previous);
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            sleepMs(150);
+            session.takeScreenshot(shot);
+            if (countDifferences(previous, shot, BELOW_POINTER_LINE, 0) == 0) {
+                break;
+            }
+            previous = shot;
+        }
+        return shot;
+    }
+
+    // Presses the keys and returns the settled picture once it differs from reference in rect.
+    Screenshot shotAfterKeys(const std::vector<std::string>& keys, const Screenshot& reference,
+                             const PixelRect& rect) {
+        for (const std::string& key : keys) {
+            EXPECT_TRUE(session.pressKey(key)) << key;
+        }
+        Screenshot shot;
+        EXPECT_TRUE(session.waitForScreen(
+            [&](const Screenshot& s) { return countDifferences(reference, s, rect, 24) > 100; },
+            shot))
+            << "the picture did not change after the keys";
+        return settledShot();
+    }
+
+    // Presses the keys and waits until rect shows exactly what it showed in reference.
+    bool restoredAfterKeys(const std::vector<std::string>& keys, const Screenshot& reference,
+                           const PixelRect& rect) {
+        for (const std::string& key : keys) {
+            EXPECT_TRUE(session.pressKey(key)) << key;
+        }
+        Screenshot shot;
+        return session.waitForScreen(
+            [&](const Screenshot& s) { return countDifferences(reference, s, rect, 0) == 0; },
+            shot);
+    }
+
+    WindowSession session;
+    // The start-up frame before the pointer reached the window, and the frame with the pointer
+    // at the centre: the same view, but the overlay shows the yaw as -0.000 (the negated zero
+    // offset) until "r" zeroes it again.
+    Screenshot homeShot;
+    Screenshot startShot;
+};
+
+TEST_F(ProjectionWindowTest, FieldOfViewKeysScaleTheMainView) {
+    // Row 650 lies between the grid's horizontal lines for each of these fields of view.
+    EXPECT_NEAR(gridSpacing(startShot, 650), faceOnSpacing(100), 1) << "start-up";
+
+    const Screenshot wider = shotAfterKeys({"bracketright"}, startShot, BELOW_POINTER_LINE);
+    EXPECT_NEAR(gridSpacing(wider, 650), faceOnSpacing(105), 1) << "after ]";
+
+    const Screenshot narrower =
+        shotAfterKeys({"bracketleft", "bracketleft"}, wider, BELOW_POINTER_LINE);
+    EXPECT_NEAR(gridSpacing(narrower, 650), faceOnSpacing(95), 1) << "after [ twice";
+
+    EXPECT_TRUE(restoredAfterKeys({"bracketright"}, startShot, BELOW_POINTER_LINE))
+        << "] after [ twice gives back the start-up main view";
+}
+
+TEST_F(ProjectionWindowTest, OrthographicKeepsGridLinesParallel) {
+    // Pitch 20: the camera looks down at the grid at a slant.
+    ASSERT_TRUE(session.movePointer(CENTRE_X, CENTRE_Y + 200));
+    Screenshot perspective;
+    ASSERT_TRUE(session.waitForScreen(
+        [&](const Screenshot& s) {
+            return countDifferences(startShot, s, BELOW_POINTER_LINE, 24) > 100;
+        },
+        perspective));
+    perspective = settledShot();
+    // Looking down towards -y, the window's lower rows see the grid farther away: its lines
+    // come closer together there, they converge.
+    const double nearPerspective = gridSpacing(perspective, 150);
+    const double farPerspective = gridSpacing(perspective, 650);
+    ASSERT_GT(farPerspective, 0);
+    EXPECT_GT(nearPerspective / farPerspective, 1.4) << farPerspective << " " << nearPerspective;
+
+    const Screenshot orthographic = shotAfterKeys({"o"}, perspective, BELOW_POINTER_LINE);
+    // The box is as wide as the frustum 10 units ahead: lines one unit apart, everywhere.
+    EXPECT_NEAR(gridSpacing(orthographic, 150), faceOnSpacing(100), 1.5);
+    EXPECT_NEAR(gridSpacing(orthographic, 650), faceOnSpacing(100), 1.5);
+
+    EXPECT_TRUE(restoredAfterKeys({"o"}, perspective, BELOW_POINTER_LINE))
+        << "o twice gives back the perspective main view";
+}
+
+TEST_F(ProjectionWindowTest, ResetRestoresTheProjectionAfterWiderAndOrthographic) {
+    shotAfterKeys({"bracketright", "bracketright", "o"}, startShot, BELOW_POINTER_LINE);
+    EXPECT_TRUE(restoredAfterKeys({"r"}, homeShot, BELOW_POINTER_LINE))
+        << "r gives back the start-up main view";
+}
+
+}  // namespace
