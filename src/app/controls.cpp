@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/camera.h"
+#include "app/observer.h"
 #include "app/projection_keys.h"
 #include "app/render_mode.h"
 #include "app/scene.h"
@@ -56,6 +57,10 @@ void onKeyboard(unsigned char key, int, int) {
         case 'd':
         case 'D':
             cycleRenderMode();
+            break;
+        case 'c':
+        case 'C':
+            resetObserver();
             break;
         default:
             applyProjectionKey(key);

@@ -6,6 +6,7 @@
 
 #include "app/camera.h"
 #include "app/camera_model_drawing.h"
+#include "app/observer.h"
 #include "app/overlay.h"
 #include "app/scene.h"
 

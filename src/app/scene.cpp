@@ -1,11 +1,12 @@
 // The viewer's start-up work that needs no window, and the state it sets: the window size, the
-// camera model, the fixed observer of the inset and the projection.
+// camera model and the projection.
 #include "app/scene.h"
 
 #include <cmath>
 
 #include "app/camera.h"
 #include "app/edge_analysis.h"
+#include "app/observer.h"
 #include "app/render_mode.h"
 #include "app/view_settings.h"
 
@@ -25,7 +26,6 @@ constexpr int INITIAL_HEIGHT = 800;
 int windowWidth = INITIAL_WIDTH;
 int windowHeight = INITIAL_HEIGHT;
 ObjModel cameraModel;
-Matrix4 observerMatrix;
 Matrix4 projectionMatrix;
 
 Matrix4 perspectiveMatrix(float fovYDegrees, float aspect, float nearZ, float farZ) {
@@ -70,8 +70,7 @@ void initScene() {
 
     // The inset's observer stands above and to the right of the origin, 15 units from the
     // world point (-2, -3, 0) that it looks at.
-    observerMatrix.identity();
-    observerMatrix.translate(2, 3, 0).rotateY(-35).rotateX(30).translate(0, 0, -15);
+    resetObserver();
 
     selectMainViewProjection();
     resetRenderMode();

@@ -1,5 +1,5 @@
 // The viewer's start-up work that needs no window and the state it owns: the window size, the
-// camera model, the observer's matrix and the projection. This module is their only writer.
+// camera model and the projection. This module is their only writer.
 #pragma once
 
 #include "camview/math/matrix4.h"
@@ -8,7 +8,6 @@
 extern int windowWidth;
 extern int windowHeight;
 extern ObjModel cameraModel;
-extern Matrix4 observerMatrix;
 extern Matrix4 projectionMatrix;
 
 // Symmetric perspective projection in OpenGL's column-major order.

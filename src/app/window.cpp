@@ -6,6 +6,7 @@
 
 #include "app/controls.h"
 #include "app/frame.h"
+#include "app/mouse_controls.h"
 #include "app/scene.h"
 
 namespace {
@@ -29,6 +30,8 @@ int initWindow(int argc, char** argv) {
     glutKeyboardFunc(onKeyboard);
     glutPassiveMotionFunc(onPassiveMotion);
     glutSpecialFunc(onSpecialKey);
+    glutMouseFunc(onMouseButton);
+    glutMotionFunc(onDrag);
     return window;
 }
 

@@ -10,6 +10,7 @@
 
 #include "app/camera.h"
 #include "app/edge_analysis.h"
+#include "app/observer.h"
 #include "app/render_mode.h"
 #include "support/temp_folder.h"
 
@@ -58,7 +59,8 @@ class InitSceneTest : public ::testing::Test {
         advanceRenderMode();
         advanceRenderMode();
         cameraPitch = 45;
-        observerMatrix.translate(1, 1, 1);
+        orbitObserver(40, 20);
+        zoomObserverSteps(3);
         ::testing::internal::CaptureStdout();
         initScene();
         return ::testing::internal::GetCapturedStdout();

@@ -2,48 +2,16 @@
 // through xdotool, and its screenshots are checked by regions and colours with tolerances.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/startup_overlay_lines.h"
-#include "window_harness.h"
+#include "viewer_window_fixture.h"
 
 namespace {
 
-constexpr int WIDTH = WindowSession::WINDOW_WIDTH;
-constexpr int HEIGHT = WindowSession::WINDOW_HEIGHT;
-constexpr int CENTRE_X = WIDTH / 2;
-constexpr int CENTRE_Y = HEIGHT / 2;
-// The inset: 400 by 250 pixels at (13, 13) from the lower-left corner, in window rows.
-constexpr PixelRect insetFor(int windowHeight) { return {13, windowHeight - 13 - 250, 400, 250}; }
-constexpr PixelRect INSET = insetFor(HEIGHT);
-// Where the camera model appears in the inset at the home pose, with a margin.
-constexpr PixelRect MODEL_BOX{13, 680, 110, 100};
-// The overlay's first line; it follows the pointer, so view comparisons leave it out.
-constexpr PixelRect POINTER_LINE{0, 0, 200, 16};
 constexpr double PI = 3.14159265358979323846;
-
-bool isInsetGrey(Rgb p) {
-    return std::abs(p.r - 26) <= 3 && std::abs(p.g - 26) <= 3 && std::abs(p.b - 26) <= 3;
-}
-bool isBlack(Rgb p) { return p.r <= 8 && p.g <= 8 && p.b <= 8; }
-bool isWhite(Rgb p) { return p.r >= 200 && p.g >= 200 && p.b >= 200; }
-bool isPureYellow(Rgb p) { return p.r >= 200 && p.g >= 200 && p.b <= 60; }
-// Yellow, also half blended over black, red or green (the crosshair's anti-aliased arms).
-bool isYellowish(Rgb p) { return p.r >= 90 && p.g >= 90 && p.b <= 80; }
-// The half-transparent lit yellow of the camera model over the inset's grey: red and green
-// alike and well above blue. The inset's olive grid lines are too blue to pass.
-bool isModelYellow(Rgb p) { return p.r >= 50 && std::abs(p.r - p.g) <= 20 && p.b * 10 <= p.r * 4; }
-bool isPureRed(Rgb p) { return p.r >= 200 && p.g <= 60 && p.b <= 60; }
-bool isPureGreen(Rgb p) { return p.g >= 200 && p.r <= 60 && p.b <= 60; }
-bool isPureBlue(Rgb p) { return p.b >= 200 && p.r <= 60 && p.g <= 60; }
-
-void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-int area(const PixelRect& r) { return r.width * r.height; }
 
 // The camera as the controls leave it: angles in degrees and the eye point.
 struct Pose {
@@ -215,59 +183,7 @@ std::string fixed3(double value) {
     return text;
 }
 
-class WindowTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        ASSERT_TRUE(session.startServer()) << "Xvfb did not start (is the xvfb package in?)";
-        // Keep the pointer off the window until a test moves it, so that the first frames show
-        // the start-up pose.
-        ASSERT_EQ(runCommand({"xdotool", "mousemove", "20", "20"}, display()), 0)
-            << "xdotool did not run";
-    }
-
-    std::string display() { return session.displayName(); }
-
-    // Starts the viewer and waits for its first frame: the inset's grey is on the screen.
-    void startViewer(bool withModel) {
-        const std::string folder = session.makeRunFolder("run", withModel);
-        ASSERT_TRUE(session.startViewer(folder));
-        ASSERT_TRUE(session.waitForScreen(
-            [](const Screenshot& s) { return s.count(INSET, isInsetGrey) > area(INSET) / 2; },
-            startShot))
-            << "no frame appeared; viewer errors: " << session.viewerErrors();
-    }
-
-    // Waits until the view settles after input: two screenshots a few frames apart agree.
-    Screenshot settledShot() {
-        Screenshot previous;
-        Screenshot shot;
-        session.takeScreenshot(previous);
-        for (int attempt = 0; attempt < 50; ++attempt) {
-            sleepMs(150);
-            session.takeScreenshot(shot);
-            if (countDifferences(previous, shot, {0, 16, shot.width, shot.height - 16}, 0) == 0) {
-                break;
-            }
-            previous = shot;
-        }
-        return shot;
-    }
-
-    // Waits until the main view, overlay's pointer line aside, differs from reference.
-    Screenshot shotDifferentFrom(const Screenshot& reference) {
-        Screenshot shot;
-        session.waitForScreen(
-            [&](const Screenshot& s) {
-                return countDifferences(reference, s, {0, 16, WIDTH, HEIGHT - 16}, 24) > 100;
-            },
-            shot);
-        sleepMs(150);
-        return settledShot();
-    }
-
-    WindowSession session;
-    Screenshot startShot;
-};
+class WindowTest : public ViewerWindowTest {};
 
 TEST_F(WindowTest, StartupFrameShowsTheInsetInTheMainView) {
     startViewer(true);

@@ -1,0 +1,44 @@
+// The inset's observer: it stands on a sphere around the point it looks at, turned by an azimuth
+// about the world's vertical (+y) and tilted by an elevation, at a distance. Dragging orbits it,
+// the wheel and the right button move it nearer and farther. This module is the only writer of
+// observerMatrix, which it rebuilds from these values in rebuildObserverMatrix alone.
+#pragma once
+
+#include "camview/math/matrix4.h"
+#include "camview/math/vector.h"
+
+extern Matrix4 observerMatrix;
+
+struct ObserverOrbit {
+    Vector3 lookAt{-2, -3, 0};  // the world point the observer looks at
+    float azimuth = -35;        // degrees about the world's +y axis
+    float elevation = 30;       // degrees of tilt about the observer's horizontal axis
+    float distance = 15;        // from the eye to lookAt
+};
+
+// The elevation stays within this many degrees of the horizontal, short of the poles.
+constexpr float OBSERVER_ELEVATION_LIMIT = 85;
+constexpr float OBSERVER_MIN_DISTANCE = 2;
+constexpr float OBSERVER_MAX_DISTANCE = 200;
+// A pointer drag turns the observer by this many degrees per pixel.
+constexpr float OBSERVER_DEGREES_PER_PIXEL = 0.5f;
+// One wheel step scales the distance by this factor (nearer) or its inverse (farther).
+constexpr float OBSERVER_WHEEL_FACTOR = 0.9f;
+// A right-button drag of one pixel downwards scales the distance by this factor.
+constexpr float OBSERVER_DRAG_ZOOM_PER_PIXEL = 1.01f;
+
+const ObserverOrbit& observerOrbit();
+
+// World-to-eye transform of an observer with this orbit:
+// T(0, 0, -distance) * Rx(elevation) * Ry(azimuth) * T(-lookAt).
+Matrix4 orbitMatrix(const ObserverOrbit& orbit);
+
+// The observer where start-up places it (the "c" key), matrix rebuilt.
+void resetObserver();
+// A drag of (dx, dy) pixels: right turns the world to the right about its vertical, down tilts
+// it towards the observer; the elevation stops at its limit.
+void orbitObserver(int dx, int dy);
+// Wheel steps: positive nearer, negative farther, 10 % of the distance each.
+void zoomObserverSteps(int steps);
+// A right-button drag of dy pixels: down moves farther, up nearer.
+void zoomObserverByDrag(int dy);
