@@ -2,17 +2,11 @@
 // failure with its message, and round trips through the reader.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <iterator>
 #include <optional>
 #include <regex>
 #include <string>
@@ -21,13 +15,9 @@
 #include "camview/math/matrix4.h"
 #include "camview/model/obj_model.h"
 #include "model_test_files.h"
+#include "writer_test_support.h"
 
 namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 ObjModel readModelText(const std::string& text) {
     ObjModel model;
@@ -51,16 +41,6 @@ void expectTimeLine(const std::string& line, const std::string& what) {
         "(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [ 123][0-9] [0-2][0-9]:[0-5][0-9]:"
         "[0-6][0-9] [0-9]{4}\n");
     EXPECT_TRUE(std::regex_match(line, form)) << what << ": " << line;
-}
-
-// The names of the files in a folder, sorted: shows that no temporary file was left behind.
-std::vector<std::string> filesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 TEST(ObjWriterTest, WritesTheExactTextOfASmallModelAndItsLibrary) {
@@ -289,29 +269,6 @@ TEST(ObjWriterTest, ReportsEachFailureToOpenWithItsMessage) {
     EXPECT_EQ(filesIn(folder.path("")),
               (std::vector<std::string>{"folder.obj", "library.mtl", "library.obj"}))
         << "no temporary file is left behind";
-}
-
-// Runs check in a child process and expects it to exit with status 0; check reports its own
-// failures on standard error. With unprivileged set the child first drops root privileges
-// when the tests run as root, since root may write any file.
-void expectInChild(const std::function<int()>& check, bool unprivileged) {
-    EXPECT_EXIT(
-        {
-            if (unprivileged && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
-                std::fprintf(stderr, "cannot drop root privileges\n");
-                std::_Exit(2);
-            }
-            std::_Exit(check());
-        },
-        ::testing::ExitedWithCode(0), "");
-}
-
-// Exits the child with a message unless the condition holds.
-int require(bool condition, const std::string& what) {
-    if (!condition) {
-        std::fprintf(stderr, "%s\n", what.c_str());
-    }
-    return condition ? 0 : 1;
 }
 
 TEST(ObjWriterTest, ReadOnlyTargetsAreNotReplaced) {

@@ -93,7 +93,10 @@ class ObjModel {
     void mergeIdenticalVertices();
 
     // Writes objPath and its MTL library next to it, the geometry multiplied by transform when
-    // one is given.
+    // one is given. Each file replaces an existing one atomically, keeping its mode and, where
+    // the process may, its owner; a symbolic link is followed to the file it names. A FIFO or
+    // a device is written in place, and so is a writable file in a folder that takes no new
+    // file: such a save is not atomic.
     bool save(const char* objPath, bool writeTexCoords = true, const Matrix4* transform = nullptr);
     bool save(const char* objPath, bool writeTexCoords, const Matrix4& transform) {
         return save(objPath, writeTexCoords, &transform);

@@ -1,5 +1,6 @@
-// One way to write a file safely: the text goes to a temporary file in the target's folder,
-// which replaces the target only once every byte of it is on the disk.
+// One way to write a file safely: an ordinary file is written under a temporary name in its
+// folder and put in the target's place only once every byte of it is on the disk, so that a
+// failed save never destroys the file that was there.
 #pragma once
 
 #include <cstddef>
@@ -7,6 +8,16 @@
 #include <string_view>
 #include <vector>
 
+// What happens to the target:
+// - a symbolic link is followed to the file it names (through any chain of links), and that
+//   file is the one written; the link stays;
+// - an ordinary file is replaced atomically, keeping its mode and, where the process may (as
+//   root), its owner and group;
+// - a FIFO, a device or another file that is not an ordinary file is written in place, never
+//   replaced;
+// - an ordinary file that may be written in a folder that takes no new file is written in
+//   place: such a save is not atomic, and a failure part-way leaves the file part-written;
+// - a new file gets the mode that the umask leaves of 0666.
 class SafeFileWriter {
   public:
     explicit SafeFileWriter(std::string target);
@@ -16,8 +27,8 @@ class SafeFileWriter {
     ~SafeFileWriter();
 
     // Fails, as opening the target for writing would, when the name is empty, when the target
-    // is a folder or a file this process may not write, and when no file can be made in the
-    // target's folder.
+    // is a folder or a file this process may not write, when the links lead round in a loop,
+    // and when the file can be neither made in its folder nor written in place.
     bool open();
 
     void write(std::string_view text);
@@ -26,16 +37,20 @@ class SafeFileWriter {
     char* room(std::size_t size);
     void extend(const char* end) { used = static_cast<std::size_t>(end - buffer.data()); }
 
-    // Writes out the rest, flushes the file to the disk and puts it in the target's place. Any
-    // failed write, the flush or the close fails the commit and leaves the target as it was.
+    // Writes out the rest, flushes an ordinary file to the disk and puts it in the target's
+    // place. Any failed write, the flush or the close fails the commit; the target then stays
+    // as it was, unless it was being written in place.
     bool commit();
 
   private:
+    bool openTemporary(const std::string& path, const struct stat* existing);
+    bool openInPlace(const std::string& path, bool ordinaryFile);
     void flushBuffer();
-    void abandon();
 
     std::string target;
-    std::string temporary;
+    std::string destination;  // the file the links lead to: the one written or replaced
+    std::string temporary;    // empty when writing in place
+    bool ordinary = true;     // the file written is an ordinary file, which fsync flushes
     int descriptor = -1;
     bool failed = false;
     std::vector<char> buffer;
