@@ -3,7 +3,7 @@
 # pkg-config file per library.
 include(CMakePackageConfigHelpers)
 
-install(TARGETS camview)
+install(TARGETS camview camview-obj)
 
 set(CAMVIEW_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/camview)
 install(EXPORT camview-targets NAMESPACE camview:: DESTINATION ${CAMVIEW_CMAKE_DIR})

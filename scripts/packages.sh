@@ -21,4 +21,5 @@ require_packages() {
 }
 
 # What the program needs to build.
-BUILD_PACKAGES=(cmake g++ make freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev libfast-float-dev)
+BUILD_PACKAGES=(cmake g++ make freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev libfast-float-dev
+    libcli11-dev nlohmann-json3-dev)

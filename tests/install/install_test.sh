@@ -20,7 +20,7 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" || {
     fail "cmake --install failed"
 }
 
-for file in bin/camview lib/libcamview_math.a lib/libcamview_text.a lib/libcamview_model.a \
+for file in bin/camview bin/camview-obj lib/libcamview_math.a lib/libcamview_text.a lib/libcamview_model.a \
     lib/cmake/camview/camviewConfig.cmake lib/cmake/camview/camviewConfigVersion.cmake \
     lib/pkgconfig/camview-math.pc lib/pkgconfig/camview-text.pc lib/pkgconfig/camview-model.pc; do
     [ -e "$prefix/$file" ] || fail "$file is not installed"
@@ -81,5 +81,8 @@ export PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
 c++ -std=c++17 -o "$work/model_info" "$source/examples/model_info/main.cpp" \
     $(pkg-config --cflags --libs camview-model) || fail "the example does not build with pkg-config"
 check_example "$work/model_info" "pkg-config"
+
+[ "$("$prefix/bin/camview-obj" --version)" = "camview-obj 0.2.0" ] ||
+    fail "the installed camview-obj does not say its version"
 
 echo "install test: passed"

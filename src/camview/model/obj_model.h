@@ -2,10 +2,13 @@
 // materials of its MTL libraries, kept in the flat arrays the renderer draws from.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "camview/math/vector.h"
@@ -30,9 +33,27 @@ struct ObjMaterial {
     float shininess = 128.0f;
 };
 
+// How far a long operation of the model has come. The reader counts the bytes of the file;
+// smoothing, merging and saving count corners (three per triangle).
+struct ObjProgress {
+    const char* step;  // "reading", "smoothing", "merging" or "saving"
+    const char* unit;  // "bytes" or "corners"
+    std::uint64_t done;
+    std::uint64_t total;
+};
+using ObjProgressCallback = std::function<void(const ObjProgress&)>;
+
 class ObjModel {
   public:
     ObjModel();
+
+    // Called during read, smoothNormals, mergeIdenticalVertices and save, on the thread that
+    // called them, at coarse intervals (a chunk of the file, a block of corners): done grows and
+    // reaches total at the end of the step. The callback must not use the model. Without one
+    // (the default) a report costs one test.
+    void setProgressCallback(ObjProgressCallback callback) {
+        progressCallback = std::move(callback);
+    }
 
     // Reads an OBJ file and the MTL libraries it names into the model. On failure the mesh,
     // groups, materials, interleaved cache and bounding box stay as they were and the reason is
@@ -116,6 +137,12 @@ class ObjModel {
     // Appends a group that starts at the end of the index array, closes the group before it and
     // makes the new one current.
     void addGroup(std::string_view name);
+    void reportProgress(const char* step, const char* unit, std::uint64_t done,
+                        std::uint64_t total) const {
+        if (progressCallback) {
+            progressCallback(ObjProgress{step, unit, done, total});
+        }
+    }
     static Vector3 computeFaceNormal(const Vector3& a, const Vector3& b, const Vector3& c);
 
     int buildInterleavedVertices();
@@ -156,4 +183,5 @@ class ObjModel {
     std::string fileName;   // the OBJ file name without the directory
     std::string mtlFileName;
     std::string errorMessage = "No Error.";
+    ObjProgressCallback progressCallback;
 };

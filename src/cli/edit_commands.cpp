@@ -1,0 +1,94 @@
+// smooth, merge and convert: read a file, change the model, save it under another name.
+#include <ostream>
+
+#include "camview/math/matrix4.h"
+#include "camview/model/obj_model.h"
+#include "cli/commands.h"
+#include "cli/model_file.h"
+#include "cli/progress_bar.h"
+
+namespace {
+
+// Reads options.input into the model, or says why not and gives the status.
+int readInput(const EditOptions& options, ObjModel& model, const Output& output) {
+    const ModelFile file = readModelFile(options.input, model, output);
+    if (file.status != STATUS_OK) {
+        output.messages << "camview-obj: " << file.message << '\n';
+    }
+    return file.status;
+}
+
+// Saves the model as options.output and its MTL library beside it. The writer replaces a file
+// only once its new contents are complete, so a failed save leaves the old one.
+int saveOutput(const EditOptions& options, ObjModel& model, const Output& output,
+               const Matrix4* transform) {
+    const bool saved = model.save(options.output.c_str(), !options.withoutTexCoords, transform);
+    output.progress.erase();
+    if (!saved) {
+        output.messages << "camview-obj: " << model.getErrorMessage() << '\n';
+        return STATUS_FAILED;
+    }
+    return STATUS_OK;
+}
+
+// The steps multiplied in order: Matrix4's operations multiply from the left, so the first
+// step given is the first applied to a point.
+Matrix4 composeTransform(const std::vector<TransformStep>& steps) {
+    Matrix4 transform;
+    for (const TransformStep& step : steps) {
+        switch (step.kind) {
+            case TransformStep::TRANSLATE:
+                transform.translate(step.x, step.y, step.z);
+                break;
+            case TransformStep::ROTATE_X:
+                transform.rotateX(step.x);
+                break;
+            case TransformStep::ROTATE_Y:
+                transform.rotateY(step.x);
+                break;
+            case TransformStep::ROTATE_Z:
+                transform.rotateZ(step.x);
+                break;
+            case TransformStep::SCALE:
+                transform.scale(step.x);
+                break;
+        }
+    }
+    return transform;
+}
+
+}  // namespace
+
+int runSmooth(const EditOptions& options, const Output& output) {
+    ObjModel model;
+    if (const int status = readInput(options, model, output); status != STATUS_OK) {
+        return status;
+    }
+    model.smoothNormals(options.smoothingDegrees);
+    output.progress.erase();
+    return saveOutput(options, model, output, nullptr);
+}
+
+int runMerge(const EditOptions& options, const Output& output) {
+    ObjModel model;
+    if (const int status = readInput(options, model, output); status != STATUS_OK) {
+        return status;
+    }
+    model.mergeIdenticalVertices();
+    output.progress.erase();
+    return saveOutput(options, model, output, nullptr);
+}
+
+int runConvert(const EditOptions& options, const Output& output) {
+    ObjModel model;
+    if (const int status = readInput(options, model, output); status != STATUS_OK) {
+        return status;
+    }
+    // Without steps the geometry is written as stored: multiplying by the identity would still
+    // turn -0 into 0.
+    if (options.transform.empty()) {
+        return saveOutput(options, model, output, nullptr);
+    }
+    const Matrix4 transform = composeTransform(options.transform);
+    return saveOutput(options, model, output, &transform);
+}

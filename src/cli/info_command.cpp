@@ -1,0 +1,93 @@
+// info: the model summary, the edge counts, the bounding box, the file's size and read time of
+// each file, as text or as one JSON object per file.
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <iomanip>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <sstream>
+
+#include "camview/model/obj_model.h"
+#include "cli/commands.h"
+#include "cli/edge_counts.h"
+#include "cli/model_file.h"
+
+namespace {
+
+// The float as the shortest decimal that reads back to it (0.72, not 0.7200000286102295): the
+// JSON writer prints doubles, so the float goes through that decimal on its way.
+double shortestDouble(float value) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text - 1, value).ptr;
+    *end = '\0';
+    return std::strtod(text, nullptr);
+}
+
+nlohmann::ordered_json pointJson(const Vector3& point) {
+    return {shortestDouble(point.x), shortestDouble(point.y), shortestDouble(point.z)};
+}
+
+void printText(const std::string& path, const ObjModel& model, const ModelFile& file,
+               float hardEdgeDegrees, std::ostream& out) {
+    out << "file: " << path << '\n';
+    model.printSummary(out);
+    printEdgeCounts(model, hardEdgeDegrees, out);
+    std::ostringstream readTime;
+    readTime << std::fixed << std::setprecision(3) << file.readSeconds;
+    out << "bounding box: " << model.boundingBoxToString() << '\n'
+        << "file size: " << file.size << " bytes\n"
+        << "read time: " << readTime.str() << " s\n";
+}
+
+void printJson(const std::string& path, const ObjModel& model, const ModelFile& file,
+               float hardEdgeDegrees, std::ostream& out) {
+    nlohmann::ordered_json object;
+    object["file"] = path;
+    if (file.status != STATUS_OK) {
+        object["error"] = file.message;
+    } else {
+        const EdgeCounts edges = countEdges(model, hardEdgeDegrees);
+        object["triangles"] = model.getTriangleCount();
+        object["vertices"] = model.getVertexCount();
+        object["normals"] = model.getNormalCount();
+        object["texCoords"] = model.getTexCoordCount();
+        object["groups"] = model.getGroupCount();
+        object["materials"] = model.getMaterials().size();
+        object["edges"] = edges.edges;
+        object["hardEdges"] = edges.hardEdges;
+        object["boundingBox"] = {{"min", pointJson(model.getBoundingBoxMin())},
+                                 {"max", pointJson(model.getBoundingBoxMax())}};
+        object["fileSize"] = file.size;
+        object["readSeconds"] = file.readSeconds;
+    }
+    // File names and the reader's messages may hold bytes that are not UTF-8; they become
+    // U+FFFD rather than failing the output.
+    out << object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+}
+
+}  // namespace
+
+int runInfo(const InfoOptions& options, const Output& output) {
+    int status = STATUS_OK;
+    bool first = true;
+    for (const std::string& path : options.files) {
+        ObjModel model;
+        const ModelFile file = readModelFile(path, model, output);
+        status = std::max(status, file.status);
+        if (options.json) {
+            printJson(path, model, file, options.hardEdgeDegrees, output.results);
+            continue;
+        }
+        if (file.status != STATUS_OK) {
+            output.messages << "camview-obj: " << file.message << '\n';
+            continue;
+        }
+        if (!first) {
+            output.results << '\n';
+        }
+        first = false;
+        printText(path, model, file, options.hardEdgeDegrees, output.results);
+    }
+    return status;
+}

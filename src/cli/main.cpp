@@ -1,0 +1,162 @@
+// camview-obj: the model library on the command line. Parses the command line with CLI11 and
+// runs one subcommand: info, check, smooth, merge or convert.
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "cli/commands.h"
+#include "cli/progress_bar.h"
+
+namespace {
+
+// Angles of --angle: finite degrees from 0 to 180 ("nan" would convert, and pass a range check).
+const CLI::Validator ANGLE_DEGREES(
+    [](const std::string& text) -> std::string {
+        char* end = nullptr;
+        const float degrees = std::strtof(text.c_str(), &end);
+        if (text.empty() || *end != '\0' || !std::isfinite(degrees) || degrees < 0.0f ||
+            degrees > 180.0f) {
+            return "the angle must be a number of degrees from 0 to 180, not '" + text + "'";
+        }
+        return {};
+    },
+    "", "angle");
+
+CLI::Option& addAngle(CLI::App& command, float& degrees, const std::string& description) {
+    return *command.add_option("--angle", degrees, description)
+                ->type_name("DEGREES")
+                ->check(ANGLE_DEGREES);
+}
+
+void addTransformOptions(CLI::App& convert, std::vector<TransformStep>& steps) {
+    // Each option's callback runs when it is met, so the steps keep the command line's order.
+    convert
+        .add_option_function<std::vector<float>>(
+            "--translate",
+            [&steps](const std::vector<float>& offset) {
+                steps.push_back({TransformStep::TRANSLATE, offset[0], offset[1], offset[2]});
+            },
+            "Move by X Y Z")
+        ->type_name("X Y Z")
+        ->type_size(3)
+        ->allow_extra_args(false)
+        ->trigger_on_parse();
+    const std::pair<const char*, TransformStep::Kind> rotations[] = {
+        {"--rotate-x", TransformStep::ROTATE_X},
+        {"--rotate-y", TransformStep::ROTATE_Y},
+        {"--rotate-z", TransformStep::ROTATE_Z}};
+    for (const auto& [name, kind] : rotations) {
+        convert
+            .add_option_function<float>(
+                name,
+                [&steps, kind = kind](float degrees) {
+                    steps.push_back({kind, degrees});
+                },
+                std::string("Rotate by DEGREES about the ") + (name + 9) + " axis")
+            ->type_name("DEGREES")
+            ->trigger_on_parse();
+    }
+    convert
+        .add_option_function<float>(
+            "--scale",
+            [&steps](float factor) {
+                steps.push_back({TransformStep::SCALE, factor});
+            },
+            "Scale by S")
+        ->type_name("S")
+        ->trigger_on_parse();
+}
+
+void addFiles(CLI::App& command, const char* name, std::string& path, const char* description) {
+    command.add_option(name, path, description)->required();
+}
+
+// The error on one line, then the usage of the subcommand it concerns.
+int reportParseError(CLI::App& app, const CLI::ParseError& error) {
+    // The usage shows the subcommand as required, which it is (see main).
+    app.require_subcommand(1);
+    const CLI::App* command = &app;
+    for (const CLI::App* chosen : app.get_subcommands()) {
+        command = chosen;
+    }
+    const std::string name =
+        command == &app ? app.get_name() : app.get_name() + " " + command->get_name();
+    std::cerr << app.get_name() << ": " << error.what() << '\n'
+              << CLI::Formatter().make_usage(command, name)
+              << "Run with --help for more information.\n";
+    return STATUS_USAGE;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app("Reads, checks, smooths, merges and converts Wavefront OBJ files.", "camview-obj");
+    app.set_version_flag("--version", "camview-obj " CAMVIEW_VERSION);
+    // While parsing, no subcommand is required, so that an unknown option is reported as such
+    // rather than as a missing subcommand; a missing one is reported after.
+    app.require_subcommand(0, 1);
+
+    InfoOptions info;
+    CLI::App& infoCommand = *app.add_subcommand(
+        "info", "Print each file's summary, edge counts, bounding box, size and read time");
+    infoCommand.add_option("FILE", info.files, "OBJ files")->required();
+    addAngle(infoCommand, info.hardEdgeDegrees,
+             "Count an edge as hard from this angle between its faces on (default 70)");
+    infoCommand.add_flag("--json", info.json, "One JSON object per file, one per line");
+
+    std::vector<std::string> checkFiles;
+    CLI::App& checkCommand = *app.add_subcommand(
+        "check", "Read each file; print the reader's message for each one that is bad");
+    checkCommand.add_option("FILE", checkFiles, "OBJ files")->required();
+
+    EditOptions edit;
+    CLI::App& smoothCommand = *app.add_subcommand(
+        "smooth", "Average the normals across edges whose faces meet at less than the angle");
+    addAngle(smoothCommand, edit.smoothingDegrees,
+             "Average only across edges whose faces meet at less than this angle")
+        .required();
+    CLI::App& mergeCommand = *app.add_subcommand(
+        "merge", "Merge vertices equal in position, normal and texture coordinate");
+    CLI::App& convertCommand = *app.add_subcommand(
+        "convert", "Transform the geometry in the order the options are given, and save it");
+    addTransformOptions(convertCommand, edit.transform);
+    convertCommand.add_flag("--no-texcoords", edit.withoutTexCoords,
+                            "Leave the texture coordinates out");
+    for (CLI::App* command : {&smoothCommand, &mergeCommand, &convertCommand}) {
+        addFiles(*command, "IN", edit.input, "OBJ file to read");
+        addFiles(*command, "OUT", edit.output, "OBJ file to write, with its MTL library beside it");
+    }
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        // Help and version are "errors" of status 0 that print their text on standard output.
+        if (error.get_exit_code() == 0) {
+            app.require_subcommand(1);
+            return app.exit(error);
+        }
+        return reportParseError(app, error);
+    }
+    if (app.get_subcommands().empty()) {
+        return reportParseError(app, CLI::RequiredError("A subcommand"));
+    }
+    ProgressBar progress(std::cerr, isTerminal(STDERR_FILENO));
+    const Output output{std::cout, std::cerr, progress};
+    if (infoCommand.parsed()) {
+        return runInfo(info, output);
+    }
+    if (checkCommand.parsed()) {
+        return runCheck(checkFiles, output);
+    }
+    if (smoothCommand.parsed()) {
+        return runSmooth(edit, output);
+    }
+    if (mergeCommand.parsed()) {
+        return runMerge(edit, output);
+    }
+    return runConvert(edit, output);
+}
