@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <ctime>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,6 +13,7 @@
 
 #include "camview/math/matrix3.h"
 #include "camview/math/matrix4.h"
+#include "camview/model/hash_table.h"
 #include "camview/model/model_writer.h"
 #include "camview/model/number_format.h"
 #include "camview/model/obj_model.h"
@@ -43,47 +44,24 @@ KeyText makeKey(const std::array<float, N>& components) {
     return key;
 }
 
-// Line numbers, from 1 in order of first appearance, of the distinct key texts of one kind: an
-// open-addressing table over flat arrays, kept at most half full, so that a million keys cost
-// a few contiguous allocations and rarely more than one probe.
+// Line numbers, from 1 in order of first appearance, of the distinct key texts of one kind.
 class KeyLines {
   public:
-    explicit KeyLines(std::size_t maximumKeys) : slots(capacityFor(maximumKeys)) {
-        keys.reserve(maximumKeys);
-    }
+    explicit KeyLines(std::size_t maximumKeys) : table(maximumKeys) { keys.reserve(maximumKeys); }
 
     // The line number of the key, and whether the key is new and its line must be written.
     std::pair<std::size_t, bool> find(const KeyText& key) {
-        const std::size_t hash = std::hash<std::string_view>()(key.view());
-        const std::size_t mask = slots.size() - 1;
-        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-            Slot& slot = slots[i];
-            if (slot.line == 0) {
-                keys.push_back(key);
-                slot = {hash, keys.size()};
-                return {slot.line, true};
-            }
-            if (slot.hash == hash && keys[slot.line - 1] == key) {
-                return {slot.line, false};
-            }
+        const auto [position, isNew] =
+            table.findOrInsert(hashText(key.view()), static_cast<uint32_t>(keys.size()),
+                               [&](uint32_t known) { return keys[known] == key; });
+        if (isNew) {
+            keys.push_back(key);
         }
+        return {std::size_t{position} + 1, isNew};
     }
 
   private:
-    struct Slot {
-        std::size_t hash = 0;
-        std::size_t line = 0;  // 0 marks an empty slot
-    };
-
-    static std::size_t capacityFor(std::size_t maximumKeys) {
-        std::size_t capacity = 16;
-        while (capacity < 2 * maximumKeys) {
-            capacity *= 2;
-        }
-        return capacity;
-    }
-
-    std::vector<Slot> slots;
+    HashTable table;  // positions in keys
     std::vector<KeyText> keys;
 };
 
