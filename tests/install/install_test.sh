@@ -39,6 +39,7 @@ camview/math/matrix3.h
 camview/math/matrix4.h
 camview/math/plane.h
 camview/math/vector.h
+camview/model/edge_analysis.h
 camview/model/obj_model.h
 camview/text/tokenizer.h"
 installed_headers=$(cd "$prefix/include" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
