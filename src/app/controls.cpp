@@ -62,6 +62,10 @@ void onKeyboard(unsigned char key, int, int) {
         case 'C':
             resetObserver();
             break;
+        case 'v':
+        case 'V':
+            toggleSetting(&ViewSettings::viewsSwapped);
+            break;
         default:
             applyProjectionKey(key);
             break;

@@ -9,13 +9,25 @@
 #include "app/observer.h"
 #include "app/overlay.h"
 #include "app/scene.h"
+#include "app/view_settings.h"
 
 namespace {
 
-constexpr int INSET_X = 13;
-constexpr int INSET_Y = 13;
-constexpr int INSET_WIDTH = 400;
-constexpr int INSET_HEIGHT = 250;
+// The rectangle of the view being drawn, in window pixels from the lower-left corner.
+struct ViewRect {
+    int x;
+    int y;
+    int width;
+    int height;
+};
+
+ViewRect currentView{0, 0, 0, 0};
+
+void setView(const ViewRect& view) {
+    glViewport(view.x, view.y, view.width, view.height);
+    glScissor(view.x, view.y, view.width, view.height);
+    currentView = view;
+}
 
 void clearView(float grey) {
     glClearColor(grey, grey, grey, 1);
@@ -27,9 +39,8 @@ void loadProjection() {
     glLoadMatrixf(projectionMatrix.get());
 }
 
-void drawMainView() {
-    glViewport(0, 0, windowWidth, windowHeight);
-    glScissor(0, 0, windowWidth, windowHeight);
+// The world through the virtual camera.
+void drawCameraView() {
     clearView(0);
     selectMainViewProjection();
     loadProjection();
@@ -40,12 +51,10 @@ void drawMainView() {
     drawGridPlane(20, 1);
     drawTargetMarker(10);
     drawCrosshair(100);
-    drawHud();
 }
 
-void drawInsetView() {
-    glViewport(INSET_X, INSET_Y, INSET_WIDTH, INSET_HEIGHT);
-    glScissor(INSET_X, INSET_Y, INSET_WIDTH, INSET_HEIGHT);
+// The world and the virtual camera from the observer outside.
+void drawObserverView() {
     clearView(0.1f);
     selectInsetViewProjection();
     loadProjection();
@@ -69,8 +78,18 @@ void vertex(const Vector3& v) { glVertex3f(v.x, v.y, v.z); }
 }  // namespace
 
 void onDisplay() {
-    drawMainView();
-    drawInsetView();
+    const ViewRect window{0, 0, windowWidth, windowHeight};
+    const ViewRect inset{INSET_X, INSET_Y, INSET_WIDTH, INSET_HEIGHT};
+    // "v" swaps the views: the observer's then fills the window and the camera's the inset.
+    void (*const windowView)() = viewSettings().viewsSwapped ? drawObserverView : drawCameraView;
+    void (*const insetView)() = viewSettings().viewsSwapped ? drawCameraView : drawObserverView;
+    setView(window);
+    windowView();
+    setView(inset);
+    insetView();
+    // The overlay goes over both views, in window pixels.
+    setView(window);
+    drawHud();
     glutSwapBuffers();
 }
 
@@ -151,13 +170,13 @@ void drawCrosshair(float size) {
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    glOrtho(0, windowWidth, 0, windowHeight, -1, 1);
+    glOrtho(0, currentView.width, 0, currentView.height, -1, 1);
 
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
     glColor3f(1, 1, 0);
-    const float cx = 0.5f * static_cast<float>(windowWidth);
-    const float cy = 0.5f * static_cast<float>(windowHeight);
+    const float cx = 0.5f * static_cast<float>(currentView.width);
+    const float cy = 0.5f * static_cast<float>(currentView.height);
     const float h = 0.5f * size;
     glBegin(GL_LINES);
     glVertex2f(cx, cy - h);

@@ -13,8 +13,7 @@
 namespace {
 
 constexpr float INSET_FOV_Y = 60;
-// The inset's 400 by 250 pixels.
-constexpr float INSET_ASPECT = 1.6f;
+constexpr float INSET_ASPECT = static_cast<float>(INSET_WIDTH) / static_cast<float>(INSET_HEIGHT);
 constexpr float NEAR_Z = 1;
 constexpr float FAR_Z = 1000;
 constexpr float HARD_EDGE_DEGREES = 70;
@@ -41,13 +40,20 @@ Matrix4 perspectiveMatrix(float fovYDegrees, float aspect, float nearZ, float fa
     return p;
 }
 
+namespace {
+
+float windowAspect() { return static_cast<float>(windowWidth) / static_cast<float>(windowHeight); }
+
+}  // namespace
+
 Matrix4 mainViewProjection() {
-    const float aspect = static_cast<float>(windowWidth) / static_cast<float>(windowHeight);
+    const float aspect = viewSettings().viewsSwapped ? INSET_ASPECT : windowAspect();
     return projectionMatrixFor(viewSettings().projection, aspect, cameraDistance);
 }
 
 Matrix4 insetViewProjection() {
-    return perspectiveMatrix(INSET_FOV_Y, INSET_ASPECT, NEAR_Z, FAR_Z);
+    const float aspect = viewSettings().viewsSwapped ? windowAspect() : INSET_ASPECT;
+    return perspectiveMatrix(INSET_FOV_Y, aspect, NEAR_Z, FAR_Z);
 }
 
 void selectMainViewProjection() { projectionMatrix = mainViewProjection(); }

@@ -5,6 +5,12 @@
 #include "camview/math/matrix4.h"
 #include "camview/model/obj_model.h"
 
+// The inset: 400 by 250 pixels at (13, 13) from the window's lower-left corner.
+constexpr int INSET_X = 13;
+constexpr int INSET_Y = 13;
+constexpr int INSET_WIDTH = 400;
+constexpr int INSET_HEIGHT = 250;
+
 extern int windowWidth;
 extern int windowHeight;
 extern ObjModel cameraModel;

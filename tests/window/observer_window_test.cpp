@@ -8,33 +8,14 @@
 
 namespace {
 
-// Everything of the window outside the inset, with a margin.
-constexpr PixelRect RIGHT_OF_INSET{INSET.x + INSET.width + 2, 0, WIDTH - INSET.width - 15, HEIGHT};
-constexpr PixelRect ABOVE_INSET{0, 0, WIDTH, INSET.y - 2};
-
 class ObserverWindowTest : public ViewerWindowTest {
   protected:
-    // The pointer at the window's centre, where it leaves the camera's angles at 0.
-    Screenshot pointerAtCentre() {
-        EXPECT_TRUE(session.movePointer(CENTRE_X, CENTRE_Y));
-        return shotDifferentFrom(startShot);
-    }
-
     int modelPixels(const Screenshot& shot) { return shot.count(INSET, isModelYellow); }
 
     // Orbits the observer to where the whole camera model shows near the inset's middle.
     Screenshot orbitToTheModel(const Screenshot& before) {
         EXPECT_TRUE(drag(1, CENTRE_X, CENTRE_Y, CENTRE_X + 60, CENTRE_Y - 20));
         return shotDifferentFromIn(before, INSET);
-    }
-
-    // Waits until rect differs from reference in many pixels, then for a settled picture.
-    Screenshot shotDifferentFromIn(const Screenshot& reference, const PixelRect& rect) {
-        Screenshot shot;
-        session.waitForScreen(
-            [&](const Screenshot& s) { return countDifferences(reference, s, rect, 24) > 500; },
-            shot);
-        return settledShot();
     }
 };
 

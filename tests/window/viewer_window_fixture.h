@@ -45,6 +45,23 @@ inline void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseco
 
 inline int area(const PixelRect& r) { return r.width * r.height; }
 
+// Everything of the window outside the inset, with a margin.
+constexpr PixelRect RIGHT_OF_INSET{INSET.x + INSET.width + 2, 0, WIDTH - INSET.width - 15, HEIGHT};
+constexpr PixelRect ABOVE_INSET{0, 0, WIDTH, INSET.y - 2};
+// The overlay's nine lines at the top-left corner.
+constexpr PixelRect OVERLAY_LINES{0, 0, 320, 120};
+
+// Pixels inside rect that are text-white in one picture and not in the other.
+inline int countTextDifferences(const Screenshot& a, const Screenshot& b, const PixelRect& rect) {
+    int differences = 0;
+    for (int y = rect.y; y < rect.y + rect.height; ++y) {
+        for (int x = rect.x; x < rect.x + rect.width; ++x) {
+            differences += isWhite(a.at(x, y)) != isWhite(b.at(x, y)) ? 1 : 0;
+        }
+    }
+    return differences;
+}
+
 class ViewerWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -118,6 +135,33 @@ class ViewerWindowTest : public ::testing::Test {
         return runCommand({"xdotool", "click", "--repeat", std::to_string(clicks), "--delay", "20",
                            std::to_string(button)},
                           display()) == 0;
+    }
+
+    // The pointer at the window's centre, where it leaves the camera's angles at 0 and keys
+    // reach the window.
+    Screenshot pointerAtCentre() {
+        EXPECT_TRUE(session.movePointer(CENTRE_X, CENTRE_Y));
+        return shotDifferentFrom(startShot);
+    }
+
+    // Waits until rect differs from reference in many pixels, then for a settled picture.
+    Screenshot shotDifferentFromIn(const Screenshot& reference, const PixelRect& rect) {
+        Screenshot shot;
+        session.waitForScreen(
+            [&](const Screenshot& s) { return countDifferences(reference, s, rect, 24) > 500; },
+            shot);
+        return settledShot();
+    }
+
+    // Waits until the picture matches reference within a few pixels; false when it never does.
+    bool waitForPicture(const Screenshot& reference, int allowedDifferences = 20) {
+        Screenshot shot;
+        return session.waitForScreen(
+            [&](const Screenshot& s) {
+                return countDifferences(reference, s, {0, 0, WIDTH, HEIGHT}, 24) <=
+                       allowedDifferences;
+            },
+            shot);
     }
 
     WindowSession session;
