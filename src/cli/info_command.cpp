@@ -4,9 +4,10 @@
 #include <charconv>
 #include <cstdlib>
 #include <iomanip>
-#include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "camview/model/obj_model.h"
 #include "cli/commands.h"

@@ -2,29 +2,47 @@
 // runs one subcommand: info, check, smooth, merge or convert.
 #include <unistd.h>
 
-#include <CLI/CLI.hpp>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <string>
+
+#include <CLI/CLI.hpp>
 
 #include "cli/commands.h"
 #include "cli/progress_bar.h"
 
 namespace {
 
+// Reads the whole text as a float, or gives false.
+bool parseFloat(const std::string& text, float& value) {
+    char* end = nullptr;
+    value = std::strtof(text.c_str(), &end);
+    return !text.empty() && *end == '\0';
+}
+
 // Angles of --angle: finite degrees from 0 to 180 ("nan" would convert, and pass a range check).
 const CLI::Validator ANGLE_DEGREES(
     [](const std::string& text) -> std::string {
-        char* end = nullptr;
-        const float degrees = std::strtof(text.c_str(), &end);
-        if (text.empty() || *end != '\0' || !std::isfinite(degrees) || degrees < 0.0f ||
+        float degrees = 0.0f;
+        if (!parseFloat(text, degrees) || !std::isfinite(degrees) || degrees < 0.0f ||
             degrees > 180.0f) {
             return "the angle must be a number of degrees from 0 to 180, not '" + text + "'";
         }
         return {};
     },
     "", "angle");
+
+// The numbers of the transform steps: "nan" and "inf" would make every coordinate NaN.
+const CLI::Validator FINITE(
+    [](const std::string& text) -> std::string {
+        float value = 0.0f;
+        if (!parseFloat(text, value) || !std::isfinite(value)) {
+            return "not a finite number: '" + text + "'";
+        }
+        return {};
+    },
+    "", "finite");
 
 CLI::Option& addAngle(CLI::App& command, float& degrees, const std::string& description) {
     return *command.add_option("--angle", degrees, description)
@@ -43,21 +61,27 @@ void addTransformOptions(CLI::App& convert, std::vector<TransformStep>& steps) {
             "Move by X Y Z")
         ->type_name("X Y Z")
         ->type_size(3)
+        ->check(FINITE)
         ->allow_extra_args(false)
         ->trigger_on_parse();
-    const std::pair<const char*, TransformStep::Kind> rotations[] = {
-        {"--rotate-x", TransformStep::ROTATE_X},
-        {"--rotate-y", TransformStep::ROTATE_Y},
-        {"--rotate-z", TransformStep::ROTATE_Z}};
-    for (const auto& [name, kind] : rotations) {
+    struct Rotation {
+        const char* option;
+        const char* axis;
+        TransformStep::Kind kind;
+    };
+    const Rotation rotations[] = {{"--rotate-x", "x", TransformStep::ROTATE_X},
+                                  {"--rotate-y", "y", TransformStep::ROTATE_Y},
+                                  {"--rotate-z", "z", TransformStep::ROTATE_Z}};
+    for (const Rotation& rotation : rotations) {
         convert
             .add_option_function<float>(
-                name,
-                [&steps, kind = kind](float degrees) {
+                rotation.option,
+                [&steps, kind = rotation.kind](float degrees) {
                     steps.push_back({kind, degrees});
                 },
-                std::string("Rotate by DEGREES about the ") + (name + 9) + " axis")
+                std::string("Rotate by DEGREES about the ") + rotation.axis + " axis")
             ->type_name("DEGREES")
+            ->check(FINITE)
             ->trigger_on_parse();
     }
     convert
@@ -68,11 +92,8 @@ void addTransformOptions(CLI::App& convert, std::vector<TransformStep>& steps) {
             },
             "Scale by S")
         ->type_name("S")
+        ->check(FINITE)
         ->trigger_on_parse();
-}
-
-void addFiles(CLI::App& command, const char* name, std::string& path, const char* description) {
-    command.add_option(name, path, description)->required();
 }
 
 // The error on one line, then the usage of the subcommand it concerns.
@@ -127,8 +148,9 @@ int main(int argc, char** argv) {
     convertCommand.add_flag("--no-texcoords", edit.withoutTexCoords,
                             "Leave the texture coordinates out");
     for (CLI::App* command : {&smoothCommand, &mergeCommand, &convertCommand}) {
-        addFiles(*command, "IN", edit.input, "OBJ file to read");
-        addFiles(*command, "OUT", edit.output, "OBJ file to write, with its MTL library beside it");
+        command->add_option("IN", edit.input, "OBJ file to read")->required();
+        command->add_option("OUT", edit.output, "OBJ file to write, with its MTL library beside it")
+            ->required();
     }
 
     try {

@@ -220,7 +220,13 @@ TEST_F(CamviewObj, AWrongCommandLineGivesOneLineTheUsageAndStatusTwo) {
          "--translate: 3 required X Y Z missing",
          "camview-obj convert [OPTIONS] IN OUT"},
         {{"convert", "a.obj", "b.obj", "--scale", "big"},
-         "Could not convert: --scale = big",
+         "--scale: not a finite number: 'big'",
+         "camview-obj convert [OPTIONS] IN OUT"},
+        {{"convert", "a.obj", "b.obj", "--translate", "1", "inf", "2"},
+         "--translate: not a finite number: 'inf'",
+         "camview-obj convert [OPTIONS] IN OUT"},
+        {{"convert", "a.obj", "b.obj", "--rotate-z", "nan"},
+         "--rotate-z: not a finite number: 'nan'",
          "camview-obj convert [OPTIONS] IN OUT"},
     };
     for (const Case& row : cases) {
