@@ -4,7 +4,7 @@
 #include <ostream>
 #include <vector>
 
-#include "app/edge_analysis.h"
+#include "camview/model/edge_analysis.h"
 #include "camview/model/obj_model.h"
 
 void printEdgeCounts(const ObjModel& model, float hardEdgeDegrees, std::ostream& out) {
