@@ -1,102 +1,141 @@
-// camview_bench: reads generated grids with ObjModel::read and with tinyobjloader, runs the edge
-// analysis on them, and prints a table of times, peak memory and ratios.
+// camview_bench: the performance targets of the model component, each measured side by side with
+// its peer (tinyobjloader, Assimp) or with the baseline build in one run, and printed as a table
+// of times, peak memory and ratios against their limits.
 //
-//   camview_bench [--data DIR] [--runs N] [--sides 1000,1415]
+//   camview_bench [--data DIR] [--runs N] [--sides 1000,1415] [--core N] [--baseline DIR]
+//
+// --baseline names a folder with the baseline commit's camview and camview_model_op (run.sh
+// builds it); without one, the rows that compare with the baseline are left out.
+#include <limits.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/edge_analysis.h"
-#include "camview/model/obj_model.h"
 #include "grid_obj.h"
 #include "isolated_run.h"
-#include "tiny_obj_loader.h"
+#include "model_cases.h"
+#include "peer_cases.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// The crease angle of both smoothing steps.
+constexpr float SMOOTHING_DEGREES = 30;
 
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-CaseResult readWithObjModel(const std::string& path) {
-    CaseResult result;
-    ObjModel model;
-    const Clock::time_point start = Clock::now();
-    result.ok = model.read(path.c_str());
-    result.seconds = secondsSince(start);
-    result.triangles = model.getTriangleCount();
-    return result;
-}
-
-CaseResult readWithTinyObjLoader(const std::string& path) {
-    CaseResult result;
-    tinyobj::attrib_t attrib;
-    std::vector<tinyobj::shape_t> shapes;
-    std::vector<tinyobj::material_t> materials;
-    std::string warning;
-    std::string error;
-    const Clock::time_point start = Clock::now();
-    result.ok = tinyobj::LoadObj(&attrib, &shapes, &materials, &warning, &error, path.c_str());
-    result.seconds = secondsSince(start);
-    for (const tinyobj::shape_t& shape : shapes) {
-        result.triangles += static_cast<long long>(shape.mesh.num_face_vertices.size());
-    }
-    return result;
-}
-
-// The start-up analysis on a model already read: the edges and the hard edges at 70 degrees.
-CaseResult analyseEdges(const std::string& path) {
-    CaseResult result;
-    ObjModel model;
-    if (!model.read(path.c_str())) {
-        return result;
-    }
-    std::vector<Edge> edgeList;
-    std::vector<Edge> hardList;
-    std::ostringstream counts;
-    const Clock::time_point start = Clock::now();
-    buildEdges(model, edgeList, counts);
-    selectHardEdges(edgeList, 70, hardList, counts);
-    result.seconds = secondsSince(start);
-    result.triangles = model.getTriangleCount();
-    result.edges = static_cast<long long>(edgeList.size());
-    result.hardEdges = static_cast<long long>(hardList.size());
-    result.ok = true;
-    return result;
-}
+struct Options {
+    std::string dataDirectory = "bench-data";
+    std::string baselineDirectory;
+    int runs = 3;
+    int core = -1;  // the core of the single-threaded cases; -1 for the machine's last
+    std::vector<int> sides = {1000, 1415};
+};
 
 struct Summary {
     double seconds = 0;        // median over the runs
     double peakMegabytes = 0;  // largest over the runs
     CaseResult last;
+    bool measured = false;  // false when the case was left out
 };
 
-// Runs a case `runs` times, each in its own process; stops the program if a run fails.
-Summary measure(const char* name, int runs, const std::function<CaseResult()>& work) {
-    std::vector<double> times;
+Summary summarise(std::vector<double> times, double peakMegabytes, const CaseResult& last) {
+    std::sort(times.begin(), times.end());
     Summary summary;
+    summary.seconds = times[times.size() / 2];
+    summary.peakMegabytes = peakMegabytes;
+    summary.last = last;
+    summary.measured = true;
+    return summary;
+}
+
+[[noreturn]] void failCase(const std::string& name) {
+    std::fprintf(stderr, "camview_bench: the case %s failed\n", name.c_str());
+    std::exit(1);
+}
+
+// Runs a case `runs` times, each in its own process; stops the program if a run fails.
+Summary measure(const std::string& name, int runs, const std::function<CaseResult()>& work,
+                const CoreSet& cores) {
+    std::vector<double> times;
+    double peak = 0;
+    CaseResult last;
     for (int run = 0; run < runs; ++run) {
-        const IsolatedRun isolated = runIsolated(work);
+        const IsolatedRun isolated = runIsolated(work, cores);
         if (!isolated.ok) {
-            std::fprintf(stderr, "camview_bench: the case %s failed\n", name);
-            std::exit(1);
+            failCase(name);
         }
         times.push_back(isolated.result.seconds);
-        summary.peakMegabytes = std::max(summary.peakMegabytes, isolated.peakMegabytes);
-        summary.last = isolated.result;
+        peak = std::max(peak, isolated.peakMegabytes);
+        last = isolated.result;
     }
-    std::sort(times.begin(), times.end());
-    summary.seconds = times[times.size() / 2];
-    return summary;
+    return summarise(times, peak, last);
+}
+
+// The same for a step of camview_model_op, which prints its time and digest on its last line.
+Summary measureModelOp(const std::string& name, int runs, const std::vector<std::string>& command,
+                       const CoreSet& cores) {
+    std::vector<double> times;
+    double peak = 0;
+    CaseResult last;
+    for (int run = 0; run < runs; ++run) {
+        const ProgramRun program = runProgram(command, ".", cores);
+        long long vertices = 0;
+        long long triangles = 0;
+        uint64_t digest = 0;
+        double seconds = 0;
+        if (program.exitStatus != 0 || program.lines.empty() ||
+            std::sscanf(program.lines.back().text.c_str(),
+                        "seconds %lf vertices %lld triangles %lld digest %" SCNu64, &seconds,
+                        &vertices, &triangles, &digest) != 4) {
+            failCase(name);
+        }
+        last = CaseResult{seconds, triangles, vertices, 0, 0, digest, true};
+        times.push_back(seconds);
+        peak = std::max(peak, program.peakMegabytes);
+    }
+    return summarise(times, peak, last);
+}
+
+// The viewer's start-up as its user sees it: from the program's start to its last count line,
+// and the edge analysis within it, from the first line of the summary to the last count.
+struct StartUp {
+    Summary total;
+    Summary analysis;
+};
+
+StartUp measureStartUp(const std::string& name, int runs, const std::string& viewer,
+                       const std::string& folder) {
+    std::vector<double> totals;
+    std::vector<double> analyses;
+    double peak = 0;
+    CaseResult last;
+    for (int run = 0; run < runs; ++run) {
+        const ProgramRun program = runProgram({viewer}, folder);
+        const auto lastCount = std::find_if(
+            program.lines.begin(), program.lines.end(),
+            [](const OutputLine& line) { return line.text.rfind("Hard Edges Count: ", 0) == 0; });
+        if (lastCount == program.lines.end()) {
+            failCase(name);
+        }
+        totals.push_back(lastCount->seconds);
+        analyses.push_back(lastCount->seconds - program.lines.front().seconds);
+        peak = std::max(peak, program.peakMegabytes);
+        last.hardEdges = std::atoll(lastCount->text.c_str() + std::strlen("Hard Edges Count: "));
+        last.ok = true;
+    }
+    return {summarise(totals, peak, last), summarise(analyses, peak, last)};
+}
+
+bool exists(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0;
 }
 
 double fileMegabytes(const std::string& path) {
@@ -104,19 +143,17 @@ double fileMegabytes(const std::string& path) {
     return stat(path.c_str(), &info) == 0 ? static_cast<double>(info.st_size) / 1e6 : 0;
 }
 
-struct Options {
-    std::string dataDirectory = "bench-data";
-    int runs = 3;
-    std::vector<int> sides = {1000, 1415};
-};
-
 bool parseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         if (option == "--data") {
             options.dataDirectory = argv[i + 1];
+        } else if (option == "--baseline") {
+            options.baselineDirectory = argv[i + 1];
         } else if (option == "--runs") {
             options.runs = std::max(1, std::atoi(argv[i + 1]));
+        } else if (option == "--core") {
+            options.core = std::atoi(argv[i + 1]);
         } else if (option == "--sides") {
             options.sides.clear();
             std::stringstream list(argv[i + 1]);
@@ -130,25 +167,233 @@ bool parseOptions(int argc, char** argv, Options& options) {
     return argc % 2 == 1 && !options.sides.empty();
 }
 
-// The grid file of a side, generated when it is not there yet.
+// The grid file of a side, generated when it is not there yet, and a folder beside it in which
+// it is the viewer's camera.obj.
 std::string gridFile(const Options& options, int side) {
     const std::string path = options.dataDirectory + "/grid_" + std::to_string(side) + ".obj";
-    struct stat info {};
-    if (stat(path.c_str(), &info) == 0) {
-        return path;
+    const std::string viewerFolder = options.dataDirectory + "/viewer_" + std::to_string(side);
+    if (!exists(path)) {
+        std::printf("generating %s\n", path.c_str());
+        mkdir(options.dataDirectory.c_str(), 0755);
+        if (!writeGridObj(path + ".part", side) ||
+            std::rename((path + ".part").c_str(), path.c_str())) {
+            std::fprintf(stderr, "camview_bench: cannot write %s\n", path.c_str());
+            std::exit(1);
+        }
     }
-    std::printf("generating %s\n", path.c_str());
-    mkdir(options.dataDirectory.c_str(), 0755);
-    if (!writeGridObj(path + ".part", side) ||
-        std::rename((path + ".part").c_str(), path.c_str())) {
-        std::fprintf(stderr, "camview_bench: cannot write %s\n", path.c_str());
-        std::exit(1);
+    if (!exists(viewerFolder + "/camera.obj")) {
+        mkdir(viewerFolder.c_str(), 0755);
+        const std::string target = "../grid_" + std::to_string(side) + ".obj";
+        if (symlink(target.c_str(), (viewerFolder + "/camera.obj").c_str()) != 0) {
+            std::fprintf(stderr, "camview_bench: cannot link %s/camera.obj\n",
+                         viewerFolder.c_str());
+            std::exit(1);
+        }
     }
     return path;
 }
 
-void printRow(const char* name, double seconds, double peak, const char* note) {
-    std::printf("  %-34s %9.3f s %9.1f MB%s%s\n", name, seconds, peak, *note ? "  " : "", note);
+void printRow(const std::string& name, const Summary& summary, const std::string& note = "") {
+    if (!summary.measured) {
+        return;
+    }
+    std::printf("  %-46s %8.3f s %8.1f MB%s%s\n", name.c_str(), summary.seconds,
+                summary.peakMegabytes, note.empty() ? "" : "  ", note.c_str());
+}
+
+// A target: a ratio with its limit, at most or at least.
+struct Target {
+    std::string name;
+    double value = 0;
+    double limit = 0;
+    bool atMost = true;
+};
+
+std::vector<Target> targets;
+std::vector<std::string> disagreements;
+
+void addTarget(const std::string& name, double value, double limit, bool atMost = true) {
+    targets.push_back({name, value, limit, atMost});
+}
+
+// Notes a result that must equal another one's; returns the row note.
+std::string agreement(const std::string& what, bool same) {
+    if (!same) {
+        disagreements.push_back(what);
+    }
+    return same ? "" : "DIFFERS: " + what;
+}
+
+std::string countNote(const CaseResult& result) {
+    return std::to_string(result.vertices) + " vertices, " + std::to_string(result.triangles) +
+           " triangles";
+}
+
+struct Programs {
+    std::string modelOp;
+    std::string viewer;
+};
+
+// The reads, the edge analysis and the viewer's start-up on one grid.
+struct GridFigures {
+    int side = 0;
+    Summary read;
+    Summary edges;
+    StartUp startUp;
+};
+
+GridFigures measureGrid(const Options& options, int side, const CoreSet& oneCore,
+                        const Programs& today, const Programs* baseline) {
+    const std::string path = gridFile(options, side);
+    const std::string viewerFolder = options.dataDirectory + "/viewer_" + std::to_string(side);
+    const int runs = options.runs;
+    GridFigures grid;
+    grid.side = side;
+    const Summary tiny = measure(
+        "tinyobj::LoadObj", runs, [&] { return readWithTinyObjLoader(path); }, oneCore);
+    const Summary assimp = measure(
+        "Assimp::Importer::ReadFile", runs, [&] { return readWithAssimp(path); }, oneCore);
+    grid.read = measure(
+        "ObjModel::read", runs, [&] { return readWithObjModel(path); }, oneCore);
+    Summary baselineRead;
+    StartUp baselineStartUp;
+    if (baseline != nullptr) {
+        baselineRead = measureModelOp("baseline ObjModel::read", runs,
+                                      {baseline->modelOp, "read", path}, oneCore);
+        baselineStartUp =
+            measureStartUp("baseline viewer start-up", runs, baseline->viewer, viewerFolder);
+    }
+    grid.edges = measure("edge analysis", runs, [&] { return analyseEdges(path); }, {});
+    grid.startUp = measureStartUp("viewer start-up", runs, today.viewer, viewerFolder);
+
+    const bool expectedEdges = grid.edges.last.edges == gridEdgeCount(side) &&
+                               grid.edges.last.hardEdges == gridHardEdgeCount(side) &&
+                               grid.startUp.total.last.hardEdges == gridHardEdgeCount(side);
+    std::printf("\n%s: %d x %d vertices, %.0f MB, %lld triangles\n", path.c_str(), side, side,
+                fileMegabytes(path), grid.read.last.triangles);
+    printRow("tinyobj::LoadObj (1 core)", tiny, countNote(tiny.last));
+    printRow("Assimp ReadFile (1 core)", assimp, countNote(assimp.last));
+    printRow("baseline ObjModel::read (1 core)", baselineRead);
+    printRow("ObjModel::read (1 core)", grid.read,
+             agreement("read " + std::to_string(side) + " against tinyobjloader's triangles",
+                       grid.read.last.triangles == tiny.last.triangles) +
+                 (baseline ? agreement("read " + std::to_string(side) + " against the baseline",
+                                       grid.read.last.digest == baselineRead.last.digest)
+                           : ""));
+    printRow("edge analysis after the read (all cores)", grid.edges,
+             std::to_string(grid.edges.last.edges) + " edges, " +
+                 std::to_string(grid.edges.last.hardEdges) + " hard" +
+                 agreement("edge counts of " + std::to_string(side), expectedEdges));
+    printRow("baseline viewer start-up to the last count", baselineStartUp.total);
+    printRow("  of which summary to last count", baselineStartUp.analysis);
+    printRow("viewer start-up to the last count", grid.startUp.total);
+    printRow("  of which summary to last count", grid.startUp.analysis);
+
+    const std::string at = " (" + std::to_string(side) + ")";
+    addTarget("read 1 thread / tinyobjloader, time" + at, grid.read.seconds / tiny.seconds, 0.25);
+    addTarget("read 1 thread / tinyobjloader, peak memory" + at,
+              grid.read.peakMegabytes / tiny.peakMegabytes, 0.40);
+    addTarget("edge analysis / read 1 thread, time" + at, grid.edges.seconds / grid.read.seconds,
+              0.5);
+    if (baseline != nullptr) {
+        addTarget("viewer start-up / baseline's" + at,
+                  grid.startUp.total.seconds / baselineStartUp.total.seconds, 0.35);
+    }
+    return grid;
+}
+
+// Merging, smoothing and saving on one grid, today's beside the baseline's and Assimp's.
+void measureSteps(const Options& options, const GridFigures& grid, const CoreSet& oneCore,
+                  const Programs& today, const Programs* baseline) {
+    const std::string path = gridFile(options, grid.side);
+    const std::string saveFolder = options.dataDirectory + "/save";
+    mkdir(saveFolder.c_str(), 0755);
+    // Today's save and the baseline's write the same file name, so their files compare byte for
+    // byte, "mtllib" line included.
+    const std::string savedObj = saveFolder + "/grid.obj";
+    const std::string angle = std::to_string(SMOOTHING_DEGREES);
+    const int runs = options.runs;
+
+    struct Step {
+        const char* name;
+        std::vector<std::string> arguments;  // after the program
+        bool pinned;
+        AssimpStep peerStep;
+        const char* peerName;
+    };
+    // The writer may use several threads; the two model steps run on one core.
+    const Step steps[] = {
+        {"mergeIdenticalVertices",
+         {"merge", path},
+         true,
+         AssimpStep::JOIN_IDENTICAL_VERTICES,
+         "Assimp JoinIdenticalVertices"},
+        {"smoothNormals(30)",
+         {"smooth", path, angle},
+         true,
+         AssimpStep::GEN_SMOOTH_NORMALS,
+         "Assimp GenSmoothNormals(30)"},
+        {"save", {"save", path, savedObj}, false, AssimpStep::EXPORT_OBJ, "Assimp OBJ export"},
+    };
+    std::printf(
+        "\nsteps after the read of %s (a step's time excludes the read, its peak does not)\n",
+        path.c_str());
+    std::vector<Summary> ours;
+    std::vector<Summary> baselines;
+    std::vector<Summary> peers;
+    for (const Step& step : steps) {
+        const CoreSet cores = step.pinned ? oneCore : CoreSet{};
+        auto command = [&](const std::string& program) {
+            std::vector<std::string> arguments{program};
+            arguments.insert(arguments.end(), step.arguments.begin(), step.arguments.end());
+            return arguments;
+        };
+        Summary previous;
+        if (baseline != nullptr) {
+            previous = measureModelOp(std::string("baseline ") + step.name, runs,
+                                      command(baseline->modelOp), cores);
+        }
+        const Summary current = measureModelOp(step.name, runs, command(today.modelOp), cores);
+        const Summary peer = measure(
+            step.peerName, runs,
+            [&] {
+                return runAssimpStep(path, step.peerStep, SMOOTHING_DEGREES,
+                                     saveFolder + "/assimp.obj");
+            },
+            cores);
+        const std::string where = step.pinned ? " (1 core)" : " (all cores)";
+        printRow(std::string("baseline ") + step.name + where, previous, countNote(previous.last));
+        printRow(std::string(step.name) + where, current,
+                 countNote(current.last) +
+                     (baseline ? agreement(std::string(step.name) + " against the baseline",
+                                           current.last.digest == previous.last.digest)
+                               : ""));
+        printRow(std::string(step.peerName) + " (1 core)", peer, countNote(peer.last));
+        ours.push_back(current);
+        baselines.push_back(previous);
+        peers.push_back(peer);
+    }
+    addTarget("merge / Assimp JoinIdenticalVertices, time", ours[0].seconds / peers[0].seconds,
+              0.25);
+    addTarget("merge / read 1 thread, time", ours[0].seconds / grid.read.seconds, 1.5);
+    addTarget("smooth / read 1 thread, time", ours[1].seconds / grid.read.seconds, 1.5);
+    if (baseline != nullptr) {
+        addTarget("merge / baseline merge, peak memory",
+                  ours[0].peakMegabytes / baselines[0].peakMegabytes, 0.5);
+        addTarget("smooth / baseline smooth, peak memory",
+                  ours[1].peakMegabytes / baselines[1].peakMegabytes, 0.5);
+        addTarget("save / baseline save, time", ours[2].seconds / baselines[2].seconds, 0.25);
+    }
+}
+
+void printTargets() {
+    std::printf("\ntargets (ratios of the medians above)\n");
+    for (const Target& target : targets) {
+        const bool met =
+            target.atMost ? target.value <= target.limit : target.value >= target.limit;
+        std::printf("  %-62s %7.2f   %s %5.2f   %s\n", target.name.c_str(), target.value,
+                    target.atMost ? "at most " : "at least", target.limit, met ? "met" : "MISSED");
+    }
 }
 
 }  // namespace
@@ -156,55 +401,52 @@ void printRow(const char* name, double seconds, double peak, const char* note) {
 int main(int argc, char** argv) {
     Options options;
     if (!parseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: camview_bench [--data DIR] [--runs N] [--sides 1000,1415]\n");
+        std::fprintf(stderr,
+                     "usage: camview_bench [--data DIR] [--runs N] [--sides 1000,1415] "
+                     "[--core N] [--baseline DIR]\n");
         return 2;
     }
-    const IsolatedRun idle = runIsolated([] { return CaseResult{0, 0, 0, 0, true}; });
+    const int cores = static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN));
+    const int core = options.core >= 0 ? options.core : cores - 1;
+    const CoreSet oneCore{core};
+    const Programs today{CAMVIEW_MODEL_OP_PATH, CAMVIEW_VIEWER_PATH};
+    // The viewer runs in another folder: the baseline's programs are named by absolute paths.
+    char* baselineFolder = realpath(options.baselineDirectory.c_str(), nullptr);
+    const std::string baselinePath = baselineFolder != nullptr ? baselineFolder : "";
+    std::free(baselineFolder);
+    const Programs previous{baselinePath + "/camview_model_op", baselinePath + "/camview"};
+    const bool withBaseline = !options.baselineDirectory.empty() && !baselinePath.empty() &&
+                              exists(previous.modelOp) && exists(previous.viewer);
+    const Programs* baseline = withBaseline ? &previous : nullptr;
+
+    const IsolatedRun idle = runIsolated([] { return CaseResult{0, 0, 0, 0, 0, 0, true}; });
     std::printf(
-        "camview_bench: median time of %d runs, peak resident memory of each case's own "
-        "process (an idle one: %.1f MB)\n",
-        options.runs, idle.peakMegabytes);
+        "camview_bench: %d cores, median time of %d runs, single-threaded cases on core %d, peak "
+        "resident memory of each case's own process (an idle one: %.1f MB)\n",
+        cores, options.runs, core, idle.peakMegabytes);
+    std::printf("baseline: %s\n",
+                withBaseline ? baselinePath.c_str() : "none (its rows and targets are left out)");
 
-    std::vector<Summary> analyses;
-    std::vector<int> sides;
-    bool allAgree = true;
+    std::vector<GridFigures> grids;
     for (int side : options.sides) {
-        const std::string path = gridFile(options, side);
-        const Summary ours =
-            measure("ObjModel::read", options.runs, [&] { return readWithObjModel(path); });
-        const Summary peer =
-            measure("tinyobj::LoadObj", options.runs, [&] { return readWithTinyObjLoader(path); });
-        const Summary edges =
-            measure("edge analysis", options.runs, [&] { return analyseEdges(path); });
-        const bool sameTriangles = ours.last.triangles == peer.last.triangles;
-        const bool expectedEdges = edges.last.edges == gridEdgeCount(side) &&
-                                   edges.last.hardEdges == gridHardEdgeCount(side);
-        allAgree = allAgree && sameTriangles && expectedEdges;
-
-        std::printf("\n%s: %d x %d vertices, %.0f MB, %lld triangles (%s)\n", path.c_str(), side,
-                    side, fileMegabytes(path), ours.last.triangles,
-                    sameTriangles ? "both readers agree" : "THE READERS DISAGREE");
-        printRow("ObjModel::read", ours.seconds, ours.peakMegabytes, "");
-        char note[128];
-        std::snprintf(note, sizeof note, "%lld triangles", peer.last.triangles);
-        printRow("tinyobj::LoadObj", peer.seconds, peer.peakMegabytes, note);
-        std::printf("  %-34s %9.2f   %9.2f     (target: at most 1.00 each)\n", "ratio ours / peer",
-                    ours.seconds / peer.seconds, ours.peakMegabytes / peer.peakMegabytes);
-        std::snprintf(note, sizeof note, "%lld edges, %lld hard%s", edges.last.edges,
-                      edges.last.hardEdges, expectedEdges ? "" : " (NOT THE GRID'S COUNTS)");
-        printRow("edge analysis (after read)", edges.seconds, edges.peakMegabytes, note);
-        std::printf("  %-34s %9.2f               (target: at most 1.00)\n",
-                    "ratio edge analysis / read", edges.seconds / ours.seconds);
-        analyses.push_back(edges);
-        sides.push_back(side);
+        grids.push_back(measureGrid(options, side, oneCore, today, baseline));
     }
-    for (size_t i = 1; i < analyses.size(); ++i) {
+    measureSteps(options, grids.front(), oneCore, today, baseline);
+    for (size_t i = 1; i < grids.size(); ++i) {
+        const double triangles = static_cast<double>(grids[i].read.last.triangles) /
+                                 static_cast<double>(grids[0].read.last.triangles);
+        const double growth = grids[i].startUp.analysis.seconds / grids[0].startUp.analysis.seconds;
         std::printf(
-            "\nedge analysis, %d x %d against %d x %d: %.2fx the time for %.2fx the "
-            "triangles (target: at most 2.30x for 2x)\n",
-            sides[i], sides[i], sides[0], sides[0], analyses[i].seconds / analyses[0].seconds,
-            static_cast<double>(analyses[i].last.triangles) /
-                static_cast<double>(analyses[0].last.triangles));
+            "\nedge analysis as the viewer shows it, %d against %d: %.2fx the time for "
+            "%.2fx the triangles\n",
+            grids[i].side, grids[0].side, growth, triangles);
+        addTarget("edge analysis growth " + std::to_string(grids[0].side) + " to " +
+                      std::to_string(grids[i].side) + " (viewer, summary to last count)",
+                  growth, 2.2);
     }
-    return allAgree ? 0 : 1;
+    printTargets();
+    for (const std::string& what : disagreements) {
+        std::printf("RESULTS DIFFER: %s\n", what.c_str());
+    }
+    return disagreements.empty() ? 0 : 1;
 }

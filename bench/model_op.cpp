@@ -1,0 +1,60 @@
+// camview_model_op: one step of ObjModel on one OBJ file, in a process of its own, printing the
+// step's time and a digest of its result. run.sh builds it against the baseline commit too, so
+// that the benchmark can set today's steps beside the baseline's in one run.
+//
+//   camview_model_op read|merge|smooth|save OBJ [ANGLE_DEGREES|OUTPUT_OBJ]
+//
+// Prints "seconds S vertices V triangles T digest D" (the digest of the model after the step, or
+// of the OBJ and MTL files a save wrote).
+#include <chrono>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "camview/model/obj_model.h"
+#include "model_digest.h"
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: camview_model_op read|merge|smooth|save OBJ [ANGLE|OUT]\n");
+        return 2;
+    }
+    const std::string step = argv[1];
+    const std::string argument = argc > 3 ? argv[3] : "";
+    using Clock = std::chrono::steady_clock;
+    ObjModel model;
+    const Clock::time_point readStart = Clock::now();
+    if (!model.read(argv[2])) {
+        std::fprintf(stderr, "camview_model_op: %s\n", model.getErrorMessage().c_str());
+        return 1;
+    }
+    const Clock::time_point stepStart = Clock::now();
+    uint64_t digest = 0;
+    if (step == "merge") {
+        model.mergeIdenticalVertices();
+    } else if (step == "smooth") {
+        model.smoothNormals(static_cast<float>(std::atof(argument.c_str())));
+    } else if (step == "save") {
+        if (argument.size() < 5 || !model.save(argument.c_str())) {
+            std::fprintf(stderr, "camview_model_op: cannot save %s\n", argument.c_str());
+            return 1;
+        }
+    } else if (step != "read") {
+        std::fprintf(stderr, "camview_model_op: unknown step %s\n", step.c_str());
+        return 2;
+    }
+    const Clock::time_point stepEnd = Clock::now();
+    if (step == "save") {
+        const std::string mtl = argument.substr(0, argument.size() - 4) + ".mtl";
+        digest = filesDigest({argument, mtl});
+    } else {
+        digest = modelDigest(model);
+    }
+    const double seconds =
+        std::chrono::duration<double>(step == "read" ? stepStart - readStart : stepEnd - stepStart)
+            .count();
+    std::printf("seconds %.6f vertices %d triangles %d digest %" PRIu64 "\n", seconds,
+                model.getVertexCount(), model.getTriangleCount(), digest);
+    return 0;
+}
