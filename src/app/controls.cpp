@@ -27,7 +27,12 @@ constexpr float ROLL_STEP = 1;
 
 void onPassiveMotion(int x, int y) { aimCameraAtPointer(x, y, windowWidth, windowHeight); }
 
-void onSpecialKey(int key, int, int) { shiftCameraForKey(key); }
+void onSpecialKey(int key, int, int) {
+    if (key == GLUT_KEY_F1) {
+        toggleSetting(&ViewSettings::helpShown);
+    }
+    shiftCameraForKey(key);
+}
 
 void onKeyboard(unsigned char key, int, int) {
     switch (key) {
@@ -65,6 +70,10 @@ void onKeyboard(unsigned char key, int, int) {
         case 'v':
         case 'V':
             toggleSetting(&ViewSettings::viewsSwapped);
+            break;
+        case 'h':
+        case 'H':
+            toggleSetting(&ViewSettings::helpShown);
             break;
         default:
             applyProjectionKey(key);

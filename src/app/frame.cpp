@@ -6,6 +6,7 @@
 
 #include "app/camera.h"
 #include "app/camera_model_drawing.h"
+#include "app/help_panel.h"
 #include "app/observer.h"
 #include "app/overlay.h"
 #include "app/scene.h"
@@ -90,6 +91,7 @@ void onDisplay() {
     // The overlay goes over both views, in window pixels.
     setView(window);
     drawHud();
+    drawHelpPanel();
     glutSwapBuffers();
 }
 

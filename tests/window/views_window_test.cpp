@@ -31,4 +31,31 @@ TEST_F(ViewsWindowTest, VSwapsTheObserversViewIntoTheWindowAndBack) {
     EXPECT_TRUE(waitForPicture(before)) << "a second \"v\" did not give back the start-up frame";
 }
 
+// Inside the help panel, which starts 330 pixels from the left and 13 from the top.
+constexpr PixelRect PANEL_PART{332, 15, 600, 200};
+
+bool isDark(Rgb p) { return p.r <= 60 && p.g <= 60 && p.b <= 60; }
+// The panel's light grey text and its pale yellow title.
+bool isPanelText(Rgb p) { return p.r >= 200 && p.g >= 200 && p.b >= 90; }
+
+TEST_F(ViewsWindowTest, HAndF1ShowTheKeyHelpOverTheMainViewAndHideItAgain) {
+    startViewer(true);
+    const Screenshot before = pointerAtCentre();
+    for (const char* key : {"h", "F1"}) {
+        ASSERT_TRUE(session.pressKey(key)) << key;
+        const Screenshot shown = shotDifferentFromIn(before, PANEL_PART);
+        // Light text on a dark backing: the grid and the axes behind it stay dark.
+        EXPECT_GE(shown.count(PANEL_PART, isPanelText), 2000) << key;
+        EXPECT_EQ(shown.count(PANEL_PART, [](Rgb p) { return isDark(p) || isPanelText(p); }),
+                  area(PANEL_PART))
+            << key;
+        // The overlay and the inset are as they were.
+        EXPECT_EQ(countTextDifferences(before, shown, OVERLAY_LINES), 0) << key;
+        EXPECT_EQ(countDifferences(before, shown, INSET, 24), 0) << key;
+
+        ASSERT_TRUE(session.pressKey(key)) << key;
+        EXPECT_TRUE(waitForPicture(before)) << key << " again did not give back the start-up frame";
+    }
+}
+
 }  // namespace

@@ -1,0 +1,27 @@
+// Every key and pointer action of the program with what it does, in the order the key-help panel
+// and the README's controls table list them (a test holds the two to the same rows).
+#pragma once
+
+#include <cstddef>
+
+struct KeyHelp {
+    const char* input;   // as the user names it: "arrow keys", "+ / -", "left drag"
+    const char* effect;  // what it does, in a few words
+};
+
+inline constexpr KeyHelp KEY_TABLE[] = {
+    {"pointer (no button)", "turn the camera: 0.1 degree per pixel away from the centre"},
+    {"arrow keys", "slide the camera left, right, up, down by 0.1"},
+    {"+ / -", "move forward / back by 0.1"},
+    {"x / z", "roll by -1 / +1 degree"},
+    {"r", "back to the start-up pose"},
+    {"d", "cycle the camera model's drawing: filled, outlines, points"},
+    {"left drag", "orbit the inset's observer around the point it looks at"},
+    {"wheel / right drag", "move the observer nearer or farther"},
+    {"c", "put the observer back where it started"},
+    {"v", "swap the views: the observer's fills the window"},
+    {"h / F1", "show or hide the list of keys"},
+    {"Escape", "quit"},
+};
+
+inline constexpr std::size_t KEY_TABLE_SIZE = sizeof KEY_TABLE / sizeof KEY_TABLE[0];
