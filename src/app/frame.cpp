@@ -6,6 +6,8 @@
 
 #include "app/camera.h"
 #include "app/camera_model_drawing.h"
+#include "app/clip_space_drawing.h"
+#include "app/frustum_drawing.h"
 #include "app/help_panel.h"
 #include "app/observer.h"
 #include "app/overlay.h"
@@ -52,6 +54,9 @@ void drawCameraView() {
     drawGridPlane(20, 1);
     drawTargetMarker(10);
     drawCrosshair(100);
+    if (viewSettings().frustumShown) {
+        captureMainViewPicture(currentView.x, currentView.y, currentView.width, currentView.height);
+    }
 }
 
 // The world and the virtual camera from the observer outside.
@@ -60,11 +65,18 @@ void drawObserverView() {
     selectInsetViewProjection();
     loadProjection();
     glMatrixMode(GL_MODELVIEW);
+    if (viewSettings().clipSpaceShown) {
+        drawClipSpaceView();
+        return;
+    }
     glLoadMatrixf(observerMatrix.get());
 
     drawWorldAxes(2.5f, 3);
     drawGridPlane(20, 1);
     drawViewRay();
+    if (viewSettings().frustumShown) {
+        drawFrustum();
+    }
 
     // From here on the drawing is in the camera model's own coordinates, at the camera's pose.
     const Matrix4 modelView = observerMatrix * cameraMatrix;

@@ -149,3 +149,14 @@ GroundFootprint groundFootprint(const FrustumPlanes& frustum, float halfSize) {
               footprint.corners);
     return footprint;
 }
+
+Matrix4 clipSpaceViewMatrix(const Matrix4& observer, float distance) {
+    Matrix4 view = observer;
+    view[8] = -view[8];
+    view[9] = -view[9];
+    view[10] = -view[10];
+    view[12] = 0;
+    view[13] = 0;
+    view[14] = -distance;
+    return view;
+}

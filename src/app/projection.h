@@ -70,3 +70,12 @@ struct GroundFootprint {
     int count = 0;
 };
 GroundFootprint groundFootprint(const FrustumPlanes& frustum, float halfSize);
+
+// The modelview that shows the clip-space cube (-1 to 1 on each axis) from the observer's
+// direction with its centre distance ahead: the observer's rotation, after negating the cube's
+// depth axis so that the near face lies towards the world's side of the eye, as the frustum's
+// near end does.
+Matrix4 clipSpaceViewMatrix(const Matrix4& observer, float distance);
+// The cube's distance from the observer, near enough that it fills most of the inset's 60 degree
+// view and far enough that its corners stay inside it.
+constexpr float CLIP_SPACE_VIEW_DISTANCE = 3.5f;

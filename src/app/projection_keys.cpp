@@ -21,6 +21,14 @@ void switchProjectionKind() {
 
 bool applyProjectionKey(unsigned char key) {
     switch (key) {
+        case 'f':
+        case 'F':
+            toggleSetting(&ViewSettings::frustumShown);
+            return true;
+        case 'n':
+        case 'N':
+            toggleSetting(&ViewSettings::clipSpaceShown);
+            return true;
         case 'o':
         case 'O':
             switchProjectionKind();

@@ -427,3 +427,38 @@ TEST_F(FootprintTest, TurnedCamerasGiveConvexPolygons) {
 }
 
 }  // namespace
+
+namespace {
+
+// The clip-space cube, seen through the inset's projection from the observer's direction, fills
+// most of the inset without leaving it, and its near face lies on the observer's side.
+TEST(ClipSpaceViewTest, TheCubeFillsMostOfTheInset) {
+    Matrix4 observer;
+    observer.translate(2, 3, 0).rotateY(-35).rotateX(30).translate(0, 0, -15);
+    const Matrix4 view = clipSpaceViewMatrix(observer, CLIP_SPACE_VIEW_DISTANCE);
+    const Matrix4 toInset = perspectiveMatrix(60, 1.6f, 1, 1000) * view;
+    float lowest = 1, highest = -1, leftmost = 1, rightmost = -1;
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vector4 c{corner & 1 ? 1.0f : -1.0f, corner & 2 ? 1.0f : -1.0f,
+                        corner & 4 ? 1.0f : -1.0f, 1};
+        const Vector3 p = homogeneousPoint(transform(toInset, c));
+        leftmost = std::min(leftmost, p.x);
+        rightmost = std::max(rightmost, p.x);
+        lowest = std::min(lowest, p.y);
+        highest = std::max(highest, p.y);
+    }
+    EXPECT_GT(lowest, -1);
+    EXPECT_LT(highest, 1);
+    EXPECT_GT(leftmost, -1);
+    EXPECT_LT(rightmost, 1);
+    EXPECT_GT(highest - lowest, 1.5f) << "the cube fills most of the inset's height";
+
+    // The observer looks at the cube's centre; the near face's centre (depth -1) is nearer.
+    const Vector3 centre = view * Vector3(0, 0, 0);
+    EXPECT_NEAR(centre.x, 0, 1e-6f);
+    EXPECT_NEAR(centre.y, 0, 1e-6f);
+    EXPECT_NEAR(centre.z, -CLIP_SPACE_VIEW_DISTANCE, 1e-6f);
+    EXPECT_GT((view * Vector3(0, 0, -1)).z, (view * Vector3(0, 0, 1)).z);
+}
+
+}  // namespace

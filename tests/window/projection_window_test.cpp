@@ -30,6 +30,15 @@ bool isInsetGrey(Rgb p) {
 // smoothing covers a pixel only in part.
 bool isGridOlive(Rgb p) { return p.r >= 16 && std::abs(p.r - p.g) <= 10 && p.b * 10 < p.r * 7; }
 
+// The frustum's and the clip-space cube's magenta, also where line smoothing covers a pixel in
+// part over the inset's grey.
+bool isMagenta(Rgb p) { return p.r >= 120 && p.b >= 120 && p.g * 3 < p.r && p.g * 3 < p.b; }
+bool isBlack(Rgb p) { return p.r <= 8 && p.g <= 8 && p.b <= 8; }
+
+// The window outside the inset, below the overlay's pointer line: the main view's own pixels.
+constexpr PixelRect MAIN_RIGHT_OF_INSET{INSET.x + INSET.width + 1, 16, WIDTH, HEIGHT};
+constexpr PixelRect MAIN_ABOVE_INSET{0, 16, WIDTH, INSET.y - 17};
+
 int area(const PixelRect& r) { return r.width * r.height; }
 
 void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
@@ -195,6 +204,56 @@ TEST_F(ProjectionWindowTest, ResetRestoresTheProjectionAfterWiderAndOrthographic
     shotAfterKeys({"bracketright", "bracketright", "o"}, startShot, BELOW_POINTER_LINE);
     EXPECT_TRUE(restoredAfterKeys({"r"}, homeShot, BELOW_POINTER_LINE))
         << "r gives back the start-up main view";
+}
+
+TEST_F(ProjectionWindowTest, FrustumShowsInTheInsetWithTheMainViewsPicture) {
+    EXPECT_EQ(startShot.count(INSET, isMagenta), 0) << "start-up";
+    const int startBlack = startShot.countSolid(INSET, isBlack, 1);
+
+    const Screenshot frustum = shotAfterKeys({"f"}, startShot, INSET);
+    const int magenta = frustum.count(INSET, isMagenta);
+    EXPECT_GE(magenta, 1500) << "the frustum's edges and its footprint";
+    // The picture on the image plane: the main view's black, in areas no thin line explains.
+    const int pictureBlack = frustum.countSolid(INSET, isBlack, 1);
+    EXPECT_GE(pictureBlack, startBlack + 100) << startBlack;
+    // The main view itself does not change.
+    EXPECT_EQ(countDifferences(startShot, frustum, MAIN_RIGHT_OF_INSET, 0), 0);
+    EXPECT_EQ(countDifferences(startShot, frustum, MAIN_ABOVE_INSET, 0), 0);
+
+    // Turning the camera sweeps the footprint over the grid.
+    ASSERT_TRUE(session.movePointer(CENTRE_X + 250, CENTRE_Y + 150));
+    const Screenshot turned = shotAfterKeys({}, frustum, INSET);
+    EXPECT_GE(countDifferences(frustum, turned, INSET, 24), 1000);
+    EXPECT_GE(turned.count(INSET, isMagenta), 500);
+    ASSERT_TRUE(session.movePointer(CENTRE_X, CENTRE_Y));
+
+    EXPECT_TRUE(restoredAfterKeys({"f"}, startShot, BELOW_POINTER_LINE))
+        << "f again gives back the start-up frame";
+}
+
+TEST_F(ProjectionWindowTest, ClipSpaceShowsTheFixedCubeAndTheWarpedWorld) {
+    const Screenshot cube = shotAfterKeys({"n"}, startShot, INSET);
+    const int cubePixels = cube.count(INSET, isMagenta);
+    EXPECT_GE(cubePixels, 1500) << "the cube's twelve edges";
+    // Without the observer's world the inset keeps only the cube and the warped world.
+    EXPECT_LT(cube.count(INSET, isGridOlive), startShot.count(INSET, isGridOlive));
+    EXPECT_EQ(countDifferences(startShot, cube, MAIN_RIGHT_OF_INSET, 0), 0);
+
+    // Turning the camera changes the warped grid; the cube stays where it is.
+    ASSERT_TRUE(session.movePointer(CENTRE_X + 200, CENTRE_Y + 200));
+    const Screenshot turned = shotAfterKeys({}, cube, INSET);
+    EXPECT_GE(countDifferences(cube, turned, INSET, 24), 200);
+    int cubeMoved = 0;
+    for (int y = INSET.y; y < INSET.y + INSET.height; ++y) {
+        for (int x = INSET.x; x < INSET.x + INSET.width; ++x) {
+            cubeMoved += isMagenta(cube.at(x, y)) && !isMagenta(turned.at(x, y)) ? 1 : 0;
+        }
+    }
+    EXPECT_LE(cubeMoved, cubePixels / 20) << "cube pixels that changed";
+    ASSERT_TRUE(session.movePointer(CENTRE_X, CENTRE_Y));
+
+    EXPECT_TRUE(restoredAfterKeys({"n"}, startShot, BELOW_POINTER_LINE))
+        << "n again gives back the start-up frame";
 }
 
 }  // namespace

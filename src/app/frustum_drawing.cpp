@@ -1,0 +1,154 @@
+// Draws the main view's frustum in the inset, and keeps the texture that carries the main view's
+// picture from the main view to the frustum's image plane.
+#include "app/frustum_drawing.h"
+
+#include <GL/freeglut.h>
+
+#include <algorithm>
+
+#include "app/camera.h"
+#include "app/projection.h"
+#include "app/scene.h"
+
+namespace {
+
+// Magenta: no other object of either view has this colour.
+constexpr float FRUSTUM_COLOUR[3] = {1, 0, 1};
+constexpr float FOOTPRINT_ALPHA = 0.25f;
+constexpr float FRUSTUM_LINE_WIDTH = 2;
+constexpr float GRID_HALF_SIZE = 20;
+// The image plane stands this far ahead of the eye, or on the near plane when that is farther.
+constexpr float IMAGE_PLANE_DISTANCE = 2;
+
+// The picture's texture: OpenGL 1.1 wants sides that are powers of two, so the picture fills
+// the lower-left part of a larger texture, reallocated only when the window outgrows it.
+GLuint pictureTexture = 0;
+int textureWidth = 0;
+int textureHeight = 0;
+int pictureWidth = 0;
+int pictureHeight = 0;
+
+int powerOfTwoAtLeast(int size) {
+    int power = 1;
+    while (power < size) {
+        power *= 2;
+    }
+    return power;
+}
+
+void allocatePictureTexture(int width, int height) {
+    textureWidth = powerOfTwoAtLeast(width);
+    textureHeight = powerOfTwoAtLeast(height);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, textureWidth, textureHeight, 0, GL_RGB, GL_UNSIGNED_BYTE,
+                 nullptr);
+}
+
+void vertex(const Vector3& v) { glVertex3f(v.x, v.y, v.z); }
+
+void drawRectangle(const FrustumRectangle& rectangle) {
+    glBegin(GL_LINE_LOOP);
+    for (const Vector3& corner : rectangle.corners) {
+        vertex(corner);
+    }
+    glEnd();
+}
+
+void drawFootprint(const Matrix4& projection) {
+    const GroundFootprint footprint =
+        groundFootprint(frustumPlanes(projection * viewMatrix), GRID_HALF_SIZE);
+    glColor4f(FRUSTUM_COLOUR[0], FRUSTUM_COLOUR[1], FRUSTUM_COLOUR[2], FOOTPRINT_ALPHA);
+    // Translucent: it tints the grid lines under it and hides nothing drawn later.
+    glDepthMask(GL_FALSE);
+    glBegin(GL_POLYGON);
+    for (int i = 0; i < footprint.count; ++i) {
+        vertex(footprint.corners[i]);
+    }
+    glEnd();
+    glDepthMask(GL_TRUE);
+}
+
+// The picture as the user sees it: its lower-left corner on the rectangle's lower-left corner
+// as the camera sees it.
+void drawImagePlane(const Matrix4& projection) {
+    if (pictureTexture == 0) {
+        return;
+    }
+    const float distance = std::max(IMAGE_PLANE_DISTANCE, nearDistance(projection));
+    const FrustumRectangle plane = frustumRectangle(projection, cameraMatrix, distance);
+    const float s = static_cast<float>(pictureWidth) / static_cast<float>(textureWidth);
+    const float t = static_cast<float>(pictureHeight) / static_cast<float>(textureHeight);
+    const float texCoords[4][2] = {{0, 0}, {s, 0}, {s, t}, {0, t}};
+
+    // An RGB texture replaces the colour but not the alpha: the picture is opaque.
+    glColor4f(1, 1, 1, 1);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, pictureTexture);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glBegin(GL_QUADS);
+    for (int i = 0; i < 4; ++i) {
+        glTexCoord2fv(texCoords[i]);
+        vertex(plane.corners[i]);
+    }
+    glEnd();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_TEXTURE_2D);
+
+    // A thin frame sets the picture apart from the grid behind it.
+    glColor3fv(FRUSTUM_COLOUR);
+    glLineWidth(1);
+    drawRectangle(plane);
+}
+
+// A perspective frustum's side edges start at the eye; an orthographic box's at the near plane.
+void drawFrustumEdges(const Matrix4& projection) {
+    const FrustumRectangle nearRectangle =
+        frustumRectangle(projection, cameraMatrix, nearDistance(projection));
+    const FrustumRectangle farRectangle =
+        frustumRectangle(projection, cameraMatrix, cameraDistance);
+    glColor3fv(FRUSTUM_COLOUR);
+    glLineWidth(FRUSTUM_LINE_WIDTH);
+    glBegin(GL_LINES);
+    for (int i = 0; i < 4; ++i) {
+        vertex(isPerspective(projection) ? cameraPosition : nearRectangle.corners[i]);
+        vertex(farRectangle.corners[i]);
+    }
+    glEnd();
+    drawRectangle(nearRectangle);
+    drawRectangle(farRectangle);
+}
+
+}  // namespace
+
+void captureMainViewPicture(int x, int y, int width, int height) {
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    if (pictureTexture == 0) {
+        glGenTextures(1, &pictureTexture);
+    }
+    glBindTexture(GL_TEXTURE_2D, pictureTexture);
+    if (width > textureWidth || height > textureHeight) {
+        allocatePictureTexture(width, height);
+    }
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, width, height);
+    pictureWidth = width;
+    pictureHeight = height;
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void drawFrustum() {
+    const Matrix4 projection = mainViewProjection();
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT | GL_POLYGON_BIT | GL_TEXTURE_BIT |
+                 GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    drawFootprint(projection);
+    drawImagePlane(projection);
+    drawFrustumEdges(projection);
+    glPopAttrib();
+}
