@@ -2,10 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <map>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "camview/model/obj_model.h"
@@ -567,6 +571,231 @@ TEST(NormalSmoothingTest, MatchesThePairwiseAlgorithmOnRandomMeshes) {
         EXPECT_TRUE(sameFloats(expected.texCoords, model.getTexCoords(),
                                2 * static_cast<size_t>(model.getTexCoordCount())))
             << obj;
+    }
+}
+
+// A transcription of the implementation the hash-based one replaced: a working set of per-corner
+// arrays, an ordered multimap from corner position to corner number and an ordered map from
+// corner to representative. The hash-based implementation must give its results bit for bit.
+struct MapPositionLess {
+    static bool coordinateLess(float a, float b) {
+        if (std::isnan(a)) {
+            return false;
+        }
+        if (std::isnan(b)) {
+            return true;
+        }
+        return a < b;
+    }
+    bool operator()(const Vector3& a, const Vector3& b) const {
+        if (coordinateLess(a.x, b.x)) {
+            return true;
+        }
+        if (coordinateLess(b.x, a.x)) {
+            return false;
+        }
+        if (coordinateLess(a.y, b.y)) {
+            return true;
+        }
+        if (coordinateLess(b.y, a.y)) {
+            return false;
+        }
+        return coordinateLess(a.z, b.z);
+    }
+};
+
+bool hasNaN(const Vector3& v) { return std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z); }
+
+CornerMesh mapTranscription(const ObjModel& model, bool smooth, float angleDegrees) {
+    const std::vector<unsigned int> indices = allIndices(model);
+    const std::vector<Vector3>& faceNormals = model.getFaceNormals();
+    const size_t normalFloats = 3 * static_cast<size_t>(model.getNormalCount());
+    const size_t texCoordFloats = 2 * static_cast<size_t>(model.getTexCoordCount());
+    // Expand the corners.
+    std::vector<Vector3> cornerVertices;
+    std::vector<Vector3> cornerNormals;
+    std::vector<Vector2> cornerTexCoords;
+    std::multimap<Vector3, int, MapPositionLess> cornerMap;
+    for (size_t corner = 0; corner < indices.size(); ++corner) {
+        const size_t k = indices[corner];
+        cornerVertices.push_back(vertexAt(model, indices[corner]));
+        cornerMap.emplace(cornerVertices.back(), static_cast<int>(corner));
+        cornerNormals.push_back(3 * k + 2 < normalFloats ? normalAt(model, indices[corner])
+                                                         : faceNormals[corner / 3]);
+        if (2 * k + 1 < texCoordFloats) {
+            cornerTexCoords.emplace_back(model.getTexCoords()[2 * k],
+                                         model.getTexCoords()[2 * k + 1]);
+        }
+    }
+    if (cornerTexCoords.size() != indices.size()) {
+        cornerTexCoords.clear();
+    }
+    if (smooth) {
+        for (size_t corner = 0; corner < indices.size(); ++corner) {
+            cornerNormals[corner] = faceNormals[corner / 3];
+        }
+    }
+    const bool withTexCoords = !indices.empty() && cornerTexCoords.size() == indices.size();
+    std::map<unsigned int, int> vertexRemap;
+    for (size_t corner = 0; corner < indices.size(); ++corner) {
+        vertexRemap[static_cast<unsigned int>(corner)] = static_cast<int>(corner);
+    }
+    // Walk the positions in map order.
+    const float cosLimit = std::cos(angleDegrees * 0.0174532887f);
+    for (auto entry = cornerMap.begin(); entry != cornerMap.end();) {
+        const Vector3 position = entry->first;
+        std::vector<int> corners{entry->second};
+        for (++entry; entry != cornerMap.end() && entry->first == position; ++entry) {
+            corners.push_back(entry->second);
+        }
+        if (smooth) {
+            const int f = corners.front();
+            const Vector3& first = faceNormals[static_cast<size_t>(f) / 3];
+            std::vector<Vector3> merged{first};
+            for (size_t i = 1; i < corners.size(); ++i) {
+                const Vector3& normal = faceNormals[static_cast<size_t>(corners[i]) / 3];
+                if (static_cast<double>(first.x) * normal.x +
+                        static_cast<double>(first.y) * normal.y +
+                        static_cast<double>(first.z) * normal.z >
+                    cosLimit) {
+                    vertexRemap[static_cast<unsigned int>(corners[i])] = f;
+                    merged.push_back(normal);
+                }
+            }
+            cornerNormals[static_cast<size_t>(f)] = smoothedNormal(merged);
+            continue;
+        }
+        std::vector<std::pair<std::array<float, 5>, int>> candidates;
+        for (int corner : corners) {
+            const size_t c = static_cast<size_t>(corner);
+            const Vector2 texCoord = withTexCoords ? cornerTexCoords[c] : Vector2(0, 0);
+            if (hasNaN(cornerNormals[c]) || std::isnan(texCoord.x) || std::isnan(texCoord.y)) {
+                continue;
+            }
+            const Vector3& n = cornerNormals[c];
+            candidates.push_back({{n.x, n.y, n.z, texCoord.x, texCoord.y}, corner});
+        }
+        std::sort(candidates.begin(), candidates.end());
+        for (size_t i = 1; i < candidates.size(); ++i) {
+            if (candidates[i].first == candidates[i - 1].first) {
+                vertexRemap[static_cast<unsigned int>(candidates[i].second)] =
+                    vertexRemap[static_cast<unsigned int>(candidates[i - 1].second)];
+            }
+        }
+    }
+    CornerMesh mesh;
+    std::map<int, unsigned int> vertexOf;
+    for (size_t corner = 0; corner < indices.size(); ++corner) {
+        const int representative = vertexRemap[static_cast<unsigned int>(corner)];
+        if (representative != static_cast<int>(corner)) {
+            mesh.indices.push_back(vertexOf[representative]);
+            continue;
+        }
+        const Vector3& p = cornerVertices[corner];
+        const Vector3& n = cornerNormals[corner];
+        mesh.vertices.insert(mesh.vertices.end(), {p.x, p.y, p.z});
+        mesh.normals.insert(mesh.normals.end(), {n.x, n.y, n.z});
+        if (withTexCoords) {
+            mesh.texCoords.insert(mesh.texCoords.end(),
+                                  {cornerTexCoords[corner].x, cornerTexCoords[corner].y});
+        }
+        vertexOf[static_cast<int>(corner)] =
+            static_cast<unsigned int>(mesh.vertices.size() / 3 - 1);
+        mesh.indices.push_back(vertexOf[static_cast<int>(corner)]);
+    }
+    return mesh;
+}
+
+// How the random meshes of one row are made.
+struct RandomMeshShape {
+    const char* name;
+    size_t maxPositions;  // "v" lines: 2 to this many
+    size_t maxTriangles;  // "f" lines: 1 to this many
+    bool mixedForms;      // corners of every form: "v", "v/t", "v//n", "v/t/n" and four parts
+};
+
+// Coordinates, normals and texture coordinates from a few values, -0 and NaN among them, so
+// that many corners share them exactly or equal them only as numbers.
+std::string randomShapedMesh(std::mt19937& random, const RandomMeshShape& shape) {
+    const char* coordinates[] = {"0", "-0", "1", "0.5", "nan", "2", "-1"};
+    auto pick = [&](size_t count) {
+        return std::uniform_int_distribution<size_t>(0, count - 1)(random);
+    };
+    std::string text;
+    const size_t positions = 2 + pick(shape.maxPositions - 1);
+    for (size_t i = 0; i < positions; ++i) {
+        text += std::string("v ") + coordinates[pick(7)] + " " + coordinates[pick(7)] + " " +
+                coordinates[pick(7)] + "\n";
+    }
+    text += "vn 0 0 1\nvn -0 0 1\nvn 0 0.8 0.6\nvn nan 0 1\nvt 0 0\nvt -0 0\nvt 1 0\nvt nan 0\n";
+    const size_t triangles = 1 + pick(shape.maxTriangles);
+    for (size_t t = 0; t < triangles; ++t) {
+        text += "f";
+        for (int corner = 0; corner < 3; ++corner) {
+            const std::string v = std::to_string(1 + pick(positions));
+            const std::string vt = std::to_string(1 + pick(4));
+            const std::string vn = std::to_string(1 + pick(4));
+            switch (shape.mixedForms ? pick(5) : 3) {
+                case 0:
+                    text += " " + v;
+                    break;
+                case 1:
+                    text += " " + v + "/" + vt;
+                    break;
+                case 2:
+                    text += " " + v + "//" + vn;
+                    break;
+                case 3:
+                    text += " " + v + "/" + vt + "/" + vn;
+                    break;
+                default:
+                    // Four parts: the reader makes a vertex with a position alone, so that the
+                    // normals and texture coordinates fall out of step with the vertices.
+                    text += " " + v + "/" + vt + "/" + vn + "/1";
+                    break;
+            }
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+TEST(NormalSmoothingTest, MatchesTheMapBasedAlgorithmOnRandomMeshes) {
+    const RandomMeshShape shapes[] = {
+        {"few positions, full corners", 8, 40, false},
+        {"few positions, mixed corner forms", 8, 40, true},
+        {"crowded positions", 4, 300, false},
+        {"many positions, mixed corner forms", 200, 300, true},
+    };
+    const float angles[] = {0.0f, 1.0f, 29.5f, 30.0f, 45.0f, 90.0f, 179.0f, 180.0f, 360.0f};
+    std::mt19937 random(20261222);
+    for (const RandomMeshShape& shape : shapes) {
+        for (int round = 0; round < 150; ++round) {
+            const std::string obj = randomShapedMesh(random, shape);
+            const bool smooth = round % 2 == 0;
+            const float angle = angles[static_cast<size_t>(round / 2) % std::size(angles)];
+            ObjModel model = readModel(obj);
+            const CornerMesh expected = mapTranscription(model, smooth, angle);
+            if (smooth) {
+                model.smoothNormals(angle);
+            } else {
+                model.mergeIdenticalVertices();
+            }
+            const std::string row =
+                std::string(shape.name) +
+                (smooth ? ", smoothNormals(" + std::to_string(angle) + ")" : ", merge") + ":\n" +
+                obj;
+            ASSERT_EQ(allIndices(model), expected.indices) << row;
+            EXPECT_TRUE(sameFloats(expected.vertices, model.getVertices(),
+                                   3 * static_cast<size_t>(model.getVertexCount())))
+                << row;
+            EXPECT_TRUE(sameFloats(expected.normals, model.getNormals(),
+                                   3 * static_cast<size_t>(model.getNormalCount())))
+                << row;
+            EXPECT_TRUE(sameFloats(expected.texCoords, model.getTexCoords(),
+                                   2 * static_cast<size_t>(model.getTexCoordCount())))
+                << row;
+        }
     }
 }
 

@@ -1,11 +1,11 @@
-// Normal smoothing and vertex merging: both expand the mesh into one record per triangle corner,
-// decide which corners share a vertex, and rebuild the vertex arrays from the corners.
-#include <algorithm>
-#include <array>
+// Normal smoothing: the corners at one position share one vertex, with the normalised sum of
+// their face normals, when their faces meet the first corner's face at less than the crease
+// angle; the other corners keep a vertex of their own with their face's normal.
 #include <cmath>
-#include <utility>
+#include <cstdint>
 #include <vector>
 
+#include "camview/model/corner_classes.h"
 #include "camview/model/obj_model.h"
 
 namespace {
@@ -14,34 +14,7 @@ namespace {
 // pi/180 (bits 0x3C8EFA33 instead of 0x3C8EFA35), which widens the cosine limit very slightly.
 constexpr float CREASE_DEG_TO_RAD = 0.0174532887f;
 
-// Floating-point less-than, except that NaN sorts after every number and all NaNs are
-// equivalent, so that positions with NaN coordinates keep the order strict and weak.
-bool coordinateLess(float a, float b) {
-    if (std::isnan(a)) {
-        return false;
-    }
-    if (std::isnan(b)) {
-        return true;
-    }
-    return a < b;
-}
-
-// Calls visit with the corner numbers at each distinct position, in map order. Positions are
-// equal when every coordinate compares equal, so -0 meets 0 and a position with a NaN
-// coordinate meets no other: its corners each form a position of their own.
-template <typename CornerMap, typename Visit>
-void forEachPosition(const CornerMap& cornerMap, Visit visit) {
-    std::vector<int> corners;
-    auto entry = cornerMap.begin();
-    while (entry != cornerMap.end()) {
-        const Vector3& position = entry->first;
-        corners.assign(1, entry->second);
-        for (++entry; entry != cornerMap.end() && entry->first == position; ++entry) {
-            corners.push_back(entry->second);
-        }
-        visit(corners);
-    }
-}
+constexpr uint32_t NONE = UINT32_MAX;
 
 double extendedDot(const Vector3& a, const Vector3& b) {
     return static_cast<double>(a.x) * b.x + static_cast<double>(a.y) * b.y +
@@ -56,193 +29,127 @@ Vector3 normalizedExtended(const Vector3& v) {
             static_cast<float>(v.z * inverseLength)};
 }
 
-// The normal of the corner's triangle: the reader keeps one face normal per three indices.
-Vector3 triangleNormal(const std::vector<Vector3>& faceNormals, size_t corner) {
-    return faceNormals[corner / 3];
-}
+// The corners at one position. The first of them, in corner order, is the representative:
+// each other corner is compared with it alone, so the result does not depend on which corners
+// happened to merge before.
+struct Position {
+    uint32_t representative = NONE;
+    Vector3 normal;  // the sum of the merged corners' face normals, then that sum normalised
+    uint32_t vertex = NONE;  // the rebuilt vertex of the representative
+};
 
-bool hasNaN(const Vector3& v) { return std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z); }
+// What a corner becomes in the rebuilt mesh.
+enum class Role {
+    ALONE,           // its position has a NaN and meets no other: its face normal, renormalised
+    REPRESENTATIVE,  // first at its position: the position's smoothed normal
+    MERGED,          // shares the representative's vertex
+    SEPARATE,        // its face turns too far from the representative's: its face normal
+};
 
-bool hasNaN(const Vector2& v) { return std::isnan(v.x) || std::isnan(v.y); }
-
-// What two corners at one position must share exactly to become one vertex: the normal and,
-// when they take part, the texture coordinate. Compared as floats, so -0 equals 0.
-using CornerAttributes = std::array<float, 5>;
-
-CornerAttributes cornerAttributes(const Vector3& normal, const Vector2& texCoord) {
-    return {normal.x, normal.y, normal.z, texCoord.x, texCoord.y};
-}
-
-template <typename VertexRemap>
-void mapEveryCornerToItself(VertexRemap& vertexRemap, size_t cornerCount) {
-    vertexRemap.clear();
-    for (size_t corner = 0; corner < cornerCount; ++corner) {
-        vertexRemap.emplace_hint(vertexRemap.end(), static_cast<unsigned int>(corner),
-                                 static_cast<int>(corner));
+class NormalSmoothing {
+  public:
+    NormalSmoothing(const std::vector<float>& vertices, const std::vector<Vector3>& faceNormals,
+                    float angleDegrees)
+        : faceNormals(faceNormals), cosLimit(std::cos(angleDegrees * CREASE_DEG_TO_RAD)) {
+        classifyPositions(vertices);
     }
-}
 
-// Empties the corner arrays and gives up their storage, and empties both maps.
-template <typename CornerMap, typename VertexRemap>
-void releaseWorkingSet(std::vector<Vector3>& cornerVertices, std::vector<Vector3>& cornerNormals,
-                       std::vector<Vector2>& cornerTexCoords, CornerMap& cornerMap,
-                       VertexRemap& vertexRemap) {
-    std::vector<Vector3>().swap(cornerVertices);
-    std::vector<Vector3>().swap(cornerNormals);
-    std::vector<Vector2>().swap(cornerTexCoords);
-    cornerMap.clear();
-    vertexRemap.clear();
-}
+    // Finds each position's representative and sums the normals of the corners merged into
+    // it, in corner order; returns the number of vertices the rebuilt mesh will have.
+    size_t sumMergedNormals(const std::vector<unsigned int>& indices) {
+        size_t mergedCount = 0;
+        for (size_t corner = 0; corner < indices.size(); ++corner) {
+            const uint32_t position = vertexPositions[indices[corner]];
+            if (position == KeyClasses<3>::NO_CLASS) {
+                continue;
+            }
+            Position& shared = positions[position];
+            if (shared.representative == NONE) {
+                shared.representative = static_cast<uint32_t>(corner);
+                shared.normal = faceNormalOf(corner);
+            } else if (mergesWith(corner, shared)) {
+                shared.normal += faceNormalOf(corner);
+                ++mergedCount;
+            }
+        }
+        for (Position& shared : positions) {
+            if (shared.representative != NONE) {
+                shared.normal = normalizedExtended(shared.normal);
+            }
+        }
+        return indices.size() - mergedCount;
+    }
+
+    // Appends the vertex of each corner that needs one to `rebuilt`, in corner order, and
+    // replaces each corner's old vertex number in `indices` by its new one.
+    void rebuild(std::vector<unsigned int>& indices, RebuiltVertices& rebuilt) {
+        for (size_t corner = 0; corner < indices.size(); ++corner) {
+            const unsigned int oldVertex = indices[corner];
+            const uint32_t position = vertexPositions[oldVertex];
+            Position* shared = position == KeyClasses<3>::NO_CLASS ? nullptr : &positions[position];
+            switch (roleOf(corner, shared)) {
+                case Role::ALONE:
+                    indices[corner] =
+                        rebuilt.append(oldVertex, normalizedExtended(faceNormalOf(corner)));
+                    break;
+                case Role::REPRESENTATIVE:
+                    shared->vertex = rebuilt.append(oldVertex, shared->normal);
+                    indices[corner] = shared->vertex;
+                    break;
+                case Role::MERGED:
+                    indices[corner] = shared->vertex;
+                    break;
+                case Role::SEPARATE:
+                    indices[corner] = rebuilt.append(oldVertex, faceNormalOf(corner));
+                    break;
+            }
+        }
+    }
+
+  private:
+    // Numbers the distinct vertex positions, so that corners meet by number instead of by
+    // three coordinates.
+    void classifyPositions(const std::vector<float>& vertices) {
+        const size_t vertexCount = vertices.size() / 3;
+        KeyClasses<3> classes(vertexCount);
+        vertexPositions.resize(vertexCount);
+        for (size_t k = 0; k < vertexCount; ++k) {
+            vertexPositions[k] =
+                classes.classOf({{vertices[3 * k], vertices[3 * k + 1], vertices[3 * k + 2]}});
+        }
+        positions.resize(classes.size());
+    }
+
+    const Vector3& faceNormalOf(size_t corner) const { return faceNormals[corner / 3]; }
+
+    bool mergesWith(size_t corner, const Position& shared) const {
+        return extendedDot(faceNormalOf(shared.representative), faceNormalOf(corner)) > cosLimit;
+    }
+
+    Role roleOf(size_t corner, const Position* shared) const {
+        if (shared == nullptr) {
+            return Role::ALONE;
+        }
+        if (shared->representative == corner) {
+            return Role::REPRESENTATIVE;
+        }
+        return mergesWith(corner, *shared) ? Role::MERGED : Role::SEPARATE;
+    }
+
+    const std::vector<Vector3>& faceNormals;
+    const float cosLimit;
+    std::vector<uint32_t> vertexPositions;  // the position of each model vertex, or NO_CLASS
+    std::vector<Position> positions;
+};
 
 }  // namespace
 
-bool ObjModel::CornerPositionLess::operator()(const Vector3& a, const Vector3& b) const {
-    if (coordinateLess(a.x, b.x)) {
-        return true;
-    }
-    if (coordinateLess(b.x, a.x)) {
-        return false;
-    }
-    if (coordinateLess(a.y, b.y)) {
-        return true;
-    }
-    if (coordinateLess(b.y, a.y)) {
-        return false;
-    }
-    return coordinateLess(a.z, b.z);
-}
-
 void ObjModel::smoothNormals(float angleDegrees) {
-    releaseWorkingSet(cornerVertices, cornerNormals, cornerTexCoords, cornerMap, vertexRemap);
-    expandCorners();
-    for (size_t corner = 0; corner < cornerNormals.size(); ++corner) {
-        cornerNormals[corner] = triangleNormal(faceNormals, corner);
-    }
-    smoothCornerNormals(angleDegrees);
-    rebuildFromCorners();
-    releaseWorkingSet(cornerVertices, cornerNormals, cornerTexCoords, cornerMap, vertexRemap);
+    NormalSmoothing smoothing(vertices, faceNormals, angleDegrees);
+    const size_t vertexCount = smoothing.sumMergedNormals(indices);
+    RebuiltVertices rebuilt(vertices, texCoords, everyCornerHasTexCoord(indices, texCoords),
+                            vertexCount);
+    smoothing.rebuild(indices, rebuilt);
+    rebuilt.moveInto(vertices, normals, texCoords);
     discardInterleavedVertices();
-}
-
-void ObjModel::mergeIdenticalVertices() {
-    releaseWorkingSet(cornerVertices, cornerNormals, cornerTexCoords, cornerMap, vertexRemap);
-    expandCorners();
-    mergeIdenticalCorners();
-    rebuildFromCorners();
-    releaseWorkingSet(cornerVertices, cornerNormals, cornerTexCoords, cornerMap, vertexRemap);
-    discardInterleavedVertices();
-}
-
-void ObjModel::expandCorners() {
-    const size_t cornerCount = indices.size();
-    cornerVertices.reserve(cornerCount);
-    cornerNormals.reserve(cornerCount);
-    if (!texCoords.empty()) {
-        cornerTexCoords.reserve(cornerCount);
-    }
-    for (size_t corner = 0; corner < cornerCount; ++corner) {
-        const size_t k = indices[corner];
-        const Vector3 position(vertices[3 * k], vertices[3 * k + 1], vertices[3 * k + 2]);
-        cornerVertices.push_back(position);
-        cornerMap.emplace(position, static_cast<int>(corner));
-        // A vertex without a normal of its own, which a file mixing corner forms can leave,
-        // takes the normal of its triangle, as the reader gives to corners without one.
-        if (3 * k + 2 < normals.size()) {
-            cornerNormals.emplace_back(normals[3 * k], normals[3 * k + 1], normals[3 * k + 2]);
-        } else {
-            cornerNormals.push_back(triangleNormal(faceNormals, corner));
-        }
-        if (2 * k + 1 < texCoords.size()) {
-            cornerTexCoords.emplace_back(texCoords[2 * k], texCoords[2 * k + 1]);
-        }
-    }
-    // Texture coordinates are kept only when every corner has one; otherwise they were out of
-    // step with the vertices and are dropped.
-    if (cornerTexCoords.size() != cornerCount) {
-        cornerTexCoords.clear();
-    }
-}
-
-void ObjModel::smoothCornerNormals(float angleDegrees) {
-    const float cosLimit = std::cos(angleDegrees * CREASE_DEG_TO_RAD);
-    mapEveryCornerToItself(vertexRemap, cornerVertices.size());
-    auto faceNormalOf = [&](int corner) {
-        return triangleNormal(faceNormals, static_cast<size_t>(corner));
-    };
-    forEachPosition(cornerMap, [&](const std::vector<int>& corners) {
-        // Each corner is compared with the first corner at the position only, never with the
-        // others, so the result does not depend on which corners happened to merge before.
-        const int representative = corners.front();
-        const Vector3 representativeNormal = faceNormalOf(representative);
-        Vector3 sum = representativeNormal;
-        for (size_t i = 1; i < corners.size(); ++i) {
-            const Vector3 normal = faceNormalOf(corners[i]);
-            if (extendedDot(representativeNormal, normal) > cosLimit) {
-                vertexRemap[static_cast<unsigned int>(corners[i])] = representative;
-                sum += normal;
-            }
-        }
-        cornerNormals[static_cast<size_t>(representative)] = normalizedExtended(sum);
-    });
-}
-
-void ObjModel::mergeIdenticalCorners() {
-    mapEveryCornerToItself(vertexRemap, cornerVertices.size());
-    const bool withTexCoords = cornerTexCoords.size() == cornerVertices.size();
-    const Vector2 noTexCoord(0.0f, 0.0f);
-    // The corners at one position sorted by their attributes, then by corner number: each run
-    // of equal attributes maps to its first, lowest-numbered corner. This gives what comparing
-    // every pair in corner order gives, without the quadratic cost at a crowded position.
-    std::vector<std::pair<CornerAttributes, int>> candidates;
-    forEachPosition(cornerMap, [&](const std::vector<int>& corners) {
-        candidates.clear();
-        for (int corner : corners) {
-            const size_t c = static_cast<size_t>(corner);
-            const Vector2& texCoord = withTexCoords ? cornerTexCoords[c] : noTexCoord;
-            // NaN equals nothing, so such a corner keeps a vertex of its own.
-            if (hasNaN(cornerNormals[c]) || hasNaN(texCoord)) {
-                continue;
-            }
-            candidates.emplace_back(cornerAttributes(cornerNormals[c], texCoord), corner);
-        }
-        std::sort(candidates.begin(), candidates.end());
-        for (size_t i = 1; i < candidates.size(); ++i) {
-            if (candidates[i].first == candidates[i - 1].first) {
-                vertexRemap[static_cast<unsigned int>(candidates[i].second)] =
-                    vertexRemap[static_cast<unsigned int>(candidates[i - 1].second)];
-            }
-        }
-    });
-}
-
-void ObjModel::rebuildFromCorners() {
-    const bool withTexCoords = cornerTexCoords.size() == cornerVertices.size();
-    const size_t cornerCount = cornerVertices.size();
-    vertices.clear();
-    normals.clear();
-    texCoords.clear();
-    indices.clear();
-    indices.reserve(cornerCount);
-
-    // New vertices are numbered in the order of their representative corners, which always
-    // come before the corners they stand for.
-    std::vector<unsigned int> vertexOfCorner(cornerCount);
-    auto remap = vertexRemap.begin();
-    for (size_t corner = 0; corner < cornerCount; ++corner, ++remap) {
-        const size_t representative = static_cast<size_t>(remap->second);
-        if (representative == corner) {
-            const Vector3& position = cornerVertices[corner];
-            const Vector3& normal = cornerNormals[corner];
-            vertices.insert(vertices.end(), {position.x, position.y, position.z});
-            normals.insert(normals.end(), {normal.x, normal.y, normal.z});
-            if (withTexCoords) {
-                texCoords.insert(texCoords.end(),
-                                 {cornerTexCoords[corner].x, cornerTexCoords[corner].y});
-            }
-            vertexOfCorner[corner] = static_cast<unsigned int>(vertices.size() / 3 - 1);
-        } else {
-            vertexOfCorner[corner] = vertexOfCorner[representative];
-        }
-        indices.push_back(vertexOfCorner[corner]);
-    }
 }

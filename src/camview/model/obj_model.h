@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
-#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -128,12 +127,6 @@ class ObjModel {
   private:
     friend class ObjReader;
 
-    // Orders corner positions by x, then y, then z, and keeps the order total when a coordinate
-    // is NaN.
-    struct CornerPositionLess {
-        bool operator()(const Vector3& a, const Vector3& b) const;
-    };
-
     // Appends a group that starts at the end of the index array, closes the group before it and
     // makes the new one current.
     void addGroup(std::string_view name);
@@ -150,11 +143,6 @@ class ObjModel {
     // vertex arrays as they are then. Every operation that rewrites those arrays calls it.
     void discardInterleavedVertices();
 
-    void expandCorners();
-    void smoothCornerNormals(float angleDegrees);
-    void mergeIdenticalCorners();
-    void rebuildFromCorners();
-
     int currentGroup = -1;     // group that receives faces; -1 while none exists
     int currentMaterial = -1;  // material of the last "usemtl", or being defined by the MTL reader
     bool groupMaterialSet = false;  // the current material was bound since the last "usemtl"
@@ -166,11 +154,6 @@ class ObjModel {
     std::vector<unsigned int> indices;
     std::vector<Vector3> faceNormals;  // one unit normal per triangle
     std::vector<float> interleavedVertices;
-    std::vector<Vector3> cornerVertices;
-    std::vector<Vector3> cornerNormals;
-    std::vector<Vector2> cornerTexCoords;
-    std::multimap<Vector3, int, CornerPositionLess> cornerMap;
-    std::map<unsigned int, int> vertexRemap;
     float minX = 0.0f;
     float maxX = 0.0f;
     float minY = 0.0f;

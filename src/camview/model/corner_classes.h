@@ -1,0 +1,136 @@
+// What normal smoothing and vertex merging share: classes of exactly equal float keys found
+// through the model's hash table, and the vertex arrays rebuilt from one corner per new vertex.
+#pragma once
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "camview/math/vector.h"
+#include "camview/model/hash_table.h"
+
+// COUNT floats compared with ==, so that -0 meets 0 and NaN meets nothing.
+template <size_t COUNT>
+struct FloatKey {
+    float values[COUNT];
+
+    bool hasNaN() const {
+        for (float value : values) {
+            if (std::isnan(value)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    bool operator==(const FloatKey& other) const {
+        for (size_t i = 0; i < COUNT; ++i) {
+            if (!(values[i] == other.values[i])) {
+                return false;
+            }
+        }
+        return true;
+    }
+    // Equal keys hash alike: -0 is hashed as 0 (adding 0 turns -0 into 0 and leaves every other
+    // number as it is).
+    uint64_t hash() const {
+        uint64_t h = COUNT;
+        for (float value : values) {
+            const float canonical = value + 0.0f;
+            uint32_t bits;
+            std::memcpy(&bits, &canonical, sizeof bits);
+            h = (h ^ bits) * 0x9e3779b97f4a7c15ULL;
+        }
+        return mixHash(h);
+    }
+};
+
+// Numbers the distinct keys in the order of their first lookup.
+template <size_t COUNT>
+class KeyClasses {
+  public:
+    static constexpr uint32_t NO_CLASS = HashTable::NONE;
+
+    explicit KeyClasses(size_t expectedKeys) : table(expectedKeys) { keys.reserve(expectedKeys); }
+
+    // The class of the key, new when no earlier key equals it; NO_CLASS for a key with NaN,
+    // which equals no other key, not even itself.
+    uint32_t classOf(const FloatKey<COUNT>& key) {
+        if (key.hasNaN()) {
+            return NO_CLASS;
+        }
+        const uint32_t next = static_cast<uint32_t>(keys.size());
+        const auto found = table.findOrInsert(key.hash(), next,
+                                              [&](uint32_t known) { return keys[known] == key; });
+        if (found.second) {
+            keys.push_back(key);
+        }
+        return found.first;
+    }
+
+    size_t size() const { return keys.size(); }
+
+  private:
+    HashTable table;
+    std::vector<FloatKey<COUNT>> keys;
+};
+
+// The vertex arrays rebuilt from representative corners, each new vertex with the position and
+// texture coordinate of the old vertex its corner names and a normal of the caller's choice.
+class RebuiltVertices {
+  public:
+    // vertexCount is the number of vertices that will be appended.
+    RebuiltVertices(const std::vector<float>& oldVertices, const std::vector<float>& oldTexCoords,
+                    bool withTexCoords, size_t vertexCount)
+        : oldVertices(oldVertices), oldTexCoords(oldTexCoords), withTexCoords(withTexCoords) {
+        vertices.reserve(3 * vertexCount);
+        normals.reserve(3 * vertexCount);
+        if (withTexCoords) {
+            texCoords.reserve(2 * vertexCount);
+        }
+    }
+
+    // Appends a vertex and returns its number.
+    unsigned int append(size_t oldVertex, const Vector3& normal) {
+        const float* position = &oldVertices[3 * oldVertex];
+        vertices.insert(vertices.end(), position, position + 3);
+        normals.insert(normals.end(), {normal.x, normal.y, normal.z});
+        if (withTexCoords) {
+            const float* texCoord = &oldTexCoords[2 * oldVertex];
+            texCoords.insert(texCoords.end(), texCoord, texCoord + 2);
+        }
+        return static_cast<unsigned int>(vertices.size() / 3 - 1);
+    }
+
+    unsigned int size() const { return static_cast<unsigned int>(vertices.size() / 3); }
+
+    // Replaces the model's arrays by the rebuilt ones; texture coordinates are dropped unless
+    // they took part.
+    void moveInto(std::vector<float>& modelVertices, std::vector<float>& modelNormals,
+                  std::vector<float>& modelTexCoords) {
+        modelVertices.swap(vertices);
+        modelNormals.swap(normals);
+        modelTexCoords.swap(texCoords);
+    }
+
+  private:
+    const std::vector<float>& oldVertices;
+    const std::vector<float>& oldTexCoords;
+    const bool withTexCoords;
+    std::vector<float> vertices;
+    std::vector<float> normals;
+    std::vector<float> texCoords;
+};
+
+// Texture coordinates take part only when every corner's vertex has one; a file that mixes
+// corner forms can leave them out of step with the vertices.
+inline bool everyCornerHasTexCoord(const std::vector<unsigned int>& indices,
+                                   const std::vector<float>& texCoords) {
+    for (unsigned int k : indices) {
+        if (2 * static_cast<size_t>(k) + 1 >= texCoords.size()) {
+            return false;
+        }
+    }
+    return true;
+}
