@@ -10,6 +10,7 @@
 #include "app/projection_keys.h"
 #include "app/render_mode.h"
 #include "app/scene.h"
+#include "app/screenshot_capture.h"
 #include "app/special_keys.h"
 #include "app/view_settings.h"
 
@@ -74,6 +75,10 @@ void onKeyboard(unsigned char key, int, int) {
         case 'h':
         case 'H':
             toggleSetting(&ViewSettings::helpShown);
+            break;
+        case 'p':
+        case 'P':
+            requestScreenshot();
             break;
         default:
             applyProjectionKey(key);

@@ -12,6 +12,7 @@
 #include "app/observer.h"
 #include "app/overlay.h"
 #include "app/scene.h"
+#include "app/screenshot_capture.h"
 #include "app/view_settings.h"
 
 namespace {
@@ -104,6 +105,7 @@ void onDisplay() {
     setView(window);
     drawHud();
     drawHelpPanel();
+    saveRequestedScreenshot();
     glutSwapBuffers();
 }
 

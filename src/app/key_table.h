@@ -21,6 +21,7 @@ inline constexpr KeyHelp KEY_TABLE[] = {
     {"c", "put the observer back where it started"},
     {"v", "swap the views: the observer's fills the window"},
     {"h / F1", "show or hide the list of keys"},
+    {"p", "save a screenshot: camview-0001.png, camview-0002.png, ..."},
     {"Escape", "quit"},
 };
 
