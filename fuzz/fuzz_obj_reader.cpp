@@ -1,7 +1,9 @@
-// Fuzzes the OBJ reader on a file's text. The read gives exactly what a plain reference reader
-// gives (the same result, message, mesh, groups and materials), reading the text from a file gives
-// the same again, the mesh is consistent, a failed read leaves a model that was already filled
-// exactly as it was, and reading into a filled model gives the same as reading into a new one.
+// Fuzzes the OBJ reader on a file's text. The read on one thread gives exactly what a plain
+// reference reader gives (the same result, message, mesh, groups and materials); reading on
+// several threads, with blocks so small that the text is cut into many, gives the same from the
+// text and from a file; the mesh is consistent, a failed read leaves a model that was already
+// filled exactly as it was, and reading into a filled model gives the same as reading into a new
+// one.
 // Text after a line "#MTL" is the library "input.mtl" that the OBJ text may name.
 #include <cstddef>
 #include <cstdint>
@@ -45,18 +47,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::writeFile(fuzz::temporaryFolder() + "input.mtl", library.data(), library.size());
 
     ObjModel fresh;
+    fresh.setThreadCount(1);
     const bool read = fresh.readText(text, path.c_str());
     const fuzz::ReferenceModel expected = fuzz::readReference(std::string(text), path);
     fuzz::require(read == expected.ok);
     fuzz::require(fresh.getErrorMessage() == expected.errorMessage);
     fuzz::require(!read || fuzz::sameAsReference(fresh, expected));
 
-    // The same text read from the file gives the same model and message.
+    // The same text read on several threads, and from the file, gives the same model and message.
+    ObjModel parallel;
+    parallel.setThreadCount(3);
+    parallel.setReadBlockSize(1 + size % 29);
+    fuzz::require(parallel.readText(text, path.c_str()) == read);
+    fuzz::require(parallel.getErrorMessage() == fresh.getErrorMessage());
+    fuzz::require(fuzz::ModelSnapshot(parallel) == fuzz::ModelSnapshot(fresh));
     fuzz::writeFile(path, text.data(), text.size());
-    ObjModel fromFile;
-    fuzz::require(fromFile.read(path.c_str()) == read);
-    fuzz::require(fromFile.getErrorMessage() == fresh.getErrorMessage());
-    fuzz::require(fuzz::ModelSnapshot(fromFile) == fuzz::ModelSnapshot(fresh));
+    for (const int threads : {1, 4}) {
+        ObjModel fromFile;
+        fromFile.setThreadCount(threads);
+        fromFile.setReadBlockSize(1 + size % 13);
+        fuzz::require(fromFile.read(path.c_str()) == read);
+        fuzz::require(fromFile.getErrorMessage() == fresh.getErrorMessage());
+        fuzz::require(fuzz::ModelSnapshot(fromFile) == fuzz::ModelSnapshot(fresh));
+    }
     if (read) {
         fuzz::checkMesh(fresh);
     } else {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "camview/model/obj_model.h"
+#include "camview/model/polygon_triangulation.h"
 #include "model_checks.h"
 
 namespace fuzz {
@@ -214,8 +215,11 @@ class Reader {
         const std::string keyword = fields.empty() ? "" : fields[0];
         if (keyword == "f") {
             const std::vector<std::string> corners(fields.begin() + 1, fields.end());
+            if (!checkCorners(corners, statement)) {
+                return false;
+            }
             if (corners.size() < 3) {
-                return checkShortFace(corners, statement);
+                return true;
             }
             if (currentGroup == -1) {
                 addGroup("ObjModel_default_group");
@@ -223,7 +227,7 @@ class Reader {
                     bindCurrentMaterial();
                 }
             }
-            return parseFace(triangulate(corners), statement);
+            return parseFace(triangulate(corners, statement), statement);
         }
         if (keyword == "g") {
             addGroup(fields.size() > 1 ? fields[1] : "");
@@ -307,15 +311,38 @@ class Reader {
         }
     }
 
-    static std::vector<std::string> triangulate(const std::vector<std::string>& corners) {
+    // A convex polygon is the fan (c0, c1, c2), (c2, c3, c0), (c3, c4, c0), ...; any other one
+    // takes the triangles that the library's polygon triangulation gives, as they come.
+    std::vector<std::string> triangulate(const std::vector<std::string>& corners,
+                                         const Statement& statement) const {
         if (corners.size() <= 3) {
             return corners;
         }
-        std::vector<std::string> fan = {corners[0], corners[1], corners[2]};
-        for (size_t i = 3; i < corners.size(); ++i) {
-            fan.insert(fan.end(), {corners[i - 1], corners[i], corners[0]});
+        std::vector<Vector3> positions;
+        for (const std::string& text : corners) {
+            CornerEntries entries;
+            resolveCorner(text, statement.before, entries);
+            const float* p = &fileVertices[3 * entries.position];
+            positions.emplace_back(p[0], p[1], p[2]);
         }
-        return fan;
+        std::vector<uint32_t> triangles;
+        triangulatePolygon(positions.data(), positions.size(), triangles);
+        std::vector<uint32_t> fan;
+        for (uint32_t i = 1; i + 1 < corners.size(); ++i) {
+            fan.insert(fan.end(), {0, i, i + 1});
+        }
+        std::vector<std::string> triangulated;
+        if (triangles != fan) {
+            for (const uint32_t corner : triangles) {
+                triangulated.push_back(corners[corner]);
+            }
+            return triangulated;
+        }
+        triangulated = {corners[0], corners[1], corners[2]};
+        for (size_t i = 3; i < corners.size(); ++i) {
+            triangulated.insert(triangulated.end(), {corners[i - 1], corners[i], corners[0]});
+        }
+        return triangulated;
     }
 
     // The entry an index names in a list of `count` entries of which `before` stand above the
@@ -444,9 +471,10 @@ class Reader {
         }
     }
 
-    // A face of fewer than three corners makes no triangle and adds nothing, so that it cannot
-    // put the triangles after it out of step; its corners must still name lines of the file.
-    bool checkShortFace(const std::vector<std::string>& corners, const Statement& statement) {
+    // Every corner of a face must name lines of the file, the first bad one in the face's own
+    // order failing the read. A face of fewer than three corners makes no triangle and adds
+    // nothing, so that it cannot put the triangles after it out of step.
+    bool checkCorners(const std::vector<std::string>& corners, const Statement& statement) {
         for (const std::string& text : corners) {
             CornerEntries entries;
             if (!resolveCorner(text, statement.before, entries)) {

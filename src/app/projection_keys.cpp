@@ -29,10 +29,6 @@ bool applyProjectionKey(unsigned char key) {
         case 'N':
             toggleSetting(&ViewSettings::clipSpaceShown);
             return true;
-        case 'm':
-        case 'M':
-            toggleSetting(&ViewSettings::matricesShown);
-            return true;
         case 'o':
         case 'O':
             switchProjectionKind();

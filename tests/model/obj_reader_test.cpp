@@ -3,8 +3,10 @@
 // indices and failed reads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "camview/model/obj_model.h"
@@ -55,10 +57,104 @@ TEST_F(ObjReader, QuadFansIntoTwoTrianglesEachGivingItsNewVerticesItsNormal) {
     EXPECT_EQ(normalAt(3), asList(second));
 }
 
-TEST_F(ObjReader, PolygonsFanAroundTheirFirstCorner) {
-    ASSERT_TRUE(readObj(std::string(SQUARE) + "f 1 2 3 4 5\n"));
+TEST_F(ObjReader, ConvexPolygonsFanAroundTheirFirstCorner) {
+    ASSERT_TRUE(readObj("v 0 0 0\nv 2 0 0\nv 3 1 0\nv 1 3 1\nv -1 1 0\nf 1 2 3 4 5\n"));
     EXPECT_EQ(indexList(model), (std::vector<unsigned int>{0, 1, 2, 2, 3, 0, 3, 4, 0}));
     EXPECT_EQ(model.getFaceNormals().size(), 3u);
+}
+
+// Twice the signed area of the triangle (a, b, c) in the plane z = 0.
+double doubleArea(const float* a, const float* b, const float* c) {
+    return (double{b[0]} - a[0]) * (double{c[1]} - a[1]) -
+           (double{b[1]} - a[1]) * (double{c[0]} - a[0]);
+}
+
+// Whether (x, y) lies inside the polygon, by the even-odd rule.
+bool insidePolygon(const std::vector<float>& xy, double x, double y) {
+    bool inside = false;
+    const size_t n = xy.size() / 2;
+    for (size_t i = 0, j = n - 1; i < n; j = i++) {
+        const double xi = xy[2 * i], yi = xy[2 * i + 1], xj = xy[2 * j], yj = xy[2 * j + 1];
+        if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi) {
+            inside = !inside;
+        }
+    }
+    return inside;
+}
+
+TEST_F(ObjReader, ConcavePolygonsAreCutIntoTrianglesInsideThem) {
+    struct Row {
+        const char* name;
+        std::vector<float> xy;         // the corners in the plane z = 0, counter-clockwise
+        std::vector<int> repeatAfter;  // corners written twice in a row
+        bool simple;                   // not self-intersecting: the triangles cover it exactly
+    };
+    const std::vector<Row> rows = {
+        {"L shape", {0, 0, 2, 0, 2, 1, 1, 1, 1, 2, 0, 2}, {}, true},
+        {"U shape", {0, 0, 3, 0, 3, 3, 2, 3, 2, 1, 1, 1, 1, 3, 0, 3}, {}, true},
+        {"star",
+         {0, -2,   0.5f,  -0.6f, 2,     -0.6f, 0.8f, 0.3f,  1.2f,  1.8f,
+          0, 0.9f, -1.2f, 1.8f,  -0.8f, 0.3f,  -2,   -0.6f, -0.5f, -0.6f},
+         {},
+         true},
+        {"collinear corners", {0, 0, 1, 0, 2, 0, 2, 1, 1, 1, 1, 2, 0, 2, 0, 1}, {}, true},
+        {"repeated corners", {0, 0, 2, 0, 2, 1, 1, 1, 1, 2, 0, 2}, {2, 4}, true},
+        {"bow-tie", {0, 0, 2, 2, 2, 0, 0, 2}, {}, false},
+    };
+    for (const Row& row : rows) {
+        const size_t n = row.xy.size() / 2;
+        std::string lines;
+        for (size_t i = 0; i < n; ++i) {
+            lines += "v " + std::to_string(row.xy[2 * i]) + " " +
+                     std::to_string(row.xy[2 * i + 1]) + " 0\n";
+        }
+        // Plain indices, the same face before its lines, and indices counted back from them.
+        std::string plain = "f";
+        std::string relative = "f";
+        size_t corners = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const int copies =
+                std::count(row.repeatAfter.begin(), row.repeatAfter.end(), int(i)) ? 2 : 1;
+            for (int c = 0; c < copies; ++c, ++corners) {
+                plain += " " + std::to_string(i + 1);
+                relative += " " + std::to_string(int(i) - int(n));
+            }
+        }
+        const std::vector<std::pair<const char*, std::string>> files = {
+            {"plain", lines + plain + "\n"},
+            {"before its lines", plain + "\n" + lines},
+            {"relative", lines + relative + "\n"},
+        };
+        for (const auto& [fileName, text] : files) {
+            SCOPED_TRACE(std::string(row.name) + ", " + fileName);
+            ASSERT_TRUE(readObj(text)) << model.getErrorMessage();
+            const std::vector<unsigned int> indices = indexList(model);
+            ASSERT_EQ(indices.size(), 3 * (corners - 2));
+            if (!row.simple) {
+                continue;
+            }
+            double polygonArea = 0;
+            for (size_t i = 0, j = n - 1; i < n; j = i++) {
+                polygonArea += double{row.xy[2 * j]} * row.xy[2 * i + 1] -
+                               double{row.xy[2 * i]} * row.xy[2 * j + 1];
+            }
+            double triangleArea = 0;
+            for (size_t t = 0; t < indices.size(); t += 3) {
+                const float* a = model.getVertices() + 3 * indices[t];
+                const float* b = model.getVertices() + 3 * indices[t + 1];
+                const float* c = model.getVertices() + 3 * indices[t + 2];
+                const double area = doubleArea(a, b, c);
+                EXPECT_GE(area, -1e-9) << "triangle " << t / 3 << " turns the other way";
+                triangleArea += std::fabs(area);
+                if (area > 1e-9) {
+                    EXPECT_TRUE(insidePolygon(row.xy, (double{a[0]} + b[0] + c[0]) / 3,
+                                              (double{a[1]} + b[1] + c[1]) / 3))
+                        << "triangle " << t / 3 << " lies outside";
+                }
+            }
+            EXPECT_NEAR(triangleArea, polygonArea, 1e-5);
+        }
+    }
 }
 
 TEST_F(ObjReader, FaceWithFewerThanThreeCornersAddsNothing) {
@@ -601,3 +697,97 @@ TEST_F(ObjReader, FileAndTextReadTheSameAcrossChunksLongLinesAndLateLines) {
 }
 
 }  // namespace
+
+namespace {
+
+// A grid of side x side positions with texture coordinates and normals, two triangles per cell,
+// its corners written in the given form ("p", "p/t", "p//n" or "p/t/n").
+std::string gridText(int side, const std::string& form) {
+    std::string text;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            text += "v " + std::to_string(x) + " " + std::to_string(y) + " " +
+                    std::to_string((x * y) % 3) + ".25\nvt 0." + std::to_string(x) + " 0." +
+                    std::to_string(y) + "\nvn 0 " + std::to_string(x % 2) + " 1\n";
+        }
+    }
+    const auto corner = [&](int k) {
+        const std::string i = std::to_string(k);
+        return form == "p"      ? i
+               : form == "p/t"  ? i + "/" + i
+               : form == "p//n" ? i + "//" + i
+                                : i + "/" + i + "/" + i;
+    };
+    for (int y = 0; y + 1 < side; ++y) {
+        if (y == side / 2) {
+            text += "g second half\n";
+        }
+        for (int x = 0; x + 1 < side; ++x) {
+            const int a = y * side + x + 1;
+            text += "f " + corner(a) + " " + corner(a + 1) + " " + corner(a + side + 1) + "\n";
+            text += "f " + corner(a) + "  " + corner(a + side + 1) + " " + corner(a + side) + " \n";
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+TEST_F(ObjReader, SeveralThreadsReadTheModelThatOneThreadReads) {
+    struct Row {
+        const char* name;
+        std::string text;
+    };
+    const std::string square = "v 0 0 0\nv 2 0 0\nv 2 2 0\nv 1 1 0\nv 0 2 0\n";
+    const std::vector<Row> rows = {
+        {"grid of positions", gridText(9, "p")},
+        {"grid with texture coordinates", gridText(8, "p/t")},
+        {"grid with normals", gridText(8, "p//n")},
+        {"grid with all three", gridText(9, "p/t/n")},
+        {"polygons, convex and not", square + "f 1 2 3 5\nf 1 2 3 4 5\ng g\nf 5 4 3 2 1\n"},
+        {"materials and groups between faces",
+         "mtllib m.mtl\n" + square + "usemtl A\nf 1 2 3\ng G\nf 1 3 5\nusemtl B\nf 2 3 4\n"},
+        {"a face before its lines", "f 1 2 6\n" + square + "v 3 3 3\nf 6 5 4\n"},
+        {"indices counted back", square + "f -1 -2 -3\nv 3 3 3\nf -1 -2 -3\n"},
+        {"mixed corner forms", square + "vn 0 0 1\nf 1 2 3\nf 3//1 4//1 5//1\n"},
+        {"unusual index texts", square + "f 01 2 +3\nf 1 2 3/\n"},
+        {"face of two corners", square + "f 1 2\nf 1 2 3\n"},
+        {"bad index", square + "f 1 2 3\nf 1 2 9\n"},
+        {"bad index counted back", square + "f 1 2 -9\n"},
+        {"byte-order mark, carriage returns, no final line feed",
+         "\xEF\xBB\xBF"
+         "v 0 0 0\r\nv 1 0 0\r\nv 0 1 0\r\nf 1 2 3\r\nf 3 2 1"},
+        {"UTF-16", std::string("\xFF\xFEv\0 \0", 6)},
+        {"a line longer than the blocks", square + "g " + std::string(500, 'n') + "\nf 1 2 3\n"},
+        {"no faces", square},
+        {"empty", ""},
+    };
+    folder.write("m.mtl", "newmtl A\nKd 1 0 0\nnewmtl B\n");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string path = folder.write("threads.obj", row.text);
+        ObjModel oneThread;
+        oneThread.setThreadCount(1);
+        const bool ok = oneThread.read(path.c_str());
+        const ModelSnapshot expected(oneThread);
+        for (const int threads : {1, 2, 5}) {
+            for (const size_t blockSize : {size_t{7}, size_t{300}}) {
+                SCOPED_TRACE(std::to_string(threads) + " threads, blocks of " +
+                             std::to_string(blockSize));
+                ObjModel fromFile;
+                fromFile.setThreadCount(threads);
+                fromFile.setReadBlockSize(blockSize);
+                EXPECT_EQ(fromFile.read(path.c_str()), ok);
+                EXPECT_EQ(fromFile.getErrorMessage(), oneThread.getErrorMessage());
+                EXPECT_TRUE(ModelSnapshot(fromFile) == expected);
+                ObjModel fromText;
+                fromText.setThreadCount(threads);
+                fromText.setReadBlockSize(blockSize);
+                EXPECT_EQ(fromText.readText(row.text, path.c_str()), ok);
+                EXPECT_EQ(fromText.getErrorMessage(), oneThread.getErrorMessage());
+                EXPECT_TRUE(ModelSnapshot(fromText) == expected);
+                EXPECT_EQ(fromText.getThreadCount(), threads) << "a read keeps the setting";
+            }
+        }
+    }
+}

@@ -2,6 +2,7 @@
 // materials of its MTL libraries, kept in the flat arrays the renderer draws from.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -56,11 +57,18 @@ class ObjModel {
 
     // Reads an OBJ file and the MTL libraries it names into the model. On failure the mesh,
     // groups, materials, interleaved cache and bounding box stay as they were and the reason is
-    // kept in getErrorMessage(). fileName may be null.
-    bool read(const char* fileName);
-    // The same as read on a file's text already in memory; fileName names the file in messages
+    // kept in getErrorMessage(). path may be null.
+    bool read(const char* path);
+    // The same as read on a file's text already in memory; path names the file in messages
     // and gives the directory in which "mtllib" libraries are looked for.
-    bool readText(std::string_view text, const char* fileName);
+    bool readText(std::string_view text, const char* path);
+    // The number of threads a read may use: 0 (the default) for every core the process may run
+    // on, 1 to read on the calling thread alone. The model read is the same whatever the number.
+    void setThreadCount(int count) { threadCount = count > 0 ? count : 0; }
+    int getThreadCount() const { return threadCount; }
+    // The bytes of text that one thread parses at a time (default 4 MB): a file of no more than
+    // one block is read on one thread. Tiny blocks let small texts take the parallel road.
+    void setReadBlockSize(std::size_t bytes) { readBlockSize = bytes > 0 ? bytes : 1; }
     // Reads the MTL library named by the argument of an "mtllib" line from the OBJ file's
     // directory (any directory part of the argument is dropped) and appends its materials.
     bool readMtl(const std::string& argument);
@@ -126,6 +134,8 @@ class ObjModel {
 
   private:
     friend class ObjReader;
+    friend class ObjBlockReader;
+    friend class ObjStatements;
 
     // Appends a group that starts at the end of the index array, closes the group before it and
     // makes the new one current.
@@ -167,4 +177,6 @@ class ObjModel {
     std::string mtlFileName;
     std::string errorMessage = "No Error.";
     ObjProgressCallback progressCallback;
+    int threadCount = 0;
+    std::size_t readBlockSize = std::size_t{4} << 20;
 };

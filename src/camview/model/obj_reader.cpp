@@ -1,48 +1,29 @@
-// Reads Wavefront OBJ text into an ObjModel: positions, normals and texture coordinates, faces
-// fanned into triangles with one model vertex per distinct corner text, groups and materials.
+// Reads Wavefront OBJ text into an ObjModel: the entry points, which try the block reader first,
+// and the line-by-line reader that takes every text: positions, normals and texture coordinates,
+// faces cut into triangles with one model vertex per distinct corner, groups and materials.
+#include <sched.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "camview/model/corner_table.h"
 #include "camview/model/number_parser.h"
+#include "camview/model/obj_block_reader.h"
+#include "camview/model/obj_lines.h"
 #include "camview/model/obj_model.h"
-#include "camview/text/field_cursor.h"
+#include "camview/model/obj_statements.h"
+
+using obj::SpaceFields;
 
 namespace {
-
-// Fields of an OBJ line are separated by runs of spaces; tabs belong to the fields.
-bool isSpace(char c) { return c == ' '; }
-using SpaceFields = FieldCursor<isSpace>;
-
-enum class LineKind { IGNORED, VERTEX, NORMAL, TEX_COORD, STATEMENT };
-
-// Only the first two characters decide: "v " a position, "vn" a normal, "vt" a texture
-// coordinate, any other "v?" and comments are ignored, everything else is a statement.
-LineKind classifyLine(std::string_view line) {
-    if (line.size() < 2 || line[0] == '#') {
-        return LineKind::IGNORED;
-    }
-    if (line[0] != 'v') {
-        return LineKind::STATEMENT;
-    }
-    switch (line[1]) {
-        case ' ':
-            return LineKind::VERTEX;
-        case 'n':
-            return LineKind::NORMAL;
-        case 't':
-            return LineKind::TEX_COORD;
-        default:
-            return LineKind::IGNORED;
-    }
-}
 
 // The corner forms, by the number of non-empty "/"-separated parts and whether "//" occurs.
 enum class CornerForm {
@@ -100,47 +81,23 @@ CornerParts splitCorner(std::string_view text) {
     return parts;
 }
 
-// The three numbers after the keyword of a "v" or "vn" line; missing ones read as 0.
-Vector3 parseThreeFloats(std::string_view line) {
-    SpaceFields fields(line);
-    fields.next();
-    const float x = parseFloat(fields.next());
-    const float y = parseFloat(fields.next());
-    const float z = parseFloat(fields.next());
-    return {x, y, z};
-}
-
 const size_t READ_CHUNK = size_t{1} << 20;
-
-// What the first bytes of a file say about its encoding.
-enum class TextStart { PLAIN, UTF8_MARK, UTF16 };
-
-TextStart classifyTextStart(std::string_view head) {
-    if (head.size() >= 3 && head.substr(0, 3) == "\xEF\xBB\xBF") {
-        return TextStart::UTF8_MARK;
-    }
-    if (head.size() >= 2 && (head.substr(0, 2) == "\xFE\xFF" || head.substr(0, 2) == "\xFF\xFE")) {
-        return TextStart::UTF16;
-    }
-    return TextStart::PLAIN;
-}
-
-const size_t UTF8_MARK_SIZE = 3;
 
 // A NUL byte and three 32-bit entries before the text of a relative corner's key.
 const size_t RELATIVE_PREFIX_SIZE = 1 + 3 * sizeof(uint32_t);
 
 }  // namespace
 
-// The working data of one read: the file's lists, the corner map and the statements that wait
-// for lines further down the file. Faces are resolved as soon as every index they use names a
-// line already read; from the first face whose positive index names a later line, that
-// statement and all after it wait until the whole text is read, so statements always take
+// The line-by-line reader, for any text; its working data: the file's lists, the corner map and the
+// statements that wait for lines further down the file. Faces are resolved as soon as every index
+// they use names a line already read; from the first face whose positive index names a later line,
+// that statement and all after it wait until the whole text is read, so statements always take
 // effect in file order. A negative index counts back from the lines read before its face, so it
 // never waits.
 class ObjReader {
   public:
-    ObjReader(ObjModel& model, std::string path) : model(model), path(std::move(path)) {}
+    ObjReader(ObjModel& target, std::string filePath)
+        : model(target), statements(target), path(std::move(filePath)) {}
 
     static bool readFileInto(ObjModel& target, const char* name);
     static bool readTextInto(ObjModel& target, std::string_view text, const char* name);
@@ -153,9 +110,6 @@ class ObjReader {
   private:
     size_t consumeLines(const char* data, size_t size, size_t scanFrom, bool atEnd);
     void parseLine(std::string_view line);
-    void parseVertexLine(std::string_view line);
-    void parseNormalLine(std::string_view line);
-    void parseTexCoordLine(std::string_view line);
     ListCounts listCounts() const;
     bool parseElementLine(std::string_view line, uint64_t lineNumber, const ListCounts& before,
                           bool listsComplete);
@@ -168,13 +122,9 @@ class ObjReader {
     void triangulate();
     void parseFace();
     void makeVertex(const FaceCorner& corner, Vector3& slotPosition, bool& missingNormal);
-    void parseGroupLine(SpaceFields& fields);
-    void parseUseMaterialLine(SpaceFields& fields);
-    void bindCurrentMaterial();
-    int findMaterial(const std::string& name);
-    void finishGroups();
     bool fail(const std::string& message);
     static ObjModel emptyModelFor(const ObjModel& target, const std::string& path);
+    static std::size_t readThreads(const ObjModel& target);
     bool finishInto(ObjModel& target, ObjModel& loaded, bool ok) const;
 
     struct DeferredLine {
@@ -185,6 +135,7 @@ class ObjReader {
     };
 
     ObjModel& model;
+    ObjStatements statements;
     std::string path;
     std::string failureMessage;
     uint64_t lineNumber = 0;
@@ -195,13 +146,24 @@ class ObjReader {
     std::vector<FaceCorner> corners;    // the corners of the face being read
     std::string relativeKeys;           // the keys of its relative corners, one after another
     std::vector<uint32_t> cornerOrder;  // three corners per triangle, as positions in corners
+    std::vector<Vector3> polygon;       // the corner positions of a face of four or more corners
+    std::vector<uint32_t> polygonTriangles;
     bool deferring = false;
     std::string deferredText;
     std::vector<DeferredLine> deferredLines;
-    // The first material of each name, so that "usemtl" lines cost no search of the whole list.
-    std::unordered_map<std::string, int> firstMaterial;
-    size_t indexedMaterials = 0;
 };
+
+// The threads of a read: the model's setting, or every core the process may run on.
+std::size_t ObjReader::readThreads(const ObjModel& target) {
+    if (target.threadCount > 0) {
+        return static_cast<std::size_t>(target.threadCount);
+    }
+    cpu_set_t cores;
+    if (sched_getaffinity(0, sizeof(cores), &cores) == 0) {
+        return static_cast<std::size_t>(std::max(1, CPU_COUNT(&cores)));
+    }
+    return std::max(1u, std::thread::hardware_concurrency());
+}
 
 // The model a read fills: empty but for the file's names and the target's last error, so that
 // a failed read can leave the target as it was.
@@ -212,6 +174,8 @@ ObjModel ObjReader::emptyModelFor(const ObjModel& target, const std::string& pat
     loaded.directory = path.substr(0, nameStart);
     loaded.fileName = path.substr(nameStart);
     loaded.errorMessage = target.errorMessage;
+    loaded.threadCount = target.threadCount;
+    loaded.readBlockSize = target.readBlockSize;
     return loaded;
 }
 
@@ -240,6 +204,13 @@ bool ObjReader::readFileInto(ObjModel& target, const char* name) {
         target.errorMessage = "Failed to open a OBJ file to read: " + path;
         return false;
     }
+    if (ObjBlockReader(loaded, readThreads(target), target.readBlockSize).readFile(file)) {
+        std::fclose(file);
+        target = std::move(loaded);
+        return true;
+    }
+    std::rewind(file);
+    loaded = emptyModelFor(target, path);
     ObjReader reader(loaded, path);
     const bool ok = reader.readFile(file);
     std::fclose(file);
@@ -253,18 +224,23 @@ bool ObjReader::readTextInto(ObjModel& target, std::string_view text, const char
     }
     const std::string path(name);
     ObjModel loaded = emptyModelFor(target, path);
+    if (ObjBlockReader(loaded, readThreads(target), target.readBlockSize).readText(text)) {
+        target = std::move(loaded);
+        return true;
+    }
+    loaded = emptyModelFor(target, path);
     ObjReader reader(loaded, path);
     const bool ok = reader.readText(text);
     return reader.finishInto(target, loaded, ok);
 }
 
 bool ObjReader::readText(std::string_view text) {
-    const TextStart start = classifyTextStart(text);
-    if (start == TextStart::UTF16) {
+    const obj::TextStart start = obj::classifyTextStart(text);
+    if (start == obj::TextStart::UTF16) {
         return rejectUtf16();
     }
-    if (start == TextStart::UTF8_MARK) {
-        text.remove_prefix(UTF8_MARK_SIZE);
+    if (start == obj::TextStart::UTF8_MARK) {
+        text.remove_prefix(obj::UTF8_MARK_SIZE);
     }
     consumeLines(text.data(), text.size(), 0, true);
     return failureMessage.empty() && parseDeferredLines();
@@ -290,14 +266,15 @@ bool ObjReader::readFile(std::FILE* file) {
         // The first read holds the whole chunk or the whole file, so its start is known here.
         if (atStart) {
             atStart = false;
-            const TextStart start = classifyTextStart(std::string_view(buffer.data(), filled));
-            if (start == TextStart::UTF16) {
+            const obj::TextStart start =
+                obj::classifyTextStart(std::string_view(buffer.data(), filled));
+            if (start == obj::TextStart::UTF16) {
                 return rejectUtf16();
             }
-            if (start == TextStart::UTF8_MARK) {
-                std::memmove(buffer.data(), buffer.data() + UTF8_MARK_SIZE,
-                             filled - UTF8_MARK_SIZE);
-                filled -= UTF8_MARK_SIZE;
+            if (start == obj::TextStart::UTF8_MARK) {
+                std::memmove(buffer.data(), buffer.data() + obj::UTF8_MARK_SIZE,
+                             filled - obj::UTF8_MARK_SIZE);
+                filled -= obj::UTF8_MARK_SIZE;
             }
         }
         const size_t consumed = consumeLines(buffer.data(), filled, scanned, false);
@@ -340,45 +317,22 @@ size_t ObjReader::consumeLines(const char* data, size_t size, size_t scanFrom, b
 
 void ObjReader::parseLine(std::string_view line) {
     ++lineNumber;
-    switch (classifyLine(line)) {
-        case LineKind::VERTEX:
-            parseVertexLine(line);
+    switch (obj::classifyLine(line)) {
+        case obj::LineKind::VERTEX:
+            obj::appendPosition(line, fileVertices);
             break;
-        case LineKind::NORMAL:
-            parseNormalLine(line);
+        case obj::LineKind::NORMAL:
+            obj::appendNormal(line, fileNormals);
             break;
-        case LineKind::TEX_COORD:
-            parseTexCoordLine(line);
+        case obj::LineKind::TEX_COORD:
+            obj::appendTexCoord(line, fileTexCoords);
             break;
-        case LineKind::STATEMENT:
+        case obj::LineKind::STATEMENT:
             parseElementLine(line, lineNumber, listCounts(), false);
             break;
-        case LineKind::IGNORED:
+        case obj::LineKind::IGNORED:
             break;
     }
-}
-
-void ObjReader::parseVertexLine(std::string_view line) {
-    const Vector3 v = parseThreeFloats(line);
-    fileVertices.insert(fileVertices.end(), {v.x, v.y, v.z});
-}
-
-// Normalised by the reciprocal of the length; a zero vector becomes NaN, as the model's other
-// normalisations do.
-void ObjReader::parseNormalLine(std::string_view line) {
-    const Vector3 n = parseThreeFloats(line);
-    const float inverseLength = 1.0f / std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
-    fileNormals.insert(fileNormals.end(),
-                       {n.x * inverseLength, n.y * inverseLength, n.z * inverseLength});
-}
-
-// v is turned to 1 - v so that the first image row is at the top.
-void ObjReader::parseTexCoordLine(std::string_view line) {
-    SpaceFields fields(line);
-    fields.next();
-    const float u = parseFloat(fields.next());
-    const float v = parseFloat(fields.next());
-    fileTexCoords.insert(fileTexCoords.end(), {u, 1.0f - v});
 }
 
 ListCounts ObjReader::listCounts() const {
@@ -391,8 +345,7 @@ bool ObjReader::parseElementLine(std::string_view line, uint64_t number, const L
                                  bool listsComplete) {
     SpaceFields fields(line);
     const std::string_view keyword = fields.next();
-    const bool meaningful =
-        keyword == "f" || keyword == "g" || keyword == "mtllib" || keyword == "usemtl";
+    const bool meaningful = keyword == "f" || obj::isGroupOrMaterialKeyword(keyword);
     if (!meaningful) {
         return true;
     }
@@ -403,14 +356,7 @@ bool ObjReader::parseElementLine(std::string_view line, uint64_t number, const L
     if (keyword == "f") {
         return parseFaceLine(fields, line, number, before, listsComplete);
     }
-    if (keyword == "g") {
-        parseGroupLine(fields);
-    } else if (keyword == "mtllib") {
-        model.readMtl(std::string(fields.rest()));
-        model.currentMaterial = -1;
-    } else {
-        parseUseMaterialLine(fields);
-    }
+    statements.run(keyword, fields);
     return true;
 }
 
@@ -429,7 +375,7 @@ bool ObjReader::parseDeferredLines() {
             return false;
         }
     }
-    finishGroups();
+    statements.finish();
     model.computeBoundingBox();
     return true;
 }
@@ -466,12 +412,7 @@ bool ObjReader::parseFaceLine(SpaceFields& fields, std::string_view line, uint64
     if (corners.size() < 3) {
         return true;
     }
-    if (model.currentGroup < 0) {
-        model.addGroup("ObjModel_default_group");
-        if (model.currentMaterial >= 0) {
-            bindCurrentMaterial();
-        }
-    }
+    statements.openGroupForFace();
     triangulate();
     parseFace();
     return true;
@@ -562,17 +503,20 @@ void ObjReader::keyRelativeCorners() {
     }
 }
 
-// A fan around the first corner that keeps the polygon's winding: (c0, c1, c2), (c2, c3, c0),
-// (c3, c4, c0), ...
+// The triangles' corners; a polygon's are known here, since every index of the face names a
+// line already read.
 void ObjReader::triangulate() {
-    cornerOrder.clear();
     const uint32_t count = static_cast<uint32_t>(corners.size());
-    for (uint32_t i = 0; i < count && i < 3; ++i) {
-        cornerOrder.push_back(i);
+    polygon.clear();
+    if (count > 3) {
+        for (const FaceCorner& corner : corners) {
+            const float* position =
+                corner.vertex >= 0 ? model.vertices.data() + 3 * static_cast<size_t>(corner.vertex)
+                                   : fileVertices.data() + 3 * corner.position;
+            polygon.emplace_back(position[0], position[1], position[2]);
+        }
     }
-    for (uint32_t i = 3; i < count; ++i) {
-        cornerOrder.insert(cornerOrder.end(), {i - 1, i, 0});
-    }
+    obj::orderFaceCorners(polygon.data(), count, polygonTriangles, cornerOrder);
 }
 
 // Turns the corner list into model vertices and indices. Every third corner completes a
@@ -636,80 +580,15 @@ void ObjReader::makeVertex(const FaceCorner& corner, Vector3& slotPosition, bool
     }
 }
 
-// A "g" line opens a group; it inherits the current material only if no group has had it since
-// the last "usemtl".
-void ObjReader::parseGroupLine(SpaceFields& fields) {
-    model.addGroup(fields.next());
-    if (model.currentMaterial >= 0 && !model.groupMaterialSet) {
-        bindCurrentMaterial();
-    }
-}
-
-// Binds the named material to the current group, or opens a group named after it when the
-// group already has another one. An unknown name only clears the current material.
-void ObjReader::parseUseMaterialLine(SpaceFields& fields) {
-    const std::string name(fields.next());
-    model.currentMaterial = findMaterial(name);
-    model.groupMaterialSet = false;
-    if (model.currentMaterial < 0 || model.currentGroup < 0) {
-        return;
-    }
-    ObjGroup& group = model.groups[static_cast<size_t>(model.currentGroup)];
-    if (group.materialName.empty()) {
-        group.materialName = name;
-        model.groupMaterialSet = true;
-    } else if (group.materialName != name) {
-        model.addGroup(name);
-        model.groups[static_cast<size_t>(model.currentGroup)].materialName = name;
-    }
-}
-
-// The same answer as ObjModel::getMaterialIndex, through an index of the names that grows with
-// the libraries read.
-int ObjReader::findMaterial(const std::string& name) {
-    for (; indexedMaterials < model.materials.size(); ++indexedMaterials) {
-        firstMaterial.emplace(model.materials[indexedMaterials].name,
-                              static_cast<int>(indexedMaterials));
-    }
-    const auto found = firstMaterial.find(name);
-    return found == firstMaterial.end() ? -1 : found->second;
-}
-
-void ObjReader::bindCurrentMaterial() {
-    model.groups[static_cast<size_t>(model.currentGroup)].materialName =
-        model.materials[static_cast<size_t>(model.currentMaterial)].name;
-    model.groupMaterialSet = true;
-}
-
-// Closes the last group and drops the groups that received no index.
-void ObjReader::finishGroups() {
-    std::vector<ObjGroup>& groups = model.groups;
-    if (model.currentGroup >= 0) {
-        ObjGroup& last = groups[static_cast<size_t>(model.currentGroup)];
-        last.indexCount = static_cast<int>(model.indices.size()) - last.indexOffset;
-    }
-    size_t kept = 0;
-    for (size_t i = 0; i < groups.size(); ++i) {
-        if (groups[i].indexCount == 0) {
-            continue;
-        }
-        if (kept != i) {
-            groups[kept] = std::move(groups[i]);
-        }
-        ++kept;
-    }
-    groups.resize(kept);
-}
-
 bool ObjReader::fail(const std::string& message) {
     failureMessage = message;
     return false;
 }
 
-bool ObjModel::read(const char* fileName) { return ObjReader::readFileInto(*this, fileName); }
+bool ObjModel::read(const char* path) { return ObjReader::readFileInto(*this, path); }
 
-bool ObjModel::readText(std::string_view text, const char* fileName) {
-    return ObjReader::readTextInto(*this, text, fileName);
+bool ObjModel::readText(std::string_view text, const char* path) {
+    return ObjReader::readTextInto(*this, text, path);
 }
 
 void ObjModel::addGroup(std::string_view name) {

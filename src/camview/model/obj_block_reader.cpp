@@ -1,0 +1,520 @@
+// Parses blocks of OBJ lines on several threads and merges them in file order.
+#include "camview/model/obj_block_reader.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <thread>
+#include <utility>
+
+#include "camview/model/obj_lines.h"
+#include "camview/model/obj_model.h"
+
+namespace {
+
+constexpr uint32_t NONE = UINT32_MAX;
+
+// Corner entries per form: POSITION, POSITION_TEX_COORD, POSITION_NORMAL, ALL_THREE.
+constexpr std::size_t STRIDE[] = {1, 2, 2, 3};
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A plain index: a digit other than 0, then digits, at most INT_MAX; stored as its 0-based entry.
+// Returns the position after it, or null when the text there is not such an index.
+const char* readPlainIndex(const char* p, const char* end, uint32_t& entry) {
+    if (p == end || *p < '1' || *p > '9') {
+        return nullptr;
+    }
+    uint64_t value = 0;
+    for (; p != end && isDigit(*p); ++p) {
+        value = value * 10 + static_cast<uint64_t>(*p - '0');
+        if (value > INT_MAX) {
+            return nullptr;
+        }
+    }
+    entry = static_cast<uint32_t>(value - 1);
+    return p;
+}
+
+}  // namespace
+
+ObjBlockReader::ObjBlockReader(ObjModel& target, std::size_t threadCount, std::size_t bytesPerBlock)
+    : model(target), statements(target), threads(threadCount), blockSize(bytesPerBlock) {
+    for (Round& round : rounds) {
+        round.blocks.resize(threads);
+    }
+}
+
+bool ObjBlockReader::readText(std::string_view text) {
+    return readRounds([&](Round& round) { return nextTextOf(text, round); },
+                      [&] { return !text.empty(); });
+}
+
+bool ObjBlockReader::readFile(std::FILE* file) {
+    std::string carried;
+    bool ended = false;
+    return readRounds([&](Round& round) { return nextFileText(file, carried, ended, round); },
+                      [&] { return !ended; });
+}
+
+// With several threads the next round is read and parsed while this one is merged; with one,
+// the next round is read only after this one is merged, into the same room. hasMore tells
+// whether any text is left, so that a small file starts no thread.
+template <typename NextText, typename HasMore>
+bool ObjBlockReader::readRounds(NextText nextText, HasMore hasMore) {
+    Round* current = &rounds[0];
+    Round* next = &rounds[1];
+    bool more = nextText(*current);
+    if (more && !skipMark(*current)) {
+        return false;
+    }
+    if (more) {
+        parseRound(*current);
+    }
+    while (more) {
+        if (threads == 1 || !hasMore()) {
+            if (!mergeRound(*current)) {
+                return false;
+            }
+            more = nextText(*current);
+            if (more) {
+                parseRound(*current);
+            }
+            continue;
+        }
+        bool nextMore = false;
+        std::thread ahead([&] {
+            nextMore = nextText(*next);
+            if (nextMore) {
+                parseRound(*next);
+            }
+        });
+        const bool merged = mergeRound(*current);
+        ahead.join();
+        if (!merged) {
+            return false;
+        }
+        more = nextMore;
+        std::swap(current, next);
+    }
+    if (failed) {
+        return false;
+    }
+    finish();
+    return true;
+}
+
+// The next piece of a text in memory: about a block for each thread, up to a line end.
+bool ObjBlockReader::nextTextOf(std::string_view& rest, Round& round) const {
+    if (rest.empty()) {
+        return false;
+    }
+    std::size_t end = std::min(rest.size(), threads * blockSize);
+    if (end < rest.size()) {
+        const std::size_t lineEnd = rest.find('\n', end - 1);
+        end = lineEnd == std::string_view::npos ? rest.size() : lineEnd + 1;
+    }
+    round.text = rest.substr(0, end);
+    rest.remove_prefix(end);
+    cutIntoBlocks(round);
+    return true;
+}
+
+// The next piece of a file: the line the last piece cut, then about a block for each thread up
+// to the last line feed read; the buffer grows to hold a longer line.
+bool ObjBlockReader::nextFileText(std::FILE* file, std::string& carried, bool& ended,
+                                  Round& round) {
+    if (ended) {
+        return false;
+    }
+    // The room stays the same from round to round unless a line is longer than it.
+    TextBuffer& buffer = round.buffer;
+    buffer.grow(std::max(threads * blockSize, 2 * carried.size()), 0);
+    std::memcpy(buffer.bytes.get(), carried.data(), carried.size());
+    std::size_t filled = carried.size();
+    for (;;) {
+        if (filled == buffer.capacity) {
+            buffer.grow(2 * buffer.capacity, filled);
+        }
+        char* data = buffer.bytes.get();
+        const std::size_t got = std::fread(data + filled, 1, buffer.capacity - filled, file);
+        if (std::ferror(file)) {
+            failed = true;
+            ended = true;
+            return false;
+        }
+        const std::size_t searched = filled;
+        filled += got;
+        if (got == 0) {
+            ended = true;
+            round.text = std::string_view(data, filled);
+            cutIntoBlocks(round);
+            return filled > 0;
+        }
+        const void* found = memrchr(data + searched, '\n', filled - searched);
+        if (found != nullptr) {
+            const std::size_t end =
+                static_cast<std::size_t>(static_cast<const char*>(found) - data) + 1;
+            round.text = std::string_view(data, end);
+            carried.assign(data + end, filled - end);
+            cutIntoBlocks(round);
+            return true;
+        }
+    }
+}
+
+void ObjBlockReader::TextBuffer::grow(std::size_t size, std::size_t kept) {
+    if (size <= capacity) {
+        return;
+    }
+    std::unique_ptr<char[]> larger(new char[size]);
+    if (kept > 0) {
+        std::memcpy(larger.get(), bytes.get(), kept);
+    }
+    bytes = std::move(larger);
+    capacity = size;
+}
+
+// A UTF-8 byte-order mark before the first line is skipped; UTF-16 text is left to the
+// line-by-line reader, which refuses it.
+bool ObjBlockReader::skipMark(Round& round) {
+    const obj::TextStart start = obj::classifyTextStart(round.text);
+    if (start == obj::TextStart::UTF16) {
+        return false;
+    }
+    if (start == obj::TextStart::UTF8_MARK) {
+        round.blocks[0].text.remove_prefix(obj::UTF8_MARK_SIZE);
+    }
+    return true;
+}
+
+// Blocks of about blockSize bytes, each ending after a line feed (the last one at the round's
+// end), at most one per thread.
+void ObjBlockReader::cutIntoBlocks(Round& round) const {
+    std::string_view rest = round.text;
+    round.blockCount = 0;
+    while (!rest.empty()) {
+        std::size_t end = rest.size();
+        if (round.blockCount + 1 < threads && rest.size() > blockSize) {
+            const std::size_t lineEnd = rest.find('\n', blockSize - 1);
+            end = lineEnd == std::string_view::npos ? rest.size() : lineEnd + 1;
+        }
+        round.blocks[round.blockCount++].text = rest.substr(0, end);
+        rest.remove_prefix(end);
+    }
+}
+
+// A round of one block is parsed on the calling thread.
+void ObjBlockReader::parseRound(Round& round) {
+    if (round.blockCount == 1) {
+        round.blocks[0].parse();
+        return;
+    }
+    std::vector<std::thread> parsers;
+    for (std::size_t b = 0; b < round.blockCount; ++b) {
+        parsers.emplace_back([&round, b] { round.blocks[b].parse(); });
+    }
+    for (std::thread& parser : parsers) {
+        parser.join();
+    }
+}
+
+bool ObjBlockReader::mergeRound(const Round& round) {
+    usedThreads = std::max(usedThreads, round.blockCount);
+    for (std::size_t b = 0; b < round.blockCount; ++b) {
+        if (!mergeBlock(round.blocks[b])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Splits [0, count) into one range per thread used and runs step(first, last) on each at once.
+template <typename Step>
+void ObjBlockReader::runInParallel(std::size_t count, Step step) const {
+    const std::size_t parts = usedThreads;
+    std::vector<std::thread> workers;
+    for (std::size_t part = 1; part < parts; ++part) {
+        workers.emplace_back(step, count * part / parts, count * (part + 1) / parts);
+    }
+    step(std::size_t{0}, count / parts);
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+}
+
+void ObjBlockReader::Block::clear() {
+    positions.clear();
+    normals.clear();
+    texCoords.clear();
+    cornerEntries.clear();
+    faceSizes.clear();
+    statements.clear();
+    form = NO_FORM;
+    std::fill(std::begin(largestEntry), std::end(largestEntry), 0);
+    suited = true;
+}
+
+void ObjBlockReader::Block::parse() {
+    clear();
+    const char* data = text.data();
+    const std::size_t size = text.size();
+    std::size_t start = 0;
+    while (start < size && suited) {
+        const void* found = std::memchr(data + start, '\n', size - start);
+        const std::size_t end =
+            found == nullptr ? size
+                             : static_cast<std::size_t>(static_cast<const char*>(found) - data);
+        const std::size_t lineEnd =
+            found != nullptr && end > start && data[end - 1] == '\r' ? end - 1 : end;
+        suited = parseLine(std::string_view(data + start, lineEnd - start));
+        start = end + 1;
+    }
+}
+
+bool ObjBlockReader::Block::parseLine(std::string_view line) {
+    switch (obj::classifyLine(line)) {
+        case obj::LineKind::VERTEX:
+            obj::appendPosition(line, positions);
+            return true;
+        case obj::LineKind::NORMAL:
+            obj::appendNormal(line, normals);
+            return true;
+        case obj::LineKind::TEX_COORD:
+            obj::appendTexCoord(line, texCoords);
+            return true;
+        case obj::LineKind::IGNORED:
+            return true;
+        case obj::LineKind::STATEMENT:
+            break;
+    }
+    obj::SpaceFields fields(line);
+    const std::string_view keyword = fields.next();
+    if (keyword == "f") {
+        return parseFace(fields.rest());
+    }
+    if (obj::isGroupOrMaterialKeyword(keyword)) {
+        statements.push_back({faceSizes.size(), std::string(line)});
+    }
+    return true;
+}
+
+// The corners of one face, each of the block's one form, separated by runs of spaces.
+bool ObjBlockReader::Block::parseFace(std::string_view corners) {
+    const char* p = corners.data();
+    const char* end = p + corners.size();
+    uint32_t count = 0;
+    while (p != end) {
+        uint32_t entries[3];
+        p = readPlainIndex(p, end, entries[0]);
+        if (p == nullptr) {
+            return false;
+        }
+        Form cornerForm = POSITION;
+        if (p != end && *p == '/') {
+            ++p;
+            if (p != end && *p == '/') {
+                p = readPlainIndex(p + 1, end, entries[1]);
+                cornerForm = POSITION_NORMAL;
+            } else {
+                p = readPlainIndex(p, end, entries[1]);
+                cornerForm = POSITION_TEX_COORD;
+                if (p != nullptr && p != end && *p == '/') {
+                    p = readPlainIndex(p + 1, end, entries[2]);
+                    cornerForm = ALL_THREE;
+                }
+            }
+            if (p == nullptr) {
+                return false;
+            }
+        }
+        if (p != end && *p != ' ') {
+            return false;
+        }
+        if (form != cornerForm) {
+            if (form != NO_FORM) {
+                return false;
+            }
+            form = cornerForm;
+        }
+        const std::size_t stride = STRIDE[form];
+        cornerEntries.insert(cornerEntries.end(), entries, entries + stride);
+        largestEntry[0] = std::max(largestEntry[0], entries[0]);
+        if (form == POSITION_TEX_COORD || form == ALL_THREE) {
+            largestEntry[1] = std::max(largestEntry[1], entries[1]);
+        }
+        if (form == POSITION_NORMAL || form == ALL_THREE) {
+            largestEntry[2] = std::max(largestEntry[2], entries[stride - 1]);
+        }
+        ++count;
+        while (p != end && *p == ' ') {
+            ++p;
+        }
+    }
+    // A face of fewer than three corners adds nothing but still has its indices checked: that
+    // is left to the line-by-line reader.
+    if (count < 3) {
+        return false;
+    }
+    faceSizes.push_back(count);
+    return true;
+}
+
+// The block's lists join the file's, then its faces and statements run in order. Its corners may
+// name any line of the file up to the end of the block: the line-by-line reader lets such a face
+// wait for its lines, with the same result.
+bool ObjBlockReader::mergeBlock(const Block& block) {
+    if (!block.suited) {
+        return false;
+    }
+    fileVertices.insert(fileVertices.end(), block.positions.begin(), block.positions.end());
+    fileNormals.insert(fileNormals.end(), block.normals.begin(), block.normals.end());
+    fileTexCoords.insert(fileTexCoords.end(), block.texCoords.begin(), block.texCoords.end());
+    firstVertexAt.resize(fileVertices.size() / 3, NONE);
+    if (block.form != NO_FORM) {
+        if (form == NO_FORM) {
+            form = block.form;
+            stride = STRIDE[form];
+        } else if (form != block.form) {
+            return false;
+        }
+        const bool hasTexCoord = form == POSITION_TEX_COORD || form == ALL_THREE;
+        const bool hasNormal = form == POSITION_NORMAL || form == ALL_THREE;
+        if (block.largestEntry[0] >= fileVertices.size() / 3 ||
+            (hasTexCoord && block.largestEntry[1] >= fileTexCoords.size() / 2) ||
+            (hasNormal && block.largestEntry[2] >= fileNormals.size() / 3)) {
+            return false;
+        }
+    }
+    const uint32_t* corners = block.cornerEntries.data();
+    std::size_t statement = 0;
+    for (std::size_t face = 0; face <= block.faceSizes.size(); ++face) {
+        for (;
+             statement < block.statements.size() && block.statements[statement].facesBefore == face;
+             ++statement) {
+            obj::SpaceFields fields(block.statements[statement].line);
+            statements.run(fields.next(), fields);
+        }
+        if (face == block.faceSizes.size()) {
+            break;
+        }
+        const uint32_t count = block.faceSizes[face];
+        mergeFace(corners, count);
+        corners += count * stride;
+    }
+    return true;
+}
+
+void ObjBlockReader::mergeFace(const uint32_t* corners, uint32_t count) {
+    statements.openGroupForFace();
+    triangulate(corners, count);
+    std::vector<unsigned int>& indices = model.indices;
+    const bool recordTriangle = form == POSITION || form == POSITION_TEX_COORD;
+    for (const uint32_t corner : cornerOrder) {
+        const std::size_t vertexCount = nextVertex.size();
+        const uint32_t vertex = findOrAddVertex(corners + corner * stride);
+        if (recordTriangle && vertex == vertexCount) {
+            vertexTriangle.push_back(static_cast<uint32_t>(indices.size() / 3));
+        }
+        indices.push_back(vertex);
+    }
+}
+
+// A polygon's corner positions are known here: its block's lists have joined the file's.
+void ObjBlockReader::triangulate(const uint32_t* corners, uint32_t count) {
+    polygon.clear();
+    if (count > 3) {
+        for (uint32_t c = 0; c < count; ++c) {
+            const float* position = fileVertices.data() + 3 * std::size_t{corners[c * stride]};
+            polygon.emplace_back(position[0], position[1], position[2]);
+        }
+    }
+    obj::orderFaceCorners(polygon.data(), count, polygonTriangles, cornerOrder);
+}
+
+// Vertices at one position are chained from the first one made there; each distinct corner
+// makes one, numbered in the order of first use, as the corner texts do in the line-by-line
+// reader.
+uint32_t ObjBlockReader::findOrAddVertex(const uint32_t* entries) {
+    uint32_t* link = &firstVertexAt[entries[0]];
+    while (*link != NONE) {
+        const uint32_t* known = vertexEntries.data() + std::size_t{*link} * stride;
+        bool same = true;
+        for (std::size_t i = 1; i < stride; ++i) {
+            same = same && known[i] == entries[i];
+        }
+        if (same) {
+            return *link;
+        }
+        link = &nextVertex[*link];
+    }
+    const uint32_t vertex = static_cast<uint32_t>(nextVertex.size());
+    *link = vertex;
+    nextVertex.push_back(NONE);
+    vertexEntries.insert(vertexEntries.end(), entries, entries + stride);
+    return vertex;
+}
+
+void ObjBlockReader::finish() {
+    statements.finish();
+    buildVertexArrays();
+    buildFaceNormals();
+    model.computeBoundingBox();
+}
+
+// Each vertex takes the position, texture coordinate and normal of the lines its corner names.
+void ObjBlockReader::buildVertexArrays() {
+    const std::size_t vertexCount = nextVertex.size();
+    const bool hasTexCoord = form == POSITION_TEX_COORD || form == ALL_THREE;
+    const bool hasNormal = form == POSITION_NORMAL || form == ALL_THREE;
+    model.vertices.resize(3 * vertexCount);
+    model.normals.resize(hasNormal ? 3 * vertexCount : 0);
+    model.texCoords.resize(hasTexCoord ? 2 * vertexCount : 0);
+    runInParallel(vertexCount, [&](std::size_t first, std::size_t last) {
+        for (std::size_t k = first; k < last; ++k) {
+            const uint32_t* entries = vertexEntries.data() + k * stride;
+            std::memcpy(&model.vertices[3 * k], &fileVertices[3 * std::size_t{entries[0]}],
+                        3 * sizeof(float));
+            if (hasTexCoord) {
+                std::memcpy(&model.texCoords[2 * k], &fileTexCoords[2 * std::size_t{entries[1]}],
+                            2 * sizeof(float));
+            }
+            if (hasNormal) {
+                std::memcpy(&model.normals[3 * k],
+                            &fileNormals[3 * std::size_t{entries[stride - 1]}], 3 * sizeof(float));
+            }
+        }
+    });
+}
+
+// One unit normal per triangle from its corners' positions; in forms without normals, each
+// vertex takes the normal of the triangle that made it, as the line-by-line reader gives it.
+void ObjBlockReader::buildFaceNormals() {
+    const std::size_t triangleCount = model.indices.size() / 3;
+    model.faceNormals.resize(triangleCount);
+    const float* vertices = model.vertices.data();
+    const unsigned int* indices = model.indices.data();
+    runInParallel(triangleCount, [&](std::size_t first, std::size_t last) {
+        for (std::size_t t = first; t < last; ++t) {
+            Vector3 corners[3];
+            for (std::size_t c = 0; c < 3; ++c) {
+                const float* p = vertices + 3 * std::size_t{indices[3 * t + c]};
+                corners[c] = Vector3(p[0], p[1], p[2]);
+            }
+            model.faceNormals[t] = ObjModel::computeFaceNormal(corners[0], corners[1], corners[2]);
+        }
+    });
+    if (vertexTriangle.empty()) {
+        return;
+    }
+    const std::size_t vertexCount = vertexTriangle.size();
+    model.normals.resize(3 * vertexCount);
+    runInParallel(vertexCount, [&](std::size_t first, std::size_t last) {
+        for (std::size_t k = first; k < last; ++k) {
+            const Vector3& n = model.faceNormals[vertexTriangle[k]];
+            model.normals[3 * k] = n.x;
+            model.normals[3 * k + 1] = n.y;
+            model.normals[3 * k + 2] = n.z;
+        }
+    });
+}

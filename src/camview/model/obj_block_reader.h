@@ -1,0 +1,123 @@
+// The OBJ reader's fast road: the text is cut into blocks of whole lines that several threads
+// parse at once, and the blocks are merged in file order, so that the model is the one the
+// line-by-line reader makes. It takes the files that exporters write: faces of one corner form,
+// each index a plain positive number of a line that stands before the end of the face's block.
+// On any other text it stops and says so, and the line-by-line reader reads the file instead.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "camview/math/vector.h"
+#include "camview/model/obj_statements.h"
+
+class ObjModel;
+
+class ObjBlockReader {
+  public:
+    // threadCount: how many blocks are parsed at once; bytesPerBlock: the text of each block.
+    ObjBlockReader(ObjModel& target, std::size_t threadCount, std::size_t bytesPerBlock);
+
+    // False when the text is not one this reader takes, or is UTF-16 text, or cannot be read;
+    // the model is then half filled and must be discarded.
+    bool readText(std::string_view text);
+    bool readFile(std::FILE* file);
+
+  private:
+    // The corner forms this reader takes: "p", "p/t", "p//n" and "p/t/n".
+    enum Form : int { NO_FORM = -1, POSITION, POSITION_TEX_COORD, POSITION_NORMAL, ALL_THREE };
+
+    // What one block of lines holds, parsed without knowledge of the blocks before it.
+    struct Block {
+        std::string_view text;
+        std::vector<float> positions;
+        std::vector<float> normals;
+        std::vector<float> texCoords;
+        std::vector<uint32_t> cornerEntries;  // per corner the 0-based entries its form names
+        std::vector<uint32_t> faceSizes;      // corners per face
+        // A "g", "usemtl" or "mtllib" line and the number of the block's faces before it.
+        struct Statement {
+            std::size_t facesBefore;
+            std::string line;
+        };
+        std::vector<Statement> statements;
+        Form form = NO_FORM;
+        uint32_t largestEntry[3] = {0, 0, 0};  // position, texture coordinate, normal
+        bool suited = true;
+
+        void parse();
+
+      private:
+        void clear();
+        bool parseLine(std::string_view line);
+        bool parseFace(std::string_view corners);
+    };
+
+    // The text of one round, about a block for each thread, cut into blocks; while one round is
+    // merged, the next is parsed.
+    // Room for a round's text read from a file, left uninitialised: a file smaller than the room
+    // touches only the pages it fills.
+    struct TextBuffer {
+        std::unique_ptr<char[]> bytes;
+        std::size_t capacity = 0;
+
+        // At least `size` bytes, the first `kept` of them as they were.
+        void grow(std::size_t size, std::size_t kept);
+    };
+
+    struct Round {
+        TextBuffer buffer;  // the round's text when it is read from a file
+        std::string_view text;
+        std::vector<Block> blocks;
+        std::size_t blockCount = 0;
+    };
+
+    // nextText reads the next round's text into a round, false at the end of the text.
+    template <typename NextText, typename HasMore>
+    bool readRounds(NextText nextText, HasMore hasMore);
+    bool nextTextOf(std::string_view& rest, Round& round) const;
+    bool nextFileText(std::FILE* file, std::string& carried, bool& ended, Round& round);
+    bool skipMark(Round& round);
+    void cutIntoBlocks(Round& round) const;
+    static void parseRound(Round& round);
+    bool mergeRound(const Round& round);
+    bool mergeBlock(const Block& block);
+    void mergeFace(const uint32_t* corners, uint32_t count);
+    void triangulate(const uint32_t* corners, uint32_t count);
+    uint32_t findOrAddVertex(const uint32_t* entries);
+    void finish();
+    void buildVertexArrays();
+    void buildFaceNormals();
+    template <typename Step>
+    void runInParallel(std::size_t count, Step step) const;
+
+    ObjModel& model;
+    ObjStatements statements;
+    std::size_t threads;
+    std::size_t blockSize;
+    bool atStart = true;
+    bool failed = false;          // the file could not be read
+    std::size_t usedThreads = 1;  // the most blocks of any round: a small file uses one thread
+    Round rounds[2];
+    std::vector<float> fileVertices;
+    std::vector<float> fileNormals;
+    std::vector<float> fileTexCoords;
+    Form form = NO_FORM;
+    std::size_t stride = 0;  // entries per corner of the form
+    // The model vertices made so far, each by the entries of the corner that made it, and,
+    // for forms without a normal, the triangle that made it.
+    std::vector<uint32_t> vertexEntries;
+    std::vector<uint32_t> vertexTriangle;
+    // The first vertex made at each position, and for each vertex the next one at its position.
+    std::vector<uint32_t> firstVertexAt;
+    std::vector<uint32_t> nextVertex;
+    std::vector<uint32_t> cornerOrder;  // three corners per triangle of the face being merged
+    std::vector<Vector3> polygon;       // the corner positions of a face of four or more corners
+    std::vector<uint32_t> polygonTriangles;
+};

@@ -1,0 +1,125 @@
+// The rules of OBJ text shared by the model's two OBJ readers: how a line is classified, how its
+// fields are cut, how position, normal and texture-coordinate lines read, and in which order a
+// face's corners make its triangles.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "camview/math/vector.h"
+#include "camview/model/number_parser.h"
+#include "camview/model/polygon_triangulation.h"
+#include "camview/text/field_cursor.h"
+
+namespace obj {
+
+// Fields of an OBJ line are separated by runs of spaces; tabs belong to the fields.
+inline bool isSpace(char c) { return c == ' '; }
+using SpaceFields = FieldCursor<isSpace>;
+
+enum class LineKind { IGNORED, VERTEX, NORMAL, TEX_COORD, STATEMENT };
+
+// Only the first two characters decide: "v " a position, "vn" a normal, "vt" a texture
+// coordinate, any other "v?" and comments are ignored, everything else is a statement.
+inline LineKind classifyLine(std::string_view line) {
+    if (line.size() < 2 || line[0] == '#') {
+        return LineKind::IGNORED;
+    }
+    if (line[0] != 'v') {
+        return LineKind::STATEMENT;
+    }
+    switch (line[1]) {
+        case ' ':
+            return LineKind::VERTEX;
+        case 'n':
+            return LineKind::NORMAL;
+        case 't':
+            return LineKind::TEX_COORD;
+        default:
+            return LineKind::IGNORED;
+    }
+}
+
+// The three numbers after the keyword of a "v" or "vn" line; missing ones read as 0.
+inline Vector3 parseThreeFloats(std::string_view line) {
+    SpaceFields fields(line);
+    fields.next();
+    const float x = parseFloat(fields.next());
+    const float y = parseFloat(fields.next());
+    const float z = parseFloat(fields.next());
+    return {x, y, z};
+}
+
+inline void appendPosition(std::string_view line, std::vector<float>& positions) {
+    const Vector3 v = parseThreeFloats(line);
+    positions.insert(positions.end(), {v.x, v.y, v.z});
+}
+
+// Normalised by the reciprocal of the length; a zero vector becomes NaN, as the model's other
+// normalisations do.
+inline void appendNormal(std::string_view line, std::vector<float>& normals) {
+    const Vector3 n = parseThreeFloats(line);
+    const float inverseLength = 1.0f / std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+    normals.insert(normals.end(), {n.x * inverseLength, n.y * inverseLength, n.z * inverseLength});
+}
+
+// v is turned to 1 - v so that the first image row is at the top.
+inline void appendTexCoord(std::string_view line, std::vector<float>& texCoords) {
+    SpaceFields fields(line);
+    fields.next();
+    const float u = parseFloat(fields.next());
+    const float v = parseFloat(fields.next());
+    texCoords.insert(texCoords.end(), {u, 1.0f - v});
+}
+
+// What the first bytes of a file say about its encoding.
+enum class TextStart { PLAIN, UTF8_MARK, UTF16 };
+
+constexpr std::size_t UTF8_MARK_SIZE = 3;
+
+inline TextStart classifyTextStart(std::string_view head) {
+    if (head.substr(0, UTF8_MARK_SIZE) == "\xEF\xBB\xBF") {
+        return TextStart::UTF8_MARK;
+    }
+    if (head.substr(0, 2) == "\xFE\xFF" || head.substr(0, 2) == "\xFF\xFE") {
+        return TextStart::UTF16;
+    }
+    return TextStart::PLAIN;
+}
+
+// The corners of a face's triangles, three per triangle, as positions in its corner list. A
+// convex polygon is fanned around its first corner as (c0, c1, c2), (c2, c3, c0), (c3, c4, c0),
+// ..., each triangle starting where the fan has always started it, so that its normal keeps
+// its bits; any other polygon takes the triangles of ear clipping as they come. triangles is
+// scratch space.
+inline void orderFaceCorners(const Vector3* positions, std::uint32_t count,
+                             std::vector<std::uint32_t>& triangles,
+                             std::vector<std::uint32_t>& order) {
+    order.assign({0, 1, 2});
+    if (count <= 3) {
+        return;
+    }
+    triangles.clear();
+    triangulatePolygon(positions, count, triangles);
+    bool fan = true;
+    for (std::uint32_t t = 0; fan && 3 * t < triangles.size(); ++t) {
+        fan =
+            triangles[3 * t] == 0 && triangles[3 * t + 1] == t + 1 && triangles[3 * t + 2] == t + 2;
+    }
+    if (!fan) {
+        order = triangles;
+        return;
+    }
+    for (std::uint32_t i = 3; i < count; ++i) {
+        order.insert(order.end(), {i - 1, i, 0});
+    }
+}
+
+// The keywords of the statements that build groups and bind materials.
+inline bool isGroupOrMaterialKeyword(std::string_view keyword) {
+    return keyword == "g" || keyword == "mtllib" || keyword == "usemtl";
+}
+
+}  // namespace obj
