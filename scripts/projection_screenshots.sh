@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Makes the README's pictures of the projection's views: builds the viewer (Release, in build/),
+# runs it on its own virtual display (Xvfb) with assets/ as its working directory, drives it with
+# xdotool and saves the window with ImageMagick as docs/projection-*.png.
+#
+#   scripts/projection_screenshots.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/packages.sh
+require_packages "${BUILD_PACKAGES[@]}" xvfb xdotool imagemagick
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCAMVIEW_TESTS=OFF >/dev/null
+cmake --build build -j "$(nproc)" --target camview
+
+work=$(mktemp -d)
+server=""
+viewer=""
+cleanup() {
+    [ -n "$viewer" ] && kill "$viewer" 2>/dev/null
+    [ -n "$server" ] && kill "$server" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display and writes its number to descriptor 3 once it accepts clients;
+# -noreset keeps it accepting them while the clients below come and go.
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+server=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || {
+    echo "error: Xvfb did not start:" >&2
+    cat "$work/xvfb.log" >&2
+    exit 1
+}
+export DISPLAY=":$(head -n 1 "$work/display")"
+
+(cd assets && exec ../build/camview) >/dev/null &
+viewer=$!
+
+# The window's pixel (x, y) is the screen's (100 + x, 100 + y).
+window_shot() { import -window root -crop 1200x800+100+100 +repage "$1"; }
+
+# Waits until two screenshots a few frames apart agree, then keeps the second as $1.
+settled_shot() {
+    window_shot "$work/previous.png"
+    for _ in $(seq 50); do
+        sleep 0.2
+        window_shot "$1"
+        [ "$(compare -metric AE "$work/previous.png" "$1" null: 2>&1 || true)" = 0 ] && return 0
+        cp "$1" "$work/previous.png"
+    done
+}
+
+# The first frame has appeared once the inset's grey is there.
+for _ in $(seq 100); do
+    window_shot "$work/shot.png" 2>/dev/null || true
+    mean=$(convert "$work/shot.png" -crop 400x250+13+537 -format '%[fx:mean>0.05]' info: \
+        2>/dev/null || echo 0)
+    [ "$mean" = 1 ] && break
+    kill -0 "$viewer" 2>/dev/null || {
+        echo "error: the viewer ended before showing a frame" >&2
+        exit 1
+    }
+    sleep 0.2
+done
+
+# Keys reach the window under the pointer. Pointer at window (650, 470): the camera turns right
+# by 5 and looks down by 7 degrees.
+pose() { xdotool mousemove 750 570; }
+pose
+
+# The frustum of a 70 degree view, seen in the full window: "v" puts the observer there; the wheel
+# moves it back and a drag turns it behind the camera's left shoulder.
+xdotool key --delay 40 bracketleft bracketleft bracketleft bracketleft bracketleft bracketleft f v
+xdotool click 5 click 5 click 5 click 5
+xdotool mousedown 1 mousemove 650 570 mousemove 560 570 mouseup 1
+pose
+settled_shot docs/projection-frustum.png
+
+# Clip space in the full window: the cube the frustum becomes, the world warped inside it.
+xdotool key --delay 40 f n c
+pose
+settled_shot docs/projection-clip-space.png
+
+# Back to the inset; the orthographic main view with the matrices panel.
+xdotool key --delay 40 n v r o m
+pose
+settled_shot docs/projection-orthographic-matrices.png
+
+echo "Saved docs/projection-frustum.png, docs/projection-clip-space.png and" \
+    "docs/projection-orthographic-matrices.png"
