@@ -13,7 +13,7 @@ namespace {
 // An output buffer over a C file, written in large blocks.
 class BlockWriter {
   public:
-    explicit BlockWriter(std::FILE* file) : file(file) { buffer.reserve(CAPACITY + 256); }
+    explicit BlockWriter(std::FILE* output) : file(output) { buffer.reserve(CAPACITY + 256); }
     ~BlockWriter() { flush(); }
 
     void text(const char* s) {

@@ -9,6 +9,7 @@
 #include "app/clip_space_drawing.h"
 #include "app/frustum_drawing.h"
 #include "app/help_panel.h"
+#include "app/matrices_panel.h"
 #include "app/observer.h"
 #include "app/overlay.h"
 #include "app/scene.h"
@@ -104,6 +105,9 @@ void onDisplay() {
     // The overlay goes over both views, in window pixels.
     setView(window);
     drawHud();
+    if (viewSettings().matricesShown) {
+        drawMatricesPanel();
+    }
     drawHelpPanel();
     saveRequestedScreenshot();
     glutSwapBuffers();

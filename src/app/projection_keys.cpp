@@ -29,6 +29,10 @@ bool applyProjectionKey(unsigned char key) {
         case 'N':
             toggleSetting(&ViewSettings::clipSpaceShown);
             return true;
+        case 'm':
+        case 'M':
+            toggleSetting(&ViewSettings::matricesShown);
+            return true;
         case 'o':
         case 'O':
             switchProjectionKind();

@@ -3,6 +3,8 @@
 #include "app/scene.h"
 
 #include <cmath>
+#include <filesystem>
+#include <iostream>
 
 #include "app/camera.h"
 #include "app/edge_analysis.h"
@@ -17,6 +19,7 @@ constexpr float INSET_ASPECT = static_cast<float>(INSET_WIDTH) / static_cast<flo
 constexpr float NEAR_Z = 1;
 constexpr float FAR_Z = 1000;
 constexpr float HARD_EDGE_DEGREES = 70;
+constexpr const char* MODEL_FILE = "camera.obj";
 constexpr int INITIAL_WIDTH = 1200;
 constexpr int INITIAL_HEIGHT = 800;
 
@@ -44,6 +47,18 @@ namespace {
 
 float windowAspect() { return static_cast<float>(windowWidth) / static_cast<float>(windowHeight); }
 
+// Why the inset will show no camera model, on standard error: standard output carries the
+// summary and the edge counts alone.
+void reportUnreadModel() {
+    std::error_code ignored;
+    if (!std::filesystem::exists(MODEL_FILE, ignored)) {
+        std::cerr << "camview: there is no " << MODEL_FILE
+                  << " in the working folder, so the inset shows no camera model" << std::endl;
+        return;
+    }
+    std::cerr << "camview: " << cameraModel.getErrorMessage() << std::endl;
+}
+
 }  // namespace
 
 Matrix4 mainViewProjection() {
@@ -68,7 +83,9 @@ void setWindowSize(int width, int height) {
 void initScene() {
     setWindowSize(INITIAL_WIDTH, INITIAL_HEIGHT);
     resetPointer();
-    cameraModel.read("camera.obj");
+    if (!cameraModel.read(MODEL_FILE)) {
+        reportUnreadModel();
+    }
     cameraModel.printSummary();
     buildEdges();
     selectHardEdges(HARD_EDGE_DEGREES);

@@ -62,9 +62,13 @@ class InitSceneTest : public ::testing::Test {
         orbitObserver(40, 20);
         zoomObserverSteps(3);
         ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
         initScene();
+        errors = ::testing::internal::GetCapturedStderr();
         return ::testing::internal::GetCapturedStdout();
     }
+
+    std::string errors;  // what the last runInitScene wrote to standard error
 
     TempFolder folder;
     fs::path previous;
@@ -136,6 +140,32 @@ TEST_F(InitSceneTest, ReadsTheModelAndSelectsHardEdgesAtSeventyDegrees) {
     const std::string counts = "triangles: 12\nEdge Count: 18\nHard Edges Count: 12\n";
     ASSERT_GE(output.size(), counts.size()) << output;
     EXPECT_EQ(output.substr(output.size() - counts.size()), counts) << output;
+}
+
+TEST_F(InitSceneTest, AModelThatCannotBeReadSaysWhyOnStandardError) {
+    struct Row {
+        const char* name;
+        const char* model;  // nullptr: no camera.obj at all
+        const char* errors;
+    };
+    const Row rows[] = {
+        {"no camera.obj", nullptr,
+         "camview: there is no camera.obj in the working folder, so the inset shows no camera "
+         "model\n"},
+        {"bad face index", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 7\n",
+         "camview: Bad face index in camera.obj line 4: 7\n"},
+        {"a model that reads", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", ""},
+    };
+    for (const Row& row : rows) {
+        fs::remove(folder.path("camera.obj"));
+        if (row.model != nullptr) {
+            writeModel(row.model);
+        }
+        const std::string output = runInitScene();
+        EXPECT_EQ(errors, row.errors) << row.name;
+        // Standard output holds the summary and the counts alone, whatever the model.
+        EXPECT_EQ(output.rfind("===== ObjModel =====\n", 0), 0u) << row.name << ": " << output;
+    }
 }
 
 }  // namespace

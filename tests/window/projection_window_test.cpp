@@ -256,4 +256,21 @@ TEST_F(ProjectionWindowTest, ClipSpaceShowsTheFixedCubeAndTheWarpedWorld) {
         << "n again gives back the start-up frame";
 }
 
+TEST_F(ProjectionWindowTest, MatricesPanelShowsOnTheRightAndLeavesTheOverlay) {
+    // The panel's 19 lines of light text on a dark backing stand in the window's lower right.
+    const PixelRect lowerRight{CENTRE_X, CENTRE_Y, WIDTH - CENTRE_X, HEIGHT - CENTRE_Y};
+    const auto isPanelText = [](Rgb p) { return p.r >= 150 && p.g >= 160 && p.b >= 180; };
+    const auto isBacking = [](Rgb p) { return p.r <= 25 && p.g <= 25 && p.b >= 14 && p.b <= 40; };
+    EXPECT_EQ(startShot.count(lowerRight, isPanelText), 0) << "start-up";
+
+    const Screenshot panel = shotAfterKeys({"m"}, startShot, lowerRight);
+    EXPECT_GE(panel.count(lowerRight, isPanelText), 3000);
+    EXPECT_GE(panel.countSolid(lowerRight, isBacking, 2), 20000);
+    // Nothing of it in the left half, where the overlay is: those pixels stay as they were.
+    EXPECT_EQ(countDifferences(startShot, panel, {0, 0, CENTRE_X, HEIGHT}, 0), 0);
+
+    EXPECT_TRUE(restoredAfterKeys({"m"}, startShot, BELOW_POINTER_LINE))
+        << "m again gives back the start-up frame";
+}
+
 }  // namespace

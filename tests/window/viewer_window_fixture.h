@@ -75,8 +75,9 @@ class ViewerWindowTest : public ::testing::Test {
     std::string display() { return session.displayName(); }
 
     // Starts the viewer and waits for its first frame: the inset's grey is on the screen.
-    void startViewer(bool withModel) {
-        const std::string folder = session.makeRunFolder("run", withModel);
+    void startViewer(bool withModel) { startViewerIn(session.makeRunFolder("run", withModel)); }
+
+    void startViewerIn(const std::string& folder) {
         ASSERT_TRUE(session.startViewer(folder));
         ASSERT_TRUE(session.waitForScreen(
             [](const Screenshot& s) { return s.count(INSET, isInsetGrey) > area(INSET) / 2; },

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -423,6 +424,21 @@ TEST_F(WindowTest, RunWithoutCameraModelStillOpensTheWindow) {
     EXPECT_EQ(shot.countSolid(MODEL_BOX, isModelYellow, 2), 0);
     EXPECT_TRUE(session.viewer().running());
     EXPECT_NE(session.viewerOutput().find("Triangle Count: 0\n"), std::string::npos);
+    EXPECT_EQ(session.viewerErrors(),
+              "camview: there is no camera.obj in the working folder, so "
+              "the inset shows no camera model\n");
+}
+
+TEST_F(WindowTest, ModelWithABadFaceIndexSaysWhyAndOpensAnEmptyInset) {
+    const std::string folder = session.makeRunFolder("run", false);
+    std::ofstream(folder + "/camera.obj") << "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\nf 1 2 9\n";
+    startViewerIn(folder);
+    const Screenshot shot = settledShot();
+    EXPECT_EQ(session.viewerErrors(), "camview: Bad face index in camera.obj line 5: 9\n");
+    EXPECT_LE(shot.count(MODEL_BOX, isModelYellow), 150);
+    EXPECT_EQ(shot.countSolid(MODEL_BOX, isModelYellow, 2), 0);
+    EXPECT_NE(session.viewerOutput().find("Triangle Count: 0\n"), std::string::npos);
+    EXPECT_TRUE(session.viewer().running());
 }
 
 }  // namespace

@@ -81,9 +81,10 @@ class KeyClasses {
 class RebuiltVertices {
   public:
     // vertexCount is the number of vertices that will be appended.
-    RebuiltVertices(const std::vector<float>& oldVertices, const std::vector<float>& oldTexCoords,
-                    bool withTexCoords, size_t vertexCount)
-        : oldVertices(oldVertices), oldTexCoords(oldTexCoords), withTexCoords(withTexCoords) {
+    RebuiltVertices(const std::vector<float>& modelVertices,
+                    const std::vector<float>& modelTexCoords, bool keepTexCoords,
+                    size_t vertexCount)
+        : oldVertices(modelVertices), oldTexCoords(modelTexCoords), withTexCoords(keepTexCoords) {
         vertices.reserve(3 * vertexCount);
         normals.reserve(3 * vertexCount);
         if (withTexCoords) {

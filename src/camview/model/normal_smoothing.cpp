@@ -48,9 +48,9 @@ enum class Role {
 
 class NormalSmoothing {
   public:
-    NormalSmoothing(const std::vector<float>& vertices, const std::vector<Vector3>& faceNormals,
-                    float angleDegrees)
-        : faceNormals(faceNormals), cosLimit(std::cos(angleDegrees * CREASE_DEG_TO_RAD)) {
+    NormalSmoothing(const std::vector<float>& vertices,
+                    const std::vector<Vector3>& modelFaceNormals, float angleDegrees)
+        : faceNormals(modelFaceNormals), cosLimit(std::cos(angleDegrees * CREASE_DEG_TO_RAD)) {
         classifyPositions(vertices);
     }
 

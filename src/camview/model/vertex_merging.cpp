@@ -16,15 +16,15 @@ using CornerKey = FloatKey<8>;
 
 class VertexMerging {
   public:
-    VertexMerging(const std::vector<float>& vertices, const std::vector<float>& normals,
-                  const std::vector<float>& texCoords, const std::vector<Vector3>& faceNormals,
-                  bool withTexCoords)
-        : vertices(vertices),
-          normals(normals),
-          texCoords(texCoords),
-          faceNormals(faceNormals),
-          withTexCoords(withTexCoords),
-          classes(vertices.size() / 3) {
+    VertexMerging(const std::vector<float>& modelVertices, const std::vector<float>& modelNormals,
+                  const std::vector<float>& modelTexCoords,
+                  const std::vector<Vector3>& modelFaceNormals, bool keepTexCoords)
+        : vertices(modelVertices),
+          normals(modelNormals),
+          texCoords(modelTexCoords),
+          faceNormals(modelFaceNormals),
+          withTexCoords(keepTexCoords),
+          classes(modelVertices.size() / 3) {
         classifyVertices();
     }
 

@@ -1,0 +1,91 @@
+// Text of the matrices panel. Matrices are shown as on paper, row by row, although they are stored
+// column by column (element at row r, column c is m[4c + r]); the first line says so.
+#include "app/matrices_panel_text.h"
+
+#include <cstdio>
+
+#include "app/camera.h"
+#include "app/projection.h"
+#include "app/quaternion.h"
+#include "app/scene.h"
+#include "app/view_settings.h"
+
+namespace {
+
+// Each matrix takes a title line and its four rows.
+constexpr int MATRIX_LINES = 5;
+constexpr int FIRST_MATRIX_LINE = 1;
+constexpr int PARAMETER_LINE = FIRST_MATRIX_LINE + 3 * MATRIX_LINES;
+
+struct ShownMatrix {
+    const char* title;
+    Matrix4 matrix;
+};
+
+ShownMatrix shownMatrix(int index) {
+    switch (index) {
+        case 0:
+            return {"View matrix (world to eye)", viewMatrix};
+        case 1:
+            return {"Projection matrix (eye to clip)", mainViewProjection()};
+        default:
+            return {"Camera pose (camera to world)", cameraMatrix};
+    }
+}
+
+const char* formatMatrixLine(int line, char* buffer, std::size_t capacity) {
+    const ShownMatrix shown = shownMatrix(line / MATRIX_LINES);
+    const int row = line % MATRIX_LINES - 1;
+    if (row < 0) {
+        std::snprintf(buffer, capacity, "%s", shown.title);
+        return buffer;
+    }
+    const Matrix4& m = shown.matrix;
+    std::snprintf(buffer, capacity, "  %10.4f %10.4f %10.4f %10.4f", static_cast<double>(m[row]),
+                  static_cast<double>(m[4 + row]), static_cast<double>(m[8 + row]),
+                  static_cast<double>(m[12 + row]));
+    return buffer;
+}
+
+const char* formatProjectionLine(char* buffer, std::size_t capacity) {
+    const Matrix4 projection = mainViewProjection();
+    const ProjectionSettings& settings = viewSettings().projection;
+    // The aspect as the matrix holds it: width over height of the view it is drawn into.
+    const float aspect = projection[5] / projection[0];
+    std::snprintf(buffer, capacity, "%s fovY %.1f aspect %.3f near %.3g far %.0f",
+                  settings.orthographic ? "Orthographic" : "Perspective",
+                  static_cast<double>(settings.fovYDegrees), static_cast<double>(aspect),
+                  static_cast<double>(nearDistance(projection)),
+                  static_cast<double>(farDistance(projection)));
+    return buffer;
+}
+
+const char* formatQuaternionLine(char* buffer, std::size_t capacity) {
+    const Quaternion q = quaternionFromRotation(viewMatrix);
+    std::snprintf(buffer, capacity, "View rotation q (w x y z) %.4f %.4f %.4f %.4f",
+                  static_cast<double>(q.w), static_cast<double>(q.x), static_cast<double>(q.y),
+                  static_cast<double>(q.z));
+    return buffer;
+}
+
+}  // namespace
+
+const char* formatMatricesPanelLine(int line, char* buffer, std::size_t capacity) {
+    if (line == 0) {
+        std::snprintf(buffer, capacity, "Rows as on paper; stored column-major, m[4c+r]");
+        return buffer;
+    }
+    if (line < PARAMETER_LINE) {
+        return formatMatrixLine(line - FIRST_MATRIX_LINE, buffer, capacity);
+    }
+    if (line == PARAMETER_LINE) {
+        return formatProjectionLine(buffer, capacity);
+    }
+    if (line == PARAMETER_LINE + 1) {
+        return formatQuaternionLine(buffer, capacity);
+    }
+    std::snprintf(buffer, capacity, "Pitch %.3f  Yaw %.3f  Roll %.3f (degrees)",
+                  static_cast<double>(cameraPitch), static_cast<double>(cameraYaw),
+                  static_cast<double>(cameraRoll));
+    return buffer;
+}
