@@ -19,6 +19,10 @@ constexpr float VIEW_RAY_LENGTH = 50;
 constexpr float HIT_POINT_SIZE = 6;
 constexpr float TIP_POINT_SIZE = 6;
 constexpr float AXIS_LINE_WIDTH = 3;
+// Depth offset of the model's surface behind its hard edges: by its slope and by the smallest
+// resolvable depth step, once each.
+constexpr float POLYGON_OFFSET_FACTOR = 1;
+constexpr float POLYGON_OFFSET_UNITS = 1;
 // Interleaved strides, in bytes, that carry a normal three floats after each position.
 constexpr int STRIDE_WITH_NORMALS = 24;
 constexpr int STRIDE_WITH_NORMALS_AND_TEXCOORDS = 32;
@@ -54,9 +58,13 @@ void drawViewRay() {
     glPointSize(HIT_POINT_SIZE);
     // A line of sight parallel to the plane has no hit point: its coordinates are not numbers.
     if (isFinite(hit)) {
+        // The point lies in the grid's plane, where the grid lines' depths equal or undercut
+        // its own: drawn without the depth comparison, its square shows whole.
+        glDepthFunc(GL_ALWAYS);
         glBegin(GL_POINTS);
         vertex(hit);
         glEnd();
+        glDepthFunc(GL_LEQUAL);
     }
     glEnable(GL_LIGHTING);
 }
@@ -80,6 +88,14 @@ void drawCameraModel() {
     // A model without vertices has nothing the indices could name.
     const int groupCount = vertices != nullptr ? cameraModel.getGroupCount() : 0;
 
+    // The surface lies a little deeper than its geometry, in every render mode, so that the
+    // hard edges drawn next on the same lines win the depth test over it while the model's
+    // nearer parts still hide the edges behind them.
+    glPolygonOffset(POLYGON_OFFSET_FACTOR, POLYGON_OFFSET_UNITS);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_POLYGON_OFFSET_LINE);
+    glEnable(GL_POLYGON_OFFSET_POINT);
+
     // Back faces first, lit from both sides, then the front faces over them.
     glCullFace(GL_FRONT);
     glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
@@ -87,6 +103,10 @@ void drawCameraModel() {
     glCullFace(GL_BACK);
     glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 0);
     drawGroups(groupCount);
+
+    glDisable(GL_POLYGON_OFFSET_POINT);
+    glDisable(GL_POLYGON_OFFSET_LINE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
 
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);

@@ -31,6 +31,9 @@ void drawText(const char* text, int x, int y, const float* colour, void* font) {
 }
 
 void drawHud() {
+    // Over everything the views drew, whatever their depths.
+    glPushAttrib(GL_ENABLE_BIT);
+    glDisable(GL_DEPTH_TEST);
     glPushMatrix();
     glLoadIdentity();
     glMatrixMode(GL_PROJECTION);
@@ -47,4 +50,5 @@ void drawHud() {
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
+    glPopAttrib();
 }
