@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -92,7 +93,14 @@ class ProjectionWindowTest : public ::testing::Test {
         ASSERT_EQ(runCommand({"xdotool", "mousemove", "20", "20"}, session.displayName()), 0)
             << "xdotool did not run";
         const std::string folder = session.makeRunFolder("run", true);
-        ASSERT_TRUE(session.startViewer(folder));
+        // The viewer, and only it, counts its allocations and frames into the run folder.
+        reportPath = folder + "/allocations.txt";
+        setenv("LD_PRELOAD", FRAME_ALLOCATION_COUNTER, 1);
+        setenv("CAMVIEW_ALLOCATION_REPORT", reportPath.c_str(), 1);
+        const bool started = session.startViewer(folder);
+        unsetenv("LD_PRELOAD");
+        unsetenv("CAMVIEW_ALLOCATION_REPORT");
+        ASSERT_TRUE(started);
         ASSERT_TRUE(session.waitForScreen(
             [](const Screenshot& s) { return s.count(INSET, isInsetGrey) > area(INSET) / 2; },
             startShot))
@@ -151,6 +159,29 @@ class ProjectionWindowTest : public ::testing::Test {
             shot);
     }
 
+    // The viewer's finished frames and heap allocations so far, as its counter last wrote them.
+    bool readCounts(unsigned long long& frames, unsigned long long& allocations) {
+        std::istringstream in(readFile(reportPath));
+        return static_cast<bool>(in >> frames >> allocations);
+    }
+
+    // The allocations of at least `frames` frames drawn one after the other, counted from the
+    // end of the frame in progress: waits for them, up to a minute.
+    unsigned long long allocationsOverFrames(unsigned long long frames) {
+        unsigned long long firstFrame = 0;
+        unsigned long long first = 0;
+        EXPECT_TRUE(readCounts(firstFrame, first)) << "no allocation report";
+        unsigned long long frame = firstFrame;
+        unsigned long long last = first;
+        for (int attempt = 0; attempt < 600 && frame < firstFrame + frames; ++attempt) {
+            sleepMs(100);
+            readCounts(frame, last);
+        }
+        EXPECT_GE(frame, firstFrame + frames) << "the viewer stopped drawing";
+        return last - first;
+    }
+
+    std::string reportPath;
     WindowSession session;
     // The start-up frame before the pointer reached the window, and the frame with the pointer
     // at the centre: the same view, but the overlay shows the yaw as -0.000 (the negated zero
@@ -271,6 +302,17 @@ TEST_F(ProjectionWindowTest, MatricesPanelShowsOnTheRightAndLeavesTheOverlay) {
 
     EXPECT_TRUE(restoredAfterKeys({"m"}, startShot, BELOW_POINTER_LINE))
         << "m again gives back the start-up frame";
+}
+
+TEST_F(ProjectionWindowTest, FramesWithEveryProjectionViewDoNotAllocate) {
+    EXPECT_EQ(allocationsOverFrames(10), 0u) << "start-up views";
+    // Frustum with its picture, matrices panel and the orthographic projection.
+    shotAfterKeys({"f", "m", "o"}, startShot, BELOW_POINTER_LINE);
+    EXPECT_EQ(allocationsOverFrames(30), 0u) << "frustum, matrices panel, orthographic";
+    // Clip space in the inset, the panel still on, perspective again.
+    const Screenshot frustum = settledShot();
+    shotAfterKeys({"n", "o"}, frustum, INSET);
+    EXPECT_EQ(allocationsOverFrames(30), 0u) << "clip space, matrices panel, perspective";
 }
 
 }  // namespace
