@@ -99,6 +99,7 @@ ProgramRun runProgram(const std::vector<std::string>& arguments, const std::stri
             _exit(127);
         }
         std::vector<char*> argv;
+        argv.reserve(arguments.size() + 1);
         for (const std::string& argument : arguments) {
             argv.push_back(const_cast<char*>(argument.c_str()));
         }

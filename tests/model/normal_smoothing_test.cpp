@@ -179,7 +179,7 @@ TEST(NormalSmoothingTest, CosineLimitUsesItsOwnDegreeFactor) {
     // by many steps. Find the angles at which the factor 0.0174532887 and the float nearest to
     // pi/180 disagree: there the faces must stay apart.
     ObjModel probe = readModel(fanAroundOrigin({0.0, 120.0}));
-    const std::vector<Vector3> faces = probe.getFaceNormals();
+    const std::vector<Vector3>& faces = probe.getFaceNormals();
     const double dot = static_cast<double>(faces[0].x) * faces[1].x +
                        static_cast<double>(faces[0].y) * faces[1].y +
                        static_cast<double>(faces[0].z) * faces[1].z;
@@ -418,9 +418,6 @@ TEST(NormalSmoothingTest, ModelsWithShortNormalOrTexCoordArraysStayInBounds) {
     }
 }
 
-// A direct transcription of both operations, comparing every pair of corners, for checking
-// the map-based implementation on random meshes. Positions are equal when every coordinate
-// compares equal.
 struct CornerMesh {
     std::vector<float> vertices;
     std::vector<float> normals;
@@ -428,84 +425,130 @@ struct CornerMesh {
     std::vector<unsigned int> indices;
 };
 
-CornerMesh referenceRebuild(const ObjModel& model, bool smooth, float angleDegrees) {
+// Two transcriptions of both operations for checking the hash-based implementation on random
+// meshes: one comparing every pair of corners, and the map-based algorithm it replaced. Both
+// expand the mesh into one record per corner and decide each corner's representative, the corner
+// whose vertex it will share.
+struct ExpandedCorners {
+    std::vector<Vector3> positions;
+    std::vector<Vector3> normals;
+    std::vector<Vector2> texCoords;  // empty unless every corner has one
+    std::vector<size_t> representatives;
+};
+
+// Each corner's position, its vertex's normal (its face's when the vertex has none, or when
+// smoothing) and its vertex's texture coordinate.
+ExpandedCorners expandCorners(const ObjModel& model, bool smooth) {
     const std::vector<unsigned int> indices = allIndices(model);
     const std::vector<Vector3>& faces = model.getFaceNormals();
-    const size_t n = indices.size();
-    const bool withTexCoords = model.getTexCoordCount() == model.getVertexCount();
-    std::vector<Vector3> position(n);
-    std::vector<Vector3> normal(n);
-    std::vector<Vector2> texCoord(n);
-    for (size_t c = 0; c < n; ++c) {
-        position[c] = vertexAt(model, indices[c]);
-        normal[c] = smooth ? faces[c / 3] : normalAt(model, indices[c]);
-        if (withTexCoords) {
-            texCoord[c] = {model.getTexCoords()[2 * indices[c]],
-                           model.getTexCoords()[2 * indices[c] + 1]};
+    const size_t normalCount = static_cast<size_t>(model.getNormalCount());
+    const size_t texCoordCount = static_cast<size_t>(model.getTexCoordCount());
+    ExpandedCorners corners;
+    for (size_t c = 0; c < indices.size(); ++c) {
+        const unsigned int k = indices[c];
+        corners.positions.push_back(vertexAt(model, k));
+        corners.normals.push_back(!smooth && k < normalCount ? normalAt(model, k) : faces[c / 3]);
+        if (k < texCoordCount) {
+            corners.texCoords.emplace_back(model.getTexCoords()[2 * k],
+                                           model.getTexCoords()[2 * k + 1]);
+        }
+        corners.representatives.push_back(c);
+    }
+    if (corners.texCoords.size() != indices.size()) {
+        corners.texCoords.clear();
+    }
+    return corners;
+}
+
+// The corners at one position, in ascending order, compared with the first only: the others
+// whose faces meet its face within the limit share its vertex and its normalised sum of faces.
+void smoothPosition(const std::vector<size_t>& group, const std::vector<Vector3>& faces,
+                    float cosLimit, ExpandedCorners& corners) {
+    const size_t f = group.front();
+    const Vector3& first = faces[f / 3];
+    std::vector<Vector3> merged{first};
+    for (size_t i = 1; i < group.size(); ++i) {
+        const Vector3& normal = faces[group[i] / 3];
+        const double dot = static_cast<double>(first.x) * normal.x +
+                           static_cast<double>(first.y) * normal.y +
+                           static_cast<double>(first.z) * normal.z;
+        if (dot > cosLimit) {
+            corners.representatives[group[i]] = f;
+            merged.push_back(normal);
         }
     }
-    std::vector<size_t> remap(n);
-    for (size_t c = 0; c < n; ++c) {
-        remap[c] = c;
-    }
-    const float cosLimit = std::cos(angleDegrees * 0.0174532887f);
-    for (size_t f = 0; f < n; ++f) {
-        bool first = true;
-        for (size_t e = 0; e < f; ++e) {
-            first = first && !(position[e] == position[f]);
+    corners.normals[f] = smoothedNormal(merged);
+}
+
+// The corners at one position compared pair by pair: a corner not yet mapped joins the first
+// earlier corner with the same normal and texture coordinate.
+void mergePositionPairwise(const std::vector<size_t>& group, ExpandedCorners& corners) {
+    const bool withTexCoords = !corners.texCoords.empty();
+    for (size_t p = 0; p < group.size(); ++p) {
+        for (size_t w = p + 1; w < group.size(); ++w) {
+            const size_t u = group[p];
+            const size_t v = group[w];
+            if (corners.normals[v] == corners.normals[u] &&
+                (!withTexCoords || corners.texCoords[v] == corners.texCoords[u]) &&
+                corners.representatives[v] == v) {
+                corners.representatives[v] = u;
+            }
         }
-        if (!first) {
+    }
+}
+
+// New vertices in the order of their representatives, which come before the corners they
+// stand for.
+CornerMesh rebuildFromCorners(const ExpandedCorners& corners) {
+    const bool withTexCoords = !corners.texCoords.empty();
+    CornerMesh mesh;
+    std::vector<unsigned int> vertexOf(corners.positions.size());
+    for (size_t c = 0; c < corners.positions.size(); ++c) {
+        if (corners.representatives[c] != c) {
+            vertexOf[c] = vertexOf[corners.representatives[c]];
+            mesh.indices.push_back(vertexOf[c]);
             continue;
         }
-        std::vector<size_t> group;
-        for (size_t m = f; m < n; ++m) {
-            if (m == f || position[m] == position[f]) {
+        const Vector3& p = corners.positions[c];
+        const Vector3& n = corners.normals[c];
+        mesh.vertices.insert(mesh.vertices.end(), {p.x, p.y, p.z});
+        mesh.normals.insert(mesh.normals.end(), {n.x, n.y, n.z});
+        if (withTexCoords) {
+            mesh.texCoords.insert(mesh.texCoords.end(),
+                                  {corners.texCoords[c].x, corners.texCoords[c].y});
+        }
+        vertexOf[c] = static_cast<unsigned int>(mesh.vertices.size() / 3 - 1);
+        mesh.indices.push_back(vertexOf[c]);
+    }
+    return mesh;
+}
+
+const float DEGREE_FACTOR = 0.0174532887f;
+
+// Positions are equal when every coordinate compares equal; each corner's group is found by
+// comparing it with every other corner.
+CornerMesh referenceRebuild(const ObjModel& model, bool smooth, float angleDegrees) {
+    ExpandedCorners corners = expandCorners(model, smooth);
+    const std::vector<Vector3>& positions = corners.positions;
+    const float cosLimit = std::cos(angleDegrees * DEGREE_FACTOR);
+    for (size_t f = 0; f < positions.size(); ++f) {
+        if (std::find(positions.begin(), positions.begin() + static_cast<std::ptrdiff_t>(f),
+                      positions[f]) != positions.begin() + static_cast<std::ptrdiff_t>(f)) {
+            continue;
+        }
+        std::vector<size_t> group{f};
+        for (size_t m = f + 1; m < positions.size(); ++m) {
+            if (positions[m] == positions[f]) {
                 group.push_back(m);
             }
         }
         if (smooth) {
-            Vector3 sum = faces[f / 3];
-            for (size_t i = 1; i < group.size(); ++i) {
-                const Vector3& a = faces[f / 3];
-                const Vector3& b = faces[group[i] / 3];
-                const double dot = static_cast<double>(a.x) * b.x + static_cast<double>(a.y) * b.y +
-                                   static_cast<double>(a.z) * b.z;
-                if (dot > cosLimit) {
-                    remap[group[i]] = f;
-                    sum += b;
-                }
-            }
-            normal[f] = smoothedNormal({sum});
-            continue;
-        }
-        for (size_t p = 0; p < group.size(); ++p) {
-            for (size_t w = p + 1; w < group.size(); ++w) {
-                const size_t u = group[p];
-                const size_t v = group[w];
-                if (normal[v] == normal[u] && (!withTexCoords || texCoord[v] == texCoord[u]) &&
-                    remap[v] == v) {
-                    remap[v] = u;
-                }
-            }
-        }
-    }
-    CornerMesh mesh;
-    std::vector<unsigned int> vertexOf(n);
-    for (size_t c = 0; c < n; ++c) {
-        if (remap[c] == c) {
-            mesh.vertices.insert(mesh.vertices.end(),
-                                 {position[c].x, position[c].y, position[c].z});
-            mesh.normals.insert(mesh.normals.end(), {normal[c].x, normal[c].y, normal[c].z});
-            if (withTexCoords) {
-                mesh.texCoords.insert(mesh.texCoords.end(), {texCoord[c].x, texCoord[c].y});
-            }
-            vertexOf[c] = static_cast<unsigned int>(mesh.vertices.size() / 3 - 1);
+            smoothPosition(group, model.getFaceNormals(), cosLimit, corners);
         } else {
-            vertexOf[c] = vertexOf[remap[c]];
+            mergePositionPairwise(group, corners);
         }
-        mesh.indices.push_back(vertexOf[c]);
     }
-    return mesh;
+    return rebuildFromCorners(corners);
 }
 
 // Equal floats by bits, except that any NaN equals any NaN.
@@ -520,6 +563,19 @@ bool sameFloats(const std::vector<float>& a, const float* b, size_t count) {
         }
     }
     return true;
+}
+
+void expectSameMesh(const CornerMesh& expected, const ObjModel& model, const std::string& row) {
+    EXPECT_EQ(allIndices(model), expected.indices) << row;
+    EXPECT_TRUE(sameFloats(expected.vertices, model.getVertices(),
+                           3 * static_cast<size_t>(model.getVertexCount())))
+        << row;
+    EXPECT_TRUE(sameFloats(expected.normals, model.getNormals(),
+                           3 * static_cast<size_t>(model.getNormalCount())))
+        << row;
+    EXPECT_TRUE(sameFloats(expected.texCoords, model.getTexCoords(),
+                           2 * static_cast<size_t>(model.getTexCoordCount())))
+        << row;
 }
 
 // A random mesh whose coordinates come from a few values, -0 and NaN among them, so that many
@@ -561,22 +617,12 @@ TEST(NormalSmoothingTest, MatchesThePairwiseAlgorithmOnRandomMeshes) {
         } else {
             model.mergeIdenticalVertices();
         }
-        EXPECT_EQ(allIndices(model), expected.indices) << obj;
-        EXPECT_TRUE(sameFloats(expected.vertices, model.getVertices(),
-                               3 * static_cast<size_t>(model.getVertexCount())))
-            << obj;
-        EXPECT_TRUE(sameFloats(expected.normals, model.getNormals(),
-                               3 * static_cast<size_t>(model.getNormalCount())))
-            << obj;
-        EXPECT_TRUE(sameFloats(expected.texCoords, model.getTexCoords(),
-                               2 * static_cast<size_t>(model.getTexCoordCount())))
-            << obj;
+        expectSameMesh(expected, model, obj);
     }
 }
 
-// A transcription of the implementation the hash-based one replaced: a working set of per-corner
-// arrays, an ordered multimap from corner position to corner number and an ordered map from
-// corner to representative. The hash-based implementation must give its results bit for bit.
+// The ordering of the map-based algorithm's multimap: x, then y, then z, with NaN after every
+// number and all NaNs equivalent.
 struct MapPositionLess {
     static bool coordinateLess(float a, float b) {
         if (std::isnan(a)) {
@@ -606,104 +652,50 @@ struct MapPositionLess {
 
 bool hasNaN(const Vector3& v) { return std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z); }
 
+// The map-based merge of one position: its corners sorted by normal and texture coordinate, then
+// by corner number, each run of equal ones mapped to its first; corners with a NaN keep their
+// own vertex.
+void mergePositionSorted(const std::vector<size_t>& group, ExpandedCorners& corners) {
+    const bool withTexCoords = !corners.texCoords.empty();
+    std::vector<std::pair<std::array<float, 5>, size_t>> candidates;
+    for (size_t c : group) {
+        const Vector3& n = corners.normals[c];
+        const Vector2 t = withTexCoords ? corners.texCoords[c] : Vector2(0, 0);
+        if (!hasNaN(n) && !std::isnan(t.x) && !std::isnan(t.y)) {
+            candidates.push_back({{n.x, n.y, n.z, t.x, t.y}, c});
+        }
+    }
+    std::sort(candidates.begin(), candidates.end());
+    for (size_t i = 1; i < candidates.size(); ++i) {
+        if (candidates[i].first == candidates[i - 1].first) {
+            corners.representatives[candidates[i].second] =
+                corners.representatives[candidates[i - 1].second];
+        }
+    }
+}
+
+// The algorithm the hash-based implementation replaced: corner positions in an ordered
+// multimap, walked in map order, the corners of each run of equal positions handled together.
 CornerMesh mapTranscription(const ObjModel& model, bool smooth, float angleDegrees) {
-    const std::vector<unsigned int> indices = allIndices(model);
-    const std::vector<Vector3>& faceNormals = model.getFaceNormals();
-    const size_t normalFloats = 3 * static_cast<size_t>(model.getNormalCount());
-    const size_t texCoordFloats = 2 * static_cast<size_t>(model.getTexCoordCount());
-    // Expand the corners.
-    std::vector<Vector3> cornerVertices;
-    std::vector<Vector3> cornerNormals;
-    std::vector<Vector2> cornerTexCoords;
-    std::multimap<Vector3, int, MapPositionLess> cornerMap;
-    for (size_t corner = 0; corner < indices.size(); ++corner) {
-        const size_t k = indices[corner];
-        cornerVertices.push_back(vertexAt(model, indices[corner]));
-        cornerMap.emplace(cornerVertices.back(), static_cast<int>(corner));
-        cornerNormals.push_back(3 * k + 2 < normalFloats ? normalAt(model, indices[corner])
-                                                         : faceNormals[corner / 3]);
-        if (2 * k + 1 < texCoordFloats) {
-            cornerTexCoords.emplace_back(model.getTexCoords()[2 * k],
-                                         model.getTexCoords()[2 * k + 1]);
-        }
+    ExpandedCorners corners = expandCorners(model, smooth);
+    std::multimap<Vector3, size_t, MapPositionLess> cornerMap;
+    for (size_t c = 0; c < corners.positions.size(); ++c) {
+        cornerMap.emplace(corners.positions[c], c);
     }
-    if (cornerTexCoords.size() != indices.size()) {
-        cornerTexCoords.clear();
-    }
-    if (smooth) {
-        for (size_t corner = 0; corner < indices.size(); ++corner) {
-            cornerNormals[corner] = faceNormals[corner / 3];
-        }
-    }
-    const bool withTexCoords = !indices.empty() && cornerTexCoords.size() == indices.size();
-    std::map<unsigned int, int> vertexRemap;
-    for (size_t corner = 0; corner < indices.size(); ++corner) {
-        vertexRemap[static_cast<unsigned int>(corner)] = static_cast<int>(corner);
-    }
-    // Walk the positions in map order.
-    const float cosLimit = std::cos(angleDegrees * 0.0174532887f);
+    const float cosLimit = std::cos(angleDegrees * DEGREE_FACTOR);
     for (auto entry = cornerMap.begin(); entry != cornerMap.end();) {
         const Vector3 position = entry->first;
-        std::vector<int> corners{entry->second};
+        std::vector<size_t> group{entry->second};
         for (++entry; entry != cornerMap.end() && entry->first == position; ++entry) {
-            corners.push_back(entry->second);
+            group.push_back(entry->second);
         }
         if (smooth) {
-            const int f = corners.front();
-            const Vector3& first = faceNormals[static_cast<size_t>(f) / 3];
-            std::vector<Vector3> merged{first};
-            for (size_t i = 1; i < corners.size(); ++i) {
-                const Vector3& normal = faceNormals[static_cast<size_t>(corners[i]) / 3];
-                if (static_cast<double>(first.x) * normal.x +
-                        static_cast<double>(first.y) * normal.y +
-                        static_cast<double>(first.z) * normal.z >
-                    cosLimit) {
-                    vertexRemap[static_cast<unsigned int>(corners[i])] = f;
-                    merged.push_back(normal);
-                }
-            }
-            cornerNormals[static_cast<size_t>(f)] = smoothedNormal(merged);
-            continue;
-        }
-        std::vector<std::pair<std::array<float, 5>, int>> candidates;
-        for (int corner : corners) {
-            const size_t c = static_cast<size_t>(corner);
-            const Vector2 texCoord = withTexCoords ? cornerTexCoords[c] : Vector2(0, 0);
-            if (hasNaN(cornerNormals[c]) || std::isnan(texCoord.x) || std::isnan(texCoord.y)) {
-                continue;
-            }
-            const Vector3& n = cornerNormals[c];
-            candidates.push_back({{n.x, n.y, n.z, texCoord.x, texCoord.y}, corner});
-        }
-        std::sort(candidates.begin(), candidates.end());
-        for (size_t i = 1; i < candidates.size(); ++i) {
-            if (candidates[i].first == candidates[i - 1].first) {
-                vertexRemap[static_cast<unsigned int>(candidates[i].second)] =
-                    vertexRemap[static_cast<unsigned int>(candidates[i - 1].second)];
-            }
+            smoothPosition(group, model.getFaceNormals(), cosLimit, corners);
+        } else {
+            mergePositionSorted(group, corners);
         }
     }
-    CornerMesh mesh;
-    std::map<int, unsigned int> vertexOf;
-    for (size_t corner = 0; corner < indices.size(); ++corner) {
-        const int representative = vertexRemap[static_cast<unsigned int>(corner)];
-        if (representative != static_cast<int>(corner)) {
-            mesh.indices.push_back(vertexOf[representative]);
-            continue;
-        }
-        const Vector3& p = cornerVertices[corner];
-        const Vector3& n = cornerNormals[corner];
-        mesh.vertices.insert(mesh.vertices.end(), {p.x, p.y, p.z});
-        mesh.normals.insert(mesh.normals.end(), {n.x, n.y, n.z});
-        if (withTexCoords) {
-            mesh.texCoords.insert(mesh.texCoords.end(),
-                                  {cornerTexCoords[corner].x, cornerTexCoords[corner].y});
-        }
-        vertexOf[static_cast<int>(corner)] =
-            static_cast<unsigned int>(mesh.vertices.size() / 3 - 1);
-        mesh.indices.push_back(vertexOf[static_cast<int>(corner)]);
-    }
-    return mesh;
+    return rebuildFromCorners(corners);
 }
 
 // How the random meshes of one row are made.
@@ -713,6 +705,28 @@ struct RandomMeshShape {
     size_t maxTriangles;  // "f" lines: 1 to this many
     bool mixedForms;      // corners of every form: "v", "v/t", "v//n", "v/t/n" and four parts
 };
+
+// One face corner of the form numbered `form`: 0 "v", 1 "v/t", 2 "v//n", 3 "v/t/n", and 4 four
+// parts, of which the reader keeps the position alone, so that the normals and texture
+// coordinates fall out of step with the vertices.
+std::string faceCorner(size_t form, size_t v, size_t t, size_t n) {
+    std::string text = " " + std::to_string(v);
+    if (form == 1 || form >= 3) {
+        text += "/";
+        text += std::to_string(t);
+    }
+    if (form == 2) {
+        text += "/";
+    }
+    if (form >= 2) {
+        text += "/";
+        text += std::to_string(n);
+    }
+    if (form == 4) {
+        text += "/1";
+    }
+    return text;
+}
 
 // Coordinates, normals and texture coordinates from a few values, -0 and NaN among them, so
 // that many corners share them exactly or equal them only as numbers.
@@ -724,36 +738,20 @@ std::string randomShapedMesh(std::mt19937& random, const RandomMeshShape& shape)
     std::string text;
     const size_t positions = 2 + pick(shape.maxPositions - 1);
     for (size_t i = 0; i < positions; ++i) {
-        text += std::string("v ") + coordinates[pick(7)] + " " + coordinates[pick(7)] + " " +
-                coordinates[pick(7)] + "\n";
+        text += "v";
+        for (int axis = 0; axis < 3; ++axis) {
+            text += " ";
+            text += coordinates[pick(7)];
+        }
+        text += "\n";
     }
     text += "vn 0 0 1\nvn -0 0 1\nvn 0 0.8 0.6\nvn nan 0 1\nvt 0 0\nvt -0 0\nvt 1 0\nvt nan 0\n";
     const size_t triangles = 1 + pick(shape.maxTriangles);
     for (size_t t = 0; t < triangles; ++t) {
         text += "f";
         for (int corner = 0; corner < 3; ++corner) {
-            const std::string v = std::to_string(1 + pick(positions));
-            const std::string vt = std::to_string(1 + pick(4));
-            const std::string vn = std::to_string(1 + pick(4));
-            switch (shape.mixedForms ? pick(5) : 3) {
-                case 0:
-                    text += " " + v;
-                    break;
-                case 1:
-                    text += " " + v + "/" + vt;
-                    break;
-                case 2:
-                    text += " " + v + "//" + vn;
-                    break;
-                case 3:
-                    text += " " + v + "/" + vt + "/" + vn;
-                    break;
-                default:
-                    // Four parts: the reader makes a vertex with a position alone, so that the
-                    // normals and texture coordinates fall out of step with the vertices.
-                    text += " " + v + "/" + vt + "/" + vn + "/1";
-                    break;
-            }
+            text += faceCorner(shape.mixedForms ? pick(5) : 3, 1 + pick(positions), 1 + pick(4),
+                               1 + pick(4));
         }
         text += "\n";
     }
@@ -781,20 +779,10 @@ TEST(NormalSmoothingTest, MatchesTheMapBasedAlgorithmOnRandomMeshes) {
             } else {
                 model.mergeIdenticalVertices();
             }
-            const std::string row =
-                std::string(shape.name) +
-                (smooth ? ", smoothNormals(" + std::to_string(angle) + ")" : ", merge") + ":\n" +
-                obj;
-            ASSERT_EQ(allIndices(model), expected.indices) << row;
-            EXPECT_TRUE(sameFloats(expected.vertices, model.getVertices(),
-                                   3 * static_cast<size_t>(model.getVertexCount())))
-                << row;
-            EXPECT_TRUE(sameFloats(expected.normals, model.getNormals(),
-                                   3 * static_cast<size_t>(model.getNormalCount())))
-                << row;
-            EXPECT_TRUE(sameFloats(expected.texCoords, model.getTexCoords(),
-                                   2 * static_cast<size_t>(model.getTexCoordCount())))
-                << row;
+            std::string row = shape.name;
+            row += smooth ? ", smoothNormals(" + std::to_string(angle) + "):\n" : ", merge:\n";
+            row += obj;
+            expectSameMesh(expected, model, row);
         }
     }
 }
