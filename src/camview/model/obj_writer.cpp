@@ -3,8 +3,10 @@
 // only once it is complete, so a failed save never destroys an existing file.
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <string_view>
@@ -21,97 +23,115 @@
 
 namespace {
 
-// The key text of a value: its components in the six-significant-digit format joined by ",".
-struct KeyText {
-    std::array<char, 3 * FLOAT_TEXT_MAX + 2> text{};
-    std::size_t length = 0;
-
-    std::string_view view() const { return {text.data(), length}; }
-    bool operator==(const KeyText& other) const { return view() == other.view(); }
-};
+// The decimal codes of a value's components. As the key of the stored value they are equal
+// exactly when the texts of the components in the six-significant-digit format are, and so
+// when the key texts joined by "," are; for a written value they give its line's text.
+template <std::size_t N>
+using ValueCodes = std::array<uint32_t, N>;
 
 template <std::size_t N>
-KeyText makeKey(const std::array<float, N>& components) {
-    KeyText key;
-    char* cursor = key.text.data();
+ValueCodes<N> codesOf(const float* components) {
+    ValueCodes<N> codes;
     for (std::size_t i = 0; i < N; ++i) {
-        if (i > 0) {
-            *cursor++ = ',';
-        }
-        cursor = formatFloat(cursor, components[i]);
+        codes[i] = decimalCode(components[i]);
     }
-    key.length = static_cast<std::size_t>(cursor - key.text.data());
-    return key;
+    return codes;
 }
 
-// Line numbers, from 1 in order of first appearance, of the distinct key texts of one kind.
+template <std::size_t N>
+uint64_t hashOf(const ValueCodes<N>& codes) {
+    uint64_t hash = 0;
+    for (uint32_t code : codes) {
+        hash = (hash ^ code) * 0x9E3779B97F4A7C15ULL;
+    }
+    return mixHash(hash);
+}
+
+// Line numbers, from 1 in order of first appearance, of the distinct keys of one kind.
+template <std::size_t N>
 class KeyLines {
   public:
     explicit KeyLines(std::size_t maximumKeys) : table(maximumKeys) { keys.reserve(maximumKeys); }
 
+    void prefetch(uint64_t hash) const { table.prefetch(hash); }
+
     // The line number of the key, and whether the key is new and its line must be written.
-    std::pair<std::size_t, bool> find(const KeyText& key) {
+    std::pair<uint32_t, bool> find(const ValueCodes<N>& key, uint64_t hash) {
         const auto [position, isNew] =
-            table.findOrInsert(hashText(key.view()), static_cast<uint32_t>(keys.size()),
+            table.findOrInsert(hash, static_cast<uint32_t>(keys.size()),
                                [&](uint32_t known) { return keys[known] == key; });
         if (isNew) {
             keys.push_back(key);
         }
-        return {std::size_t{position} + 1, isNew};
+        return {position + 1, isNew};
     }
 
   private:
     HashTable table;  // positions in keys
-    std::vector<KeyText> keys;
+    std::vector<ValueCodes<N>> keys;
 };
 
-// "<keyword> a b c" and a newline.
+// "<keyword> a b c" and a newline, from the components' codes.
 template <std::size_t N>
-void writeValueLine(SafeFileWriter& file, std::string_view keyword,
-                    const std::array<float, N>& values) {
-    file.write(keyword);
-    char* cursor = file.room(N * (FLOAT_TEXT_MAX + 1) + 1);
-    for (float value : values) {
+void writeValueLine(SafeFileWriter& file, std::string_view keyword, const ValueCodes<N>& codes) {
+    char* cursor = file.room(keyword.size() + N * (FLOAT_TEXT_MAX + 1) + 1);
+    std::memcpy(cursor, keyword.data(), keyword.size());
+    cursor += keyword.size();
+    for (uint32_t code : codes) {
         *cursor++ = ' ';
-        cursor = formatFloat(cursor, value);
+        cursor = writeDecimalCode(cursor, code);
     }
     *cursor++ = '\n';
     file.extend(cursor);
 }
 
-// Writes one line per distinct key text among the first count values of N floats, then an
-// empty line, and returns the line number of each value. The key is formed from the stored
-// value; the line shows written(stored).
+// Values are looked up a block at a time: the keys of a block are made and their first slots
+// fetched before the first lookup, so that the lookups, which land all over a table larger
+// than the caches, do not each wait for memory in turn.
+constexpr std::size_t LOOKUP_BLOCK = 32;
+
+// Writes one line per distinct key among the first count values of N floats, then an empty
+// line, and returns the line number of each value. The key is formed from the stored value;
+// the line shows the codes that written(stored value, its key) gives.
 template <std::size_t N, typename Written>
-std::vector<std::size_t> writeDistinctValues(SafeFileWriter& file, std::string_view keyword,
-                                             const float* values, std::size_t count,
-                                             Written written) {
-    std::vector<std::size_t> lineOfValue(count);
-    KeyLines lineOfKey(count);
-    for (std::size_t k = 0; k < count; ++k) {
-        std::array<float, N> stored;
-        std::copy_n(values + N * k, N, stored.begin());
-        const auto [number, isNew] = lineOfKey.find(makeKey(stored));
-        lineOfValue[k] = number;
-        if (isNew) {
-            writeValueLine(file, keyword, written(stored));
+std::vector<uint32_t> writeDistinctValues(SafeFileWriter& file, std::string_view keyword,
+                                          const float* values, std::size_t count, Written written) {
+    std::vector<uint32_t> lineOfValue(count);
+    KeyLines<N> lineOfKey(count);
+    std::array<ValueCodes<N>, LOOKUP_BLOCK> keys;
+    std::array<uint64_t, LOOKUP_BLOCK> hashes;
+    for (std::size_t start = 0; start < count; start += LOOKUP_BLOCK) {
+        const std::size_t blockSize = std::min(LOOKUP_BLOCK, count - start);
+        for (std::size_t i = 0; i < blockSize; ++i) {
+            keys[i] = codesOf<N>(values + N * (start + i));
+            hashes[i] = hashOf(keys[i]);
+            lineOfKey.prefetch(hashes[i]);
+        }
+        for (std::size_t i = 0; i < blockSize; ++i) {
+            const auto [number, isNew] = lineOfKey.find(keys[i], hashes[i]);
+            lineOfValue[start + i] = number;
+            if (isNew) {
+                writeValueLine(file, keyword, written(values + N * (start + i), keys[i]));
+            }
         }
     }
     file.write("\n");
     return lineOfValue;
 }
 
-std::array<float, 3> components(const Vector3& v) { return {v.x, v.y, v.z}; }
+ValueCodes<3> codesOf(const Vector3& v) {
+    return {decimalCode(v.x), decimalCode(v.y), decimalCode(v.z)};
+}
 
-Vector3 toVector(const std::array<float, 3>& a) { return {a[0], a[1], a[2]}; }
+Vector3 vectorAt(const float* components) { return {components[0], components[1], components[2]}; }
 
 // Line numbers of each model vertex's position, normal and texture coordinate. A vertex beyond
 // the end of the normals or the texture coordinates has none, and its corners are written
 // without that part.
 struct VertexLines {
-    std::vector<std::size_t> position;
-    std::vector<std::size_t> normal;
-    std::vector<std::size_t> texCoord;
+    std::vector<uint32_t> position;
+    std::vector<uint32_t> normal;
+    std::vector<uint32_t> texCoord;
 };
 
 VertexLines writeVertexValues(const ObjModel& model, const ObjTextOptions& options,
@@ -120,8 +140,9 @@ VertexLines writeVertexValues(const ObjModel& model, const ObjTextOptions& optio
     const std::size_t vertexCount = static_cast<std::size_t>(model.getVertexCount());
     VertexLines lines;
     lines.position = writeDistinctValues<3>(
-        file, "v", model.getVertices(), vertexCount, [&](const std::array<float, 3>& stored) {
-            return transform == nullptr ? stored : components(*transform * toVector(stored));
+        file, "v", model.getVertices(), vertexCount,
+        [&](const float* stored, const ValueCodes<3>& key) {
+            return transform == nullptr ? key : codesOf(*transform * vectorAt(stored));
         });
     // Normals take the matrix without its translation and are not renormalised: a scaling
     // transform leaves them scaled.
@@ -129,43 +150,82 @@ VertexLines writeVertexValues(const ObjModel& model, const ObjTextOptions& optio
     const std::size_t normalCount =
         std::min(vertexCount, static_cast<std::size_t>(model.getNormalCount()));
     lines.normal = writeDistinctValues<3>(
-        file, "vn", model.getNormals(), normalCount, [&](const std::array<float, 3>& stored) {
-            return transform == nullptr ? stored : components(rotation * toVector(stored));
+        file, "vn", model.getNormals(), normalCount,
+        [&](const float* stored, const ValueCodes<3>& key) {
+            return transform == nullptr ? key : codesOf(rotation * vectorAt(stored));
         });
     const std::size_t texCoordCount =
         options.writeTexCoords ? static_cast<std::size_t>(model.getTexCoordCount()) : 0;
-    lines.texCoord = writeDistinctValues<2>(
-        file, "vt", model.getTexCoords(), texCoordCount, [](const std::array<float, 2>& stored) {
-            // The model keeps 1 - v of the file; the file gets its own convention back.
-            return std::array<float, 2>{stored[0], 1.0f - stored[1]};
-        });
+    lines.texCoord =
+        writeDistinctValues<2>(file, "vt", model.getTexCoords(), texCoordCount,
+                               [](const float* stored, const ValueCodes<2>& key) {
+                                   // The model keeps 1 - v of the file; the file gets its own
+                                   // convention back.
+                                   return ValueCodes<2>{key[0], decimalCode(1.0f - stored[1])};
+                               });
     return lines;
 }
 
-// One "f" line per triangle, each corner as position/texture/normal, position//normal,
-// position/texture or position, by what the corner's vertex has.
+// The text of each model vertex as a face corner: position/texture/normal, position//normal,
+// position/texture or position, by what the vertex has. A vertex serves several faces, so its
+// text is made once; the texts lie one after another, and each is copied as a block of
+// CORNER_TEXT_MAX characters (the array ends with that much room) of which only its own length
+// counts.
+class CornerTexts {
+  public:
+    // Three line numbers of at most ten digits and two separators.
+    static constexpr std::size_t CORNER_TEXT_MAX = 32;
+
+    CornerTexts(const VertexLines& lines, std::size_t vertexCount) : ends(vertexCount + 1) {
+        text.resize(vertexCount * 12 + CORNER_TEXT_MAX);
+        std::size_t end = 0;
+        for (std::size_t k = 0; k < vertexCount; ++k) {
+            if (text.size() - end < 2 * CORNER_TEXT_MAX) {
+                text.resize(2 * text.size());
+            }
+            char* const begin = text.data() + end;
+            end = static_cast<std::size_t>(writeCorner(begin, lines, k) - text.data());
+            ends[k + 1] = end;
+        }
+    }
+
+    char* copy(char* out, std::size_t vertex) const {
+        assert(vertex + 1 < ends.size());
+        std::memcpy(out, text.data() + ends[vertex], CORNER_TEXT_MAX);
+        return out + (ends[vertex + 1] - ends[vertex]);
+    }
+
+  private:
+    static char* writeCorner(char* out, const VertexLines& lines, std::size_t k) {
+        out = formatInteger(out, lines.position[k]);
+        const bool hasTexCoord = k < lines.texCoord.size();
+        if (hasTexCoord) {
+            *out++ = '/';
+            out = formatInteger(out, lines.texCoord[k]);
+        }
+        if (k < lines.normal.size()) {
+            *out++ = '/';
+            if (!hasTexCoord) {
+                *out++ = '/';
+            }
+            out = formatInteger(out, lines.normal[k]);
+        }
+        return out;
+    }
+
+    std::vector<char> text;
+    std::vector<std::size_t> ends;  // ends[k] is where vertex k's text starts
+};
+
+// One "f" line per triangle.
 void writeFaces(SafeFileWriter& file, const unsigned int* indices, std::size_t indexCount,
-                const VertexLines& lines) {
-    constexpr std::size_t CORNER_TEXT_MAX = 3 * (INTEGER_TEXT_MAX + 1) + 1;
+                const CornerTexts& corners) {
     for (std::size_t corner = 0; corner + 3 <= indexCount; corner += 3) {
-        char* cursor = file.room(3 * CORNER_TEXT_MAX + 2);
+        char* cursor = file.room(3 * (CornerTexts::CORNER_TEXT_MAX + 1) + 2);
         *cursor++ = 'f';
         for (std::size_t i = corner; i < corner + 3; ++i) {
-            const std::size_t k = indices[i];
             *cursor++ = ' ';
-            cursor = formatInteger(cursor, lines.position[k]);
-            const bool hasTexCoord = k < lines.texCoord.size();
-            if (hasTexCoord) {
-                *cursor++ = '/';
-                cursor = formatInteger(cursor, lines.texCoord[k]);
-            }
-            if (k < lines.normal.size()) {
-                *cursor++ = '/';
-                if (!hasTexCoord) {
-                    *cursor++ = '/';
-                }
-                cursor = formatInteger(cursor, lines.normal[k]);
-            }
+            cursor = corners.copy(cursor, indices[i]);
         }
         *cursor++ = '\n';
         file.extend(cursor);
@@ -205,7 +265,8 @@ void writeObjText(const ObjModel& model, const ObjTextOptions& options, SafeFile
     file.write(options.mtlPath);
     file.write("\n\n");
 
-    const VertexLines lines = writeVertexValues(model, options, file);
+    const CornerTexts corners(writeVertexValues(model, options, file),
+                              static_cast<std::size_t>(model.getVertexCount()));
     for (int g = 0; g < model.getGroupCount(); ++g) {
         const ObjGroup& group = model.getGroups()[static_cast<std::size_t>(g)];
         file.write("g ");
@@ -217,7 +278,7 @@ void writeObjText(const ObjModel& model, const ObjTextOptions& options, SafeFile
             file.write("\n");
         }
         writeFaces(file, model.getIndices(g), static_cast<std::size_t>(model.getIndexCount(g)),
-                   lines);
+                   corners);
         file.write("\n");
     }
 }

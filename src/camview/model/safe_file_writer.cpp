@@ -120,6 +120,7 @@ bool SafeFileWriter::openTemporary(const std::string& path, const struct stat* e
     buffer.resize(BUFFER_SIZE);
     used = 0;
     failed = false;
+    writtenBack = 0;
     return true;
 }
 
@@ -135,6 +136,7 @@ bool SafeFileWriter::openInPlace(const std::string& path, bool ordinaryFile) {
     buffer.resize(BUFFER_SIZE);
     used = 0;
     failed = false;
+    writtenBack = 0;
     return true;
 }
 
@@ -174,6 +176,23 @@ void SafeFileWriter::flushBuffer() {
         next += written;
         left -= static_cast<std::size_t>(written);
     }
+    startWriteBack();
+}
+
+// Asks the system to start putting each block on the disk as soon as it is written, so that the
+// disk works while the rest of the text is made and the final fsync has little left to wait
+// for. Only a hint: where the system has no such request, fsync does all of it.
+void SafeFileWriter::startWriteBack() {
+#ifdef SYNC_FILE_RANGE_WRITE
+    if (!ordinary) {
+        return;
+    }
+    const off_t end = lseek(descriptor, 0, SEEK_CUR);
+    if (end > writtenBack) {
+        sync_file_range(descriptor, writtenBack, end - writtenBack, SYNC_FILE_RANGE_WRITE);
+        writtenBack = end;
+    }
+#endif
 }
 
 bool SafeFileWriter::commit() {

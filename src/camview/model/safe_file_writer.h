@@ -3,6 +3,8 @@
 // failed save never destroys the file that was there.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -46,6 +48,7 @@ class SafeFileWriter {
     bool openTemporary(const std::string& path, const struct stat* existing);
     bool openInPlace(const std::string& path, bool ordinaryFile);
     void flushBuffer();
+    void startWriteBack();
 
     std::string target;
     std::string destination;  // the file the links lead to: the one written or replaced
@@ -55,4 +58,5 @@ class SafeFileWriter {
     bool failed = false;
     std::vector<char> buffer;
     std::size_t used = 0;
+    off_t writtenBack = 0;  // the file's first bytes that the disk was asked to take
 };
