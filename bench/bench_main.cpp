@@ -170,7 +170,7 @@ bool parseOptions(int argc, char** argv, Options& options) {
 // The grid file of a side, generated when it is not there yet, and a folder beside it in which
 // it is the viewer's camera.obj.
 std::string gridFile(const Options& options, int side) {
-    const std::string path = options.dataDirectory + "/grid_" + std::to_string(side) + ".obj";
+    std::string path = options.dataDirectory + "/grid_" + std::to_string(side) + ".obj";
     const std::string viewerFolder = options.dataDirectory + "/viewer_" + std::to_string(side);
     if (!exists(path)) {
         std::printf("generating %s\n", path.c_str());
@@ -242,8 +242,15 @@ struct GridFigures {
     StartUp startUp;
 };
 
-GridFigures measureGrid(const Options& options, int side, const CoreSet& oneCore,
+// The cores of the single-threaded cases and of the read on four threads.
+struct CoreSets {
+    CoreSet one;
+    CoreSet four;
+};
+
+GridFigures measureGrid(const Options& options, int side, const CoreSets& cores,
                         const Programs& today, const Programs* baseline) {
+    const CoreSet& oneCore = cores.one;
     const std::string path = gridFile(options, side);
     const std::string viewerFolder = options.dataDirectory + "/viewer_" + std::to_string(side);
     const int runs = options.runs;
@@ -254,7 +261,11 @@ GridFigures measureGrid(const Options& options, int side, const CoreSet& oneCore
     const Summary assimp = measure(
         "Assimp::Importer::ReadFile", runs, [&] { return readWithAssimp(path); }, oneCore);
     grid.read = measure(
-        "ObjModel::read", runs, [&] { return readWithObjModel(path); }, oneCore);
+        "ObjModel::read", runs, [&] { return readWithObjModel(path, 1); }, oneCore);
+    const Summary fourThreads = measure(
+        "ObjModel::read on 4 threads", runs, [&] { return readWithObjModel(path, 4); }, cores.four);
+    const Summary allCores = measure("ObjModel::read on every core", runs,
+                                     [&] { return readWithObjModel(path, 0); }, {});
     Summary baselineRead;
     StartUp baselineStartUp;
     if (baseline != nullptr) {
@@ -274,12 +285,18 @@ GridFigures measureGrid(const Options& options, int side, const CoreSet& oneCore
     printRow("tinyobj::LoadObj (1 core)", tiny, countNote(tiny.last));
     printRow("Assimp ReadFile (1 core)", assimp, countNote(assimp.last));
     printRow("baseline ObjModel::read (1 core)", baselineRead);
-    printRow("ObjModel::read (1 core)", grid.read,
+    printRow("ObjModel::read, 1 thread (1 core)", grid.read,
              agreement("read " + std::to_string(side) + " against tinyobjloader's triangles",
                        grid.read.last.triangles == tiny.last.triangles) +
                  (baseline ? agreement("read " + std::to_string(side) + " against the baseline",
                                        grid.read.last.digest == baselineRead.last.digest)
                            : ""));
+    printRow("ObjModel::read, 4 threads (4 cores)", fourThreads,
+             agreement("read " + std::to_string(side) + " on 4 threads against 1 thread",
+                       fourThreads.last.digest == grid.read.last.digest));
+    printRow("ObjModel::read, every core", allCores,
+             agreement("read " + std::to_string(side) + " on every core against 1 thread",
+                       allCores.last.digest == grid.read.last.digest));
     printRow("edge analysis after the read (all cores)", grid.edges,
              std::to_string(grid.edges.last.edges) + " edges, " +
                  std::to_string(grid.edges.last.hardEdges) + " hard" +
@@ -293,6 +310,9 @@ GridFigures measureGrid(const Options& options, int side, const CoreSet& oneCore
     addTarget("read 1 thread / tinyobjloader, time" + at, grid.read.seconds / tiny.seconds, 0.25);
     addTarget("read 1 thread / tinyobjloader, peak memory" + at,
               grid.read.peakMegabytes / tiny.peakMegabytes, 0.40);
+    addTarget("read every core / tinyobjloader, time" + at, allCores.seconds / tiny.seconds, 0.08);
+    addTarget("read 1 thread / read 4 threads, time" + at, grid.read.seconds / fourThreads.seconds,
+              3.0, false);
     addTarget("edge analysis / read 1 thread, time" + at, grid.edges.seconds / grid.read.seconds,
               0.5);
     if (baseline != nullptr) {
@@ -408,7 +428,11 @@ int main(int argc, char** argv) {
     }
     const int cores = static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN));
     const int core = options.core >= 0 ? options.core : cores - 1;
-    const CoreSet oneCore{core};
+    CoreSets coreSets{{core}, {}};
+    for (int i = 0; i < 4; ++i) {
+        coreSets.four.push_back(core >= 3 ? core - i : i);
+    }
+    const CoreSet& oneCore = coreSets.one;
     const Programs today{CAMVIEW_MODEL_OP_PATH, CAMVIEW_VIEWER_PATH};
     // The viewer runs in another folder: the baseline's programs are named by absolute paths.
     char* baselineFolder = realpath(options.baselineDirectory.c_str(), nullptr);
@@ -429,7 +453,7 @@ int main(int argc, char** argv) {
 
     std::vector<GridFigures> grids;
     for (int side : options.sides) {
-        grids.push_back(measureGrid(options, side, oneCore, today, baseline));
+        grids.push_back(measureGrid(options, side, coreSets, today, baseline));
     }
     measureSteps(options, grids.front(), oneCore, today, baseline);
     for (size_t i = 1; i < grids.size(); ++i) {

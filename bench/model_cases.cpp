@@ -19,9 +19,10 @@ double secondsSince(Clock::time_point start) {
 
 }  // namespace
 
-CaseResult readWithObjModel(const std::string& path) {
+CaseResult readWithObjModel(const std::string& path, int threads) {
     CaseResult result;
     ObjModel model;
+    model.setThreadCount(threads);
     const Clock::time_point start = Clock::now();
     result.ok = model.read(path.c_str());
     result.seconds = secondsSince(start);
