@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "camview/model/edge_joining.h"
 #include "camview/model/obj_model.h"
 
 namespace {
@@ -345,7 +346,7 @@ TEST(EdgeAnalysisTest, FindReverseEdgeReturnsTheFirstEdgeRunTheOtherWay) {
 // vertex numbers, signed zeros and NaN, coordinates whose differences float cannot hold exactly,
 // faces repeated, reversed and rotated, and several groups. Larger meshes have more distinct
 // edges than the index first makes room for, so that it grows while the edges are joined.
-std::string randomObj(std::mt19937& random, bool large) {
+std::string randomObj(std::mt19937& random, bool large, int faceCount) {
     const std::vector<std::string> coordinates = {"0", "-0",    "1",   "-1",  "0.5",       "nan",
                                                   "2", "1e-40", "0.1", "1e8", "-3.3333333"};
     std::uniform_int_distribution<size_t> coordinate(0, coordinates.size() - 1);
@@ -374,7 +375,7 @@ std::string randomObj(std::mt19937& random, bool large) {
     }
     std::uniform_int_distribution<int> vertex(1, vertices);
     std::vector<std::array<int, 3>> faces;
-    for (int f = 0; f < (large ? 400 : 120); ++f) {
+    for (int f = 0; f < faceCount; ++f) {
         std::array<int, 3> face{vertex(random), vertex(random), vertex(random)};
         const int choice = kind(random);
         if (!faces.empty() && choice < 5) {
@@ -405,7 +406,9 @@ TEST(EdgeAnalysisTest, MatchesTheQuadraticSearchOnRandomMeshes) {
     for (int trial = 0; trial < 60; ++trial) {
         ObjModel model;
         const std::string name = "random" + std::to_string(trial);
-        ASSERT_TRUE(readObjText(model, name, randomObj(random, trial % 4 == 3))) << name;
+        ASSERT_TRUE(
+            readObjText(model, name, randomObj(random, trial % 4 == 3, trial % 4 == 3 ? 400 : 120)))
+            << name;
         for (int i = 0; i < 3 * model.getVertexCount(); ++i) {
             const float value = model.getVertices()[i];
             nanVertices += std::isnan(value);
@@ -416,6 +419,20 @@ TEST(EdgeAnalysisTest, MatchesTheQuadraticSearchOnRandomMeshes) {
     // The meshes must really hold the coordinates that exact comparison treats specially.
     EXPECT_GT(nanVertices, 0);
     EXPECT_GT(negativeZeros, 0);
+}
+
+// A mesh of thousands of triangles over a few dozen points, so that the edges between one pair
+// of points come from many triangles far apart and fall to several shards and threads.
+TEST(EdgeAnalysisTest, EveryThreadCountGivesTheSameEdges) {
+    std::mt19937 random(7);
+    ObjModel model;
+    ASSERT_TRUE(readObjText(model, "crowded", randomObj(random, true, 4500)));
+    const std::vector<Edge> expected = quadraticEdges(model);
+    for (unsigned threads : {1u, 2u, 5u, 16u}) {
+        std::vector<Edge> edgeList(1);
+        EXPECT_EQ(joinEdges(model, threads, edgeList), 4500u) << threads << " threads";
+        EXPECT_EQ(firstDifference(expected, edgeList), "") << threads << " threads";
+    }
 }
 
 TEST(EdgeAnalysisTest, MatchesTheQuadraticSearchOnTheShippedCameraModel) {

@@ -111,6 +111,20 @@ TEST(HashTableTest, InsertEntersWithoutLooking) {
     EXPECT_EQ(table.find(9, list.is("b")), 1u);
 }
 
+TEST(HashTableTest, ClearForgetsEveryKeyAndTakesNewOnes) {
+    HashTable table;
+    KeyList list;
+    for (int i = 0; i < 100; ++i) {
+        const std::string key = "key" + std::to_string(i);
+        list.enter(table, textHash(key), key);
+    }
+    table.clear();
+    EXPECT_EQ(table.size(), 0u);
+    EXPECT_EQ(table.find(textHash("key7"), list.is("key7")), HashTable::NONE);
+    EXPECT_EQ(table.findOrInsert(textHash("key7"), 42, list.is("key7")),
+              (std::pair<uint32_t, bool>{42, true}));
+}
+
 // Texts that differ in one byte, in the length only, or past the first eight bytes.
 TEST(HashTableTest, HashesEveryByteOfAText) {
     const std::vector<std::pair<std::string, std::string>> pairs = {

@@ -3,6 +3,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -37,6 +38,11 @@ void HashTable::insert(uint64_t hash, uint32_t value) {
     reserveOneMore();
     place(Slot{tagOf(hash), value});
     ++keyCount;
+}
+
+void HashTable::clear() {
+    std::fill(slots.begin(), slots.end(), Slot{0, NONE});
+    keyCount = 0;
 }
 
 void HashTable::place(Slot slot) {

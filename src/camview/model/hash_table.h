@@ -65,6 +65,9 @@ class HashTable {
 
     size_t size() const { return keyCount; }
 
+    // Empties the table, keeping its room for as many keys as it had.
+    void clear();
+
   private:
     struct Slot {
         uint32_t tag;
