@@ -5,10 +5,12 @@
 // the digits alone.
 #include "camview/model/number_format.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -120,10 +122,8 @@ char* writeDecimalCode(char* out, uint32_t code) {
     }
     const uint32_t digits = code & DIGITS_MASK;
     if (digits < 100000) {
-        const char* word = digits == 0 ? "0" : digits == INFINITY_DIGITS ? "inf" : "nan";
-        const std::size_t length = std::strlen(word);
-        std::memcpy(out, word, length);
-        return out + length;
+        const std::string_view word = digits == 0 ? "0" : digits == INFINITY_DIGITS ? "inf" : "nan";
+        return std::copy(word.begin(), word.end(), out);
     }
     const int exponent = static_cast<int>((code & ~SIGN_BIT) >> EXPONENT_SHIFT) - EXPONENT_BIAS;
     char text[6];

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -50,9 +51,11 @@ bool followLinks(std::string path, std::string& resolved) {
         if (length <= 0 || static_cast<std::size_t>(length) == link.size()) {
             return false;
         }
-        const std::string linkText(link.data(), static_cast<std::size_t>(length));
+        const std::string_view linkText(link.data(), static_cast<std::size_t>(length));
         // A relative link counts from the folder that holds the link.
-        path = linkText.front() == '/' ? linkText : folderOf(path) + linkText;
+        std::string next = linkText.front() == '/' ? std::string() : folderOf(path);
+        next += linkText;
+        path = std::move(next);
     }
     errno = ELOOP;
     return false;
