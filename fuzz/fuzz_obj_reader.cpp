@@ -57,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The same text read on several threads, and from the file, gives the same model and message.
     ObjModel parallel;
     parallel.setThreadCount(3);
-    parallel.setReadBlockSize(1 + size % 29);
+    // Blocks of a few lines, and no more than a few dozen rounds of them for a large input.
+    parallel.setReadBlockSize(1 + size / 64 + size % 29);
     fuzz::require(parallel.readText(text, path.c_str()) == read);
     fuzz::require(parallel.getErrorMessage() == fresh.getErrorMessage());
     fuzz::require(fuzz::ModelSnapshot(parallel) == fuzz::ModelSnapshot(fresh));
@@ -65,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const int threads : {1, 4}) {
         ObjModel fromFile;
         fromFile.setThreadCount(threads);
-        fromFile.setReadBlockSize(1 + size % 13);
+        fromFile.setReadBlockSize(1 + size / 64 + size % 13);
         fuzz::require(fromFile.read(path.c_str()) == read);
         fuzz::require(fromFile.getErrorMessage() == fresh.getErrorMessage());
         fuzz::require(fuzz::ModelSnapshot(fromFile) == fuzz::ModelSnapshot(fresh));

@@ -123,6 +123,20 @@ TEST(NumberParser, FloatFieldsReadAsAtofRoundedToFloat) {
                     "7",
                     5),
         "1.0\r",
+        // Around the short plain decimals that one division converts.
+        "123456789012345",
+        "1234567890123456",
+        "9007199254740993",
+        "0.000000000000001",
+        "0.0000000000000000000001",
+        "-0.0",
+        "5.",
+        ".5",
+        "1.5x",
+        "0.1e",
+        "0.1E+",
+        "0.3333333333333333",
+        "3.4028235677973366e38",
     };
     for (size_t i = 0; i < fields.size(); ++i) {
         expectFloatLikeAtof(fields[i], "row " + std::to_string(i));

@@ -7,6 +7,7 @@
 #include <thread>
 #include <utility>
 
+#include "camview/model/hash_table.h"
 #include "camview/model/obj_lines.h"
 #include "camview/model/obj_model.h"
 
@@ -18,6 +19,23 @@ constexpr uint32_t NONE = UINT32_MAX;
 constexpr std::size_t STRIDE[] = {1, 2, 2, 3};
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+template <typename Value>
+void release(std::vector<Value>& values) {
+    std::vector<Value>().swap(values);
+}
+
+// Room for `size` values, grown by half at least so that appends stay linear, with the new room
+// advised to huge pages before its pages are first touched: the large arrays of a read would
+// otherwise take a page fault every 4 KB.
+template <typename Value>
+void reserveAdvised(std::vector<Value>& values, std::size_t size) {
+    if (size <= values.capacity()) {
+        return;
+    }
+    values.reserve(std::max(size, values.capacity() + values.capacity() / 2));
+    adviseHugePages(values.data(), values.capacity() * sizeof(Value));
+}
 
 // A plain index: a digit other than 0, then digits, at most INT_MAX; stored as its 0-based entry.
 // Returns the position after it, or null when the text there is not such an index.
@@ -50,10 +68,10 @@ bool ObjBlockReader::readText(std::string_view text) {
                       [&] { return !text.empty(); });
 }
 
-bool ObjBlockReader::readFile(std::FILE* file) {
+bool ObjBlockReader::readFile(std::FILE* stream) {
     std::string carried;
     bool ended = false;
-    return readRounds([&](Round& round) { return nextFileText(file, carried, ended, round); },
+    return readRounds([&](Round& round) { return nextFileText(stream, carried, ended, round); },
                       [&] { return !ended; });
 }
 
@@ -122,7 +140,7 @@ bool ObjBlockReader::nextTextOf(std::string_view& rest, Round& round) const {
 
 // The next piece of a file: the line the last piece cut, then about a block for each thread up
 // to the last line feed read; the buffer grows to hold a longer line.
-bool ObjBlockReader::nextFileText(std::FILE* file, std::string& carried, bool& ended,
+bool ObjBlockReader::nextFileText(std::FILE* stream, std::string& carried, bool& ended,
                                   Round& round) {
     if (ended) {
         return false;
@@ -137,8 +155,8 @@ bool ObjBlockReader::nextFileText(std::FILE* file, std::string& carried, bool& e
             buffer.grow(2 * buffer.capacity, filled);
         }
         char* data = buffer.bytes.get();
-        const std::size_t got = std::fread(data + filled, 1, buffer.capacity - filled, file);
-        if (std::ferror(file)) {
+        const std::size_t got = std::fread(data + filled, 1, buffer.capacity - filled, stream);
+        if (std::ferror(stream)) {
             failed = true;
             ended = true;
             return false;
@@ -204,15 +222,16 @@ void ObjBlockReader::cutIntoBlocks(Round& round) const {
     }
 }
 
-// A round of one block is parsed on the calling thread.
+// A round of one block is parsed on the calling thread; on one thread, straight into the file's
+// lists.
 void ObjBlockReader::parseRound(Round& round) {
     if (round.blockCount == 1) {
-        round.blocks[0].parse();
+        round.blocks[0].parse(threads == 1 ? &file : nullptr);
         return;
     }
     std::vector<std::thread> parsers;
     for (std::size_t b = 0; b < round.blockCount; ++b) {
-        parsers.emplace_back([&round, b] { round.blocks[b].parse(); });
+        parsers.emplace_back([&round, b] { round.blocks[b].parse(nullptr); });
     }
     for (std::thread& parser : parsers) {
         parser.join();
@@ -244,19 +263,21 @@ void ObjBlockReader::runInParallel(std::size_t count, Step step) const {
 }
 
 void ObjBlockReader::Block::clear() {
-    positions.clear();
-    normals.clear();
-    texCoords.clear();
+    ownLists.positions.clear();
+    ownLists.normals.clear();
+    ownLists.texCoords.clear();
     cornerEntries.clear();
     faceSizes.clear();
+    triangleCorners = 0;
     statements.clear();
     form = NO_FORM;
     std::fill(std::begin(largestEntry), std::end(largestEntry), 0);
     suited = true;
 }
 
-void ObjBlockReader::Block::parse() {
+void ObjBlockReader::Block::parse(Lists* fileLists) {
     clear();
+    lists = fileLists != nullptr ? fileLists : &ownLists;
     const char* data = text.data();
     const std::size_t size = text.size();
     std::size_t start = 0;
@@ -275,13 +296,13 @@ void ObjBlockReader::Block::parse() {
 bool ObjBlockReader::Block::parseLine(std::string_view line) {
     switch (obj::classifyLine(line)) {
         case obj::LineKind::VERTEX:
-            obj::appendPosition(line, positions);
+            obj::appendPosition(line, lists->positions);
             return true;
         case obj::LineKind::NORMAL:
-            obj::appendNormal(line, normals);
+            obj::appendNormal(line, lists->normals);
             return true;
         case obj::LineKind::TEX_COORD:
-            obj::appendTexCoord(line, texCoords);
+            obj::appendTexCoord(line, lists->texCoords);
             return true;
         case obj::LineKind::IGNORED:
             return true;
@@ -338,7 +359,9 @@ bool ObjBlockReader::Block::parseFace(std::string_view corners) {
             form = cornerForm;
         }
         const std::size_t stride = STRIDE[form];
-        cornerEntries.insert(cornerEntries.end(), entries, entries + stride);
+        for (std::size_t i = 0; i < stride; ++i) {
+            cornerEntries.push_back(entries[i]);
+        }
         largestEntry[0] = std::max(largestEntry[0], entries[0]);
         if (form == POSITION_TEX_COORD || form == ALL_THREE) {
             largestEntry[1] = std::max(largestEntry[1], entries[1]);
@@ -357,6 +380,7 @@ bool ObjBlockReader::Block::parseFace(std::string_view corners) {
         return false;
     }
     faceSizes.push_back(count);
+    triangleCorners += 3 * (std::size_t{count} - 2);
     return true;
 }
 
@@ -367,10 +391,13 @@ bool ObjBlockReader::mergeBlock(const Block& block) {
     if (!block.suited) {
         return false;
     }
-    fileVertices.insert(fileVertices.end(), block.positions.begin(), block.positions.end());
-    fileNormals.insert(fileNormals.end(), block.normals.begin(), block.normals.end());
-    fileTexCoords.insert(fileTexCoords.end(), block.texCoords.begin(), block.texCoords.end());
-    firstVertexAt.resize(fileVertices.size() / 3, NONE);
+    if (block.lists != &file) {
+        const Lists& lists = *block.lists;
+        file.positions.insert(file.positions.end(), lists.positions.begin(), lists.positions.end());
+        file.normals.insert(file.normals.end(), lists.normals.begin(), lists.normals.end());
+        file.texCoords.insert(file.texCoords.end(), lists.texCoords.begin(), lists.texCoords.end());
+    }
+    firstVertexAt.resize(file.positions.size() / 3, NONE);
     if (block.form != NO_FORM) {
         if (form == NO_FORM) {
             form = block.form;
@@ -380,11 +407,16 @@ bool ObjBlockReader::mergeBlock(const Block& block) {
         }
         const bool hasTexCoord = form == POSITION_TEX_COORD || form == ALL_THREE;
         const bool hasNormal = form == POSITION_NORMAL || form == ALL_THREE;
-        if (block.largestEntry[0] >= fileVertices.size() / 3 ||
-            (hasTexCoord && block.largestEntry[1] >= fileTexCoords.size() / 2) ||
-            (hasNormal && block.largestEntry[2] >= fileNormals.size() / 3)) {
+        if (block.largestEntry[0] >= file.positions.size() / 3 ||
+            (hasTexCoord && block.largestEntry[1] >= file.texCoords.size() / 2) ||
+            (hasNormal && block.largestEntry[2] >= file.normals.size() / 3)) {
             return false;
         }
+    }
+    if (block.form != NO_FORM) {
+        reserveAdvised(model.indices, model.indices.size() + block.triangleCorners);
+        reserveAdvised(nextVertex, nextVertex.size() + block.cornerEntries.size() / stride);
+        reserveAdvised(vertexEntries, vertexEntries.size() + block.cornerEntries.size());
     }
     const uint32_t* corners = block.cornerEntries.data();
     std::size_t statement = 0;
@@ -407,10 +439,18 @@ bool ObjBlockReader::mergeBlock(const Block& block) {
 
 void ObjBlockReader::mergeFace(const uint32_t* corners, uint32_t count) {
     statements.openGroupForFace();
-    triangulate(corners, count);
+    static const uint32_t TRIANGLE[] = {0, 1, 2};
+    const uint32_t* order = TRIANGLE;
+    std::size_t orderSize = 3;
+    if (count > 3) {
+        triangulate(corners, count);
+        order = cornerOrder.data();
+        orderSize = cornerOrder.size();
+    }
     std::vector<unsigned int>& indices = model.indices;
     const bool recordTriangle = form == POSITION || form == POSITION_TEX_COORD;
-    for (const uint32_t corner : cornerOrder) {
+    for (std::size_t i = 0; i < orderSize; ++i) {
+        const uint32_t corner = order[i];
         const std::size_t vertexCount = nextVertex.size();
         const uint32_t vertex = findOrAddVertex(corners + corner * stride);
         if (recordTriangle && vertex == vertexCount) {
@@ -423,11 +463,9 @@ void ObjBlockReader::mergeFace(const uint32_t* corners, uint32_t count) {
 // A polygon's corner positions are known here: its block's lists have joined the file's.
 void ObjBlockReader::triangulate(const uint32_t* corners, uint32_t count) {
     polygon.clear();
-    if (count > 3) {
-        for (uint32_t c = 0; c < count; ++c) {
-            const float* position = fileVertices.data() + 3 * std::size_t{corners[c * stride]};
-            polygon.emplace_back(position[0], position[1], position[2]);
-        }
+    for (uint32_t c = 0; c < count; ++c) {
+        const float* position = file.positions.data() + 3 * std::size_t{corners[c * stride]};
+        polygon.emplace_back(position[0], position[1], position[2]);
     }
     obj::orderFaceCorners(polygon.data(), count, polygonTriangles, cornerOrder);
 }
@@ -455,10 +493,19 @@ uint32_t ObjBlockReader::findOrAddVertex(const uint32_t* entries) {
     return vertex;
 }
 
+// The file's lists and the corner chains are released before the face normals are made, so
+// that the read's peak memory holds them or the face normals, not both.
 void ObjBlockReader::finish() {
     statements.finish();
     buildVertexArrays();
+    release(file.positions);
+    release(file.normals);
+    release(file.texCoords);
+    release(vertexEntries);
+    release(firstVertexAt);
+    release(nextVertex);
     buildFaceNormals();
+    release(vertexTriangle);
     model.computeBoundingBox();
 }
 
@@ -467,21 +514,26 @@ void ObjBlockReader::buildVertexArrays() {
     const std::size_t vertexCount = nextVertex.size();
     const bool hasTexCoord = form == POSITION_TEX_COORD || form == ALL_THREE;
     const bool hasNormal = form == POSITION_NORMAL || form == ALL_THREE;
+    reserveAdvised(model.vertices, 3 * vertexCount);
     model.vertices.resize(3 * vertexCount);
+    reserveAdvised(model.normals, 3 * vertexCount);
     model.normals.resize(hasNormal ? 3 * vertexCount : 0);
-    model.texCoords.resize(hasTexCoord ? 2 * vertexCount : 0);
+    if (hasTexCoord) {
+        reserveAdvised(model.texCoords, 2 * vertexCount);
+        model.texCoords.resize(2 * vertexCount);
+    }
     runInParallel(vertexCount, [&](std::size_t first, std::size_t last) {
         for (std::size_t k = first; k < last; ++k) {
             const uint32_t* entries = vertexEntries.data() + k * stride;
-            std::memcpy(&model.vertices[3 * k], &fileVertices[3 * std::size_t{entries[0]}],
+            std::memcpy(&model.vertices[3 * k], &file.positions[3 * std::size_t{entries[0]}],
                         3 * sizeof(float));
             if (hasTexCoord) {
-                std::memcpy(&model.texCoords[2 * k], &fileTexCoords[2 * std::size_t{entries[1]}],
+                std::memcpy(&model.texCoords[2 * k], &file.texCoords[2 * std::size_t{entries[1]}],
                             2 * sizeof(float));
             }
             if (hasNormal) {
                 std::memcpy(&model.normals[3 * k],
-                            &fileNormals[3 * std::size_t{entries[stride - 1]}], 3 * sizeof(float));
+                            &file.normals[3 * std::size_t{entries[stride - 1]}], 3 * sizeof(float));
             }
         }
     });
@@ -491,6 +543,7 @@ void ObjBlockReader::buildVertexArrays() {
 // vertex takes the normal of the triangle that made it, as the line-by-line reader gives it.
 void ObjBlockReader::buildFaceNormals() {
     const std::size_t triangleCount = model.indices.size() / 3;
+    reserveAdvised(model.faceNormals, triangleCount);
     model.faceNormals.resize(triangleCount);
     const float* vertices = model.vertices.data();
     const unsigned int* indices = model.indices.data();

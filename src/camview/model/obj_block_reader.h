@@ -27,20 +27,28 @@ class ObjBlockReader {
     // False when the text is not one this reader takes, or is UTF-16 text, or cannot be read;
     // the model is then half filled and must be discarded.
     bool readText(std::string_view text);
-    bool readFile(std::FILE* file);
+    bool readFile(std::FILE* stream);
 
   private:
     // The corner forms this reader takes: "p", "p/t", "p//n" and "p/t/n".
     enum Form : int { NO_FORM = -1, POSITION, POSITION_TEX_COORD, POSITION_NORMAL, ALL_THREE };
 
-    // What one block of lines holds, parsed without knowledge of the blocks before it.
-    struct Block {
-        std::string_view text;
+    // Positions, unit normals and texture coordinates (v turned to 1 - v) of lines in file order.
+    struct Lists {
         std::vector<float> positions;
         std::vector<float> normals;
         std::vector<float> texCoords;
+    };
+
+    // What one block of lines holds, parsed without knowledge of the blocks before it.
+    struct Block {
+        std::string_view text;
+        // The block's own lists, or the file's when only one block is parsed at a time.
+        Lists ownLists;
+        Lists* lists = &ownLists;
         std::vector<uint32_t> cornerEntries;  // per corner the 0-based entries its form names
         std::vector<uint32_t> faceSizes;      // corners per face
+        std::size_t triangleCorners = 0;      // three per triangle the faces will make
         // A "g", "usemtl" or "mtllib" line and the number of the block's faces before it.
         struct Statement {
             std::size_t facesBefore;
@@ -51,7 +59,8 @@ class ObjBlockReader {
         uint32_t largestEntry[3] = {0, 0, 0};  // position, texture coordinate, normal
         bool suited = true;
 
-        void parse();
+        // Appends the lines to fileLists, or when it is null to the block's own lists.
+        void parse(Lists* fileLists);
 
       private:
         void clear();
@@ -82,10 +91,10 @@ class ObjBlockReader {
     template <typename NextText, typename HasMore>
     bool readRounds(NextText nextText, HasMore hasMore);
     bool nextTextOf(std::string_view& rest, Round& round) const;
-    bool nextFileText(std::FILE* file, std::string& carried, bool& ended, Round& round);
+    bool nextFileText(std::FILE* stream, std::string& carried, bool& ended, Round& round);
     bool skipMark(Round& round);
     void cutIntoBlocks(Round& round) const;
-    static void parseRound(Round& round);
+    void parseRound(Round& round);
     bool mergeRound(const Round& round);
     bool mergeBlock(const Block& block);
     void mergeFace(const uint32_t* corners, uint32_t count);
@@ -105,9 +114,7 @@ class ObjBlockReader {
     bool failed = false;          // the file could not be read
     std::size_t usedThreads = 1;  // the most blocks of any round: a small file uses one thread
     Round rounds[2];
-    std::vector<float> fileVertices;
-    std::vector<float> fileNormals;
-    std::vector<float> fileTexCoords;
+    Lists file;
     Form form = NO_FORM;
     std::size_t stride = 0;  // entries per corner of the form
     // The model vertices made so far, each by the entries of the corner that made it, and,
