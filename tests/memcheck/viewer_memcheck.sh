@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs camview under valgrind's memcheck on its own Xvfb display for a scripted session: pointer
-# motion, every key, a resize, and Escape last. Fails on any invalid read or write, use of an
-# uninitialised value or definite/indirect leak that the suppression file does not name, and when
-# the program does not draw, does not end through Escape, or ends with a status other than 0.
+# motion, drags and the wheel, every key, a screenshot, a resize, and Escape last. Fails on any
+# invalid read or write, use of an uninitialised value or definite/indirect leak that the
+# suppression file does not name, and when the program does not draw, does not save the
+# screenshot, does not end through Escape, or ends with a status other than 0.
 #
 #   viewer_memcheck.sh CAMVIEW SUPPRESSIONS MODEL.obj|none
 #
@@ -127,6 +128,24 @@ for _ in 1 2 3; do
     xdotool key d
     sleep 3
 done
+
+# The observer dragged, wheeled nearer and farther and put back; the views swapped, the key help
+# shown and a screenshot saved, and each undone.
+xdotool mousemove 700 500 mousedown 1 mousemove 760 480 mousemove 800 460 mouseup 1
+sleep 0.5
+xdotool click 4 click 5 mousemove 700 500 mousedown 3 mousemove 700 540 mouseup 3
+sleep 0.5
+for key in c v h p F1 F1 h v; do
+    xdotool key "$key"
+    sleep 1
+done
+for _ in $(seq 120); do
+    grep -q "^Saved a screenshot to camview-0001.png$" "$work/stdout" && break
+    alive || fail "camview ended during the session: $(cat "$work/stderr")"
+    sleep 0.5
+done
+grep -q "^Saved a screenshot to camview-0001.png$" "$work/stdout" ||
+    fail "no screenshot was saved: $(cat "$work/stderr")"
 
 # A smaller window; the next frames use the new size.
 xdotool windowsize "$window" 900 600
