@@ -30,6 +30,10 @@ constexpr uint32_t JOINED = UINT32_MAX - 1;
 // Below this many triangles per thread, starting a thread costs more than it saves.
 constexpr size_t TRIANGLES_PER_THREAD = 50000;
 
+// The triangles are cut into this many parts per thread, which the threads take as they come
+// free: on a busy machine a thread that the system holds back then delays only its last part.
+constexpr unsigned PARTS_PER_THREAD = 4;
+
 // About this many distinct edges per shard keep a shard's table and its edges within the
 // cache of one core.
 constexpr size_t EDGES_PER_SHARD = 4096;
@@ -83,19 +87,27 @@ bool hasNaN(const float* p) { return std::isnan(p[0]) || std::isnan(p[1]) || std
 
 // For each vertex, the number of the first vertex at the same coordinates, or NONE when one of
 // its coordinates is NaN: an edge is identified by the coordinates of its ends, and a NaN
-// coordinate equals nothing. Each thread walks every vertex but keeps only the points whose
-// hashes fall to it, in vertex order, so that the first vertex of each point is the one kept.
+// coordinate equals nothing. The vertices' hashes are formed first, each thread for its range;
+// then each thread walks all the hashes but keeps only the points whose hashes fall to it, in
+// vertex order, so that the first vertex of each point is the one kept.
 std::vector<uint32_t> numberPoints(const float* vertices, size_t vertexCount, unsigned threads) {
+    const std::unique_ptr<uint64_t[]> hashes = uninitialisedArray<uint64_t>(vertexCount);
+    runOnThreads(threads, [&](unsigned part) {
+        const size_t end = partStart(vertexCount, threads, part + 1);
+        for (size_t v = partStart(vertexCount, threads, part); v < end; ++v) {
+            hashes[v] = pointHash(vertices + 3 * v);
+        }
+    });
     std::vector<uint32_t> numbers(vertexCount);
     adviseHugePages(numbers.data(), vertexCount * sizeof(uint32_t));
     runOnThreads(threads, [&](unsigned part) {
         HashTable table(vertexCount / threads + vertexCount / (8 * threads));
         for (size_t v = 0; v < vertexCount; ++v) {
-            const float* p = vertices + 3 * v;
-            const uint64_t hash = pointHash(p);
+            const uint64_t hash = hashes[v];
             if (static_cast<unsigned>(((hash >> 32) * threads) >> 32) != part) {
                 continue;
             }
+            const float* p = vertices + 3 * v;
             if (hasNaN(p)) {
                 numbers[v] = NONE;
                 continue;
@@ -195,6 +207,7 @@ class EdgeJoin {
         : triangles(model),
           vertices(model.getVertices()),
           threads(threadsFor(triangles.size(), askedThreads)),
+          parts(threads == 1 ? 1 : threads * PARTS_PER_THREAD),
           points(numberPoints(model.getVertices(), static_cast<size_t>(model.getVertexCount()),
                               threads)),
           normals(uninitialisedArray<float>(3 * triangles.size())),
@@ -204,27 +217,37 @@ class EdgeJoin {
                shardBits < 12) {
             ++shardBits;
         }
-        shardCounts.assign(static_cast<size_t>(threads) << shardBits, 0);
+        shardCounts.assign(static_cast<size_t>(parts) << shardBits, 0);
     }
 
     size_t triangleCount() const { return triangles.size(); }
 
     void run(std::vector<Edge>& edgeList) {
-        runOnThreads(threads, [this](unsigned part) { measure(part); });
+        runParts([this](unsigned part) { measure(part); });
         placeShards();
-        runOnThreads(threads, [this](unsigned part) { sortIntoShards(part); });
+        runParts([this](unsigned part) { sortIntoShards(part); });
         runOnThreads(threads, [this](unsigned) { replayShards(); });
-        runOnThreads(threads, [this](unsigned part) { countListed(part); });
+        runParts([this](unsigned part) { countListed(part); });
         shardEdges.reset();
         placeListed();
         edgeList.reserve(listedTotal);
         adviseHugePages(edgeList.data(), listedTotal * sizeof(Edge));
         edgeList.resize(listedTotal);
-        runOnThreads(threads, [this, &edgeList](unsigned part) { writeListed(part, edgeList); });
+        runParts([this, &edgeList](unsigned part) { writeListed(part, edgeList); });
     }
 
   private:
-    size_t firstTriangle(unsigned part) const { return partStart(triangles.size(), threads, part); }
+    // Runs work(part) for every part, the threads taking the parts in turn as they come free.
+    void runParts(const std::function<void(unsigned)>& work) {
+        std::atomic<unsigned> nextPart{0};
+        runOnThreads(threads, [&](unsigned) {
+            for (unsigned part = nextPart++; part < parts; part = nextPart++) {
+                work(part);
+            }
+        });
+    }
+
+    size_t firstTriangle(unsigned part) const { return partStart(triangles.size(), parts, part); }
 
     size_t shardOf(uint32_t low, uint32_t high) const {
         return shardBits == 0 ? 0 : static_cast<size_t>(pairHash(low, high) >> (64 - shardBits));
@@ -275,7 +298,7 @@ class EdgeJoin {
         uint32_t place = 0;
         for (size_t s = 0; s < shards; ++s) {
             shardStart[s] = place;
-            for (unsigned part = 0; part < threads; ++part) {
+            for (unsigned part = 0; part < parts; ++part) {
                 uint32_t& count = shardCounts[(static_cast<size_t>(part) << shardBits) + s];
                 const uint32_t partCount = count;
                 count = place;
@@ -357,10 +380,10 @@ class EdgeJoin {
 
     // Turns each part's count of listed edges into the place of its first one in the list.
     void placeListed() {
-        for (unsigned part = 0; part < threads; ++part) {
+        for (unsigned part = 0; part < parts; ++part) {
             listedStart[part + 1] += listedStart[part];
         }
-        listedTotal = listedStart[threads];
+        listedTotal = listedStart[parts];
     }
 
     // The listed edges of the part's triangles at their places in the list.
@@ -413,6 +436,7 @@ class EdgeJoin {
     const TriangleList triangles;
     const float* vertices;
     const unsigned threads;
+    const unsigned parts;
     const std::vector<uint32_t> points;
     // Three floats per triangle: plain floats, so that the array is not written before its
     // threads fill it.
@@ -427,7 +451,7 @@ class EdgeJoin {
     std::vector<uint32_t> shardStart;
     std::unique_ptr<ShardEdge[]> shardEdges;
     std::atomic<size_t> nextShard{0};
-    std::vector<size_t> listedStart = std::vector<size_t>(threads + 1, 0);
+    std::vector<size_t> listedStart = std::vector<size_t>(parts + 1, 0);
     size_t listedTotal = 0;
 };
 
