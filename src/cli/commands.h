@@ -15,11 +15,13 @@ constexpr int STATUS_OK = 0;
 constexpr int STATUS_FAILED = 1;
 constexpr int STATUS_USAGE = 2;
 
-// Where the commands write: their results, their messages, and the progress of long steps.
+// Where the commands write (their results, their messages, the progress of long steps), and
+// how they read.
 struct Output {
     std::ostream& results;
     std::ostream& messages;
     ProgressBar& progress;
+    int readThreads;  // the model's thread setting: 0 for every core
 };
 
 struct InfoOptions {

@@ -120,6 +120,12 @@ int main(int argc, char** argv) {
     // While parsing, no subcommand is required, so that an unknown option is reported as such
     // rather than as a missing subcommand; a missing one is reported after.
     app.require_subcommand(0, 1);
+    // Options of the program may also follow the subcommand.
+    app.fallthrough();
+    int readThreads = 0;
+    app.add_option("--threads", readThreads, "Threads that read a large file (default: every core)")
+        ->type_name("N")
+        ->check(CLI::Range(1, 4096));
 
     InfoOptions info;
     CLI::App& infoCommand = *app.add_subcommand(
@@ -167,7 +173,7 @@ int main(int argc, char** argv) {
         return reportParseError(app, CLI::RequiredError("A subcommand"));
     }
     ProgressBar progress(std::cerr, isTerminal(STDERR_FILENO));
-    const Output output{std::cout, std::cerr, progress};
+    const Output output{std::cout, std::cerr, progress, readThreads};
     if (infoCommand.parsed()) {
         return runInfo(info, output);
     }

@@ -49,6 +49,7 @@ ModelFile readModelFile(const std::string& path, ObjModel& model, const Output& 
     std::error_code error;
     file.size = std::filesystem::file_size(path, error);
     showProgress(model, output);
+    model.setThreadCount(output.readThreads);
     const auto start = std::chrono::steady_clock::now();
     const bool read = model.read(path.c_str());
     file.readSeconds =

@@ -82,12 +82,18 @@ class CamviewObj : public ::testing::Test {
 };
 
 TEST_F(CamviewObj, InfoPrintsTheSummaryEdgesBoundingBoxSizeAndReadTime) {
-    const ToolRun run = runTool({"info", cube});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(withoutReadTime(run.out), "file: " + cube + "\n" + CUBE_INFO + "file size: " +
-                                            cubeSize() + " bytes\nread time: T s\n");
-    // Standard error is a file here: no progress bar, nothing else either.
-    EXPECT_EQ(run.err, "");
+    // --threads, the reader's thread setting, goes before or after the subcommand.
+    const std::vector<std::string> commandLines[] = {
+        {"info", cube}, {"--threads", "1", "info", cube}, {"info", "--threads", "3", cube}};
+    for (const std::vector<std::string>& arguments : commandLines) {
+        const ToolRun run = runTool(arguments);
+        EXPECT_EQ(run.status, 0) << arguments[0];
+        EXPECT_EQ(withoutReadTime(run.out), "file: " + cube + "\n" + CUBE_INFO + "file size: " +
+                                                cubeSize() + " bytes\nread time: T s\n")
+            << arguments[0];
+        // Standard error is a file here: no progress bar, nothing else either.
+        EXPECT_EQ(run.err, "") << arguments[0];
+    }
 }
 
 TEST_F(CamviewObj, InfoSeparatesFilesByAnEmptyLineAndReportsABadOneOnStandardError) {
@@ -201,6 +207,9 @@ TEST_F(CamviewObj, AWrongCommandLineGivesOneLineTheUsageAndStatusTwo) {
          "camview-obj info [OPTIONS] FILE..."},
         {{"info", "--angle", "nan", "x.obj"},
          "--angle: the angle must be a number of degrees from 0 to 180, not 'nan'",
+         "camview-obj info [OPTIONS] FILE..."},
+        {{"--threads", "0", "info", "x.obj"},
+         "--threads: Value 0 not in range 1 to 4096",
          "camview-obj info [OPTIONS] FILE..."},
         {{"check"}, "FILE is required", "camview-obj check [OPTIONS] FILE..."},
         {{"smooth", "a.obj", "b.obj"},
