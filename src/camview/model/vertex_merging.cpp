@@ -11,7 +11,7 @@ namespace {
 constexpr uint32_t NONE = UINT32_MAX;
 
 // What two corners must share exactly to become one vertex: position, normal, and the texture
-// coordinate or zeros when texture coordinates take part in nothing.
+// coordinate (zeros when texture coordinates do not take part).
 using CornerKey = FloatKey<8>;
 
 class VertexMerging {
@@ -38,6 +38,7 @@ class VertexMerging {
                 ++vertexCount;
                 continue;
             }
+            // A class first met by a corner whose vertex has no normal of its own.
             if (cornerClass >= classVertices.size()) {
                 classVertices.resize(classes.size(), NONE);
             }
