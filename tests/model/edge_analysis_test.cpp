@@ -435,6 +435,47 @@ TEST(EdgeAnalysisTest, EveryThreadCountGivesTheSameEdges) {
     }
 }
 
+// A flat grid of 100 x 100 points in which every point is written twice, as two vertices, and
+// the triangles take either copy: every inner edge must still be joined across the copies.
+TEST(EdgeAnalysisTest, EveryThreadCountJoinsTheCopiesOfAPoint) {
+    constexpr int SIDE = 100;
+    std::string obj;
+    for (int y = 0; y < SIDE; ++y) {
+        for (int x = 0; x < SIDE; ++x) {
+            const std::string line = "v " + std::to_string(x) + " " + std::to_string(y) + " 0\n";
+            obj += line + line;
+        }
+    }
+    auto vertex = [](int x, int y, int copy) {
+        return std::to_string(2 * (y * SIDE + x) + 1 + copy);
+    };
+    for (int y = 0; y + 1 < SIDE; ++y) {
+        for (int x = 0; x + 1 < SIDE; ++x) {
+            const int copy = (x + y) % 2;
+            obj += "f " + vertex(x, y, copy) + " " + vertex(x + 1, y, 1 - copy) + " " +
+                   vertex(x + 1, y + 1, copy) + "\n";
+            obj += "f " + vertex(x, y, 1 - copy) + " " + vertex(x + 1, y + 1, 1 - copy) + " " +
+                   vertex(x, y + 1, copy) + "\n";
+        }
+    }
+    ObjModel model;
+    ASSERT_TRUE(readObjText(model, "doubled_grid", obj));
+    std::vector<Edge> oneThread;
+    joinEdges(model, 1, oneThread);
+    // 3 (SIDE - 1)^2 inner and diagonal edges and 2 (SIDE - 1) more along two borders.
+    EXPECT_EQ(oneThread.size(), 3u * 99 * 99 + 2 * 99);
+    size_t borders = 0;
+    for (const Edge& edge : oneThread) {
+        borders += edge.angle == 180 ? 1 : 0;
+    }
+    EXPECT_EQ(borders, 4u * 99);
+    for (unsigned threads : {3u, 16u}) {
+        std::vector<Edge> edgeList;
+        joinEdges(model, threads, edgeList);
+        EXPECT_EQ(firstDifference(oneThread, edgeList), "") << threads << " threads";
+    }
+}
+
 TEST(EdgeAnalysisTest, MatchesTheQuadraticSearchOnTheShippedCameraModel) {
     // The source tree's assets folder, found from this file's own path.
     const std::string source = __FILE__;

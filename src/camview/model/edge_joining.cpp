@@ -34,9 +34,9 @@ constexpr size_t TRIANGLES_PER_THREAD = 50000;
 // free: on a busy machine a thread that the system holds back then delays only its last part.
 constexpr unsigned PARTS_PER_THREAD = 4;
 
-// About this many distinct edges per shard keep a shard's table and its edges within the
-// cache of one core.
-constexpr size_t EDGES_PER_SHARD = 4096;
+// About this many distinct keys (points, pairs of points) per shard keep a shard's table and its
+// items within the cache of one core.
+constexpr size_t KEYS_PER_SHARD = 4096;
 
 // An array whose elements are left uninitialised, so that the threads that first write them
 // also take the page faults, each for its own part.
@@ -64,6 +64,30 @@ void runOnThreads(unsigned threads, const std::function<void(unsigned)>& work) {
     }
 }
 
+// Runs work(part) for every part from 0 to parts - 1, the threads taking the parts in turn as
+// they come free.
+void runParts(unsigned parts, unsigned threads, const std::function<void(unsigned)>& work) {
+    std::atomic<unsigned> nextPart{0};
+    runOnThreads(threads, [&](unsigned) {
+        for (unsigned part = nextPart++; part < parts; part = nextPart++) {
+            work(part);
+        }
+    });
+}
+
+// The number of bits of a hash that pick the shard for about `keys` distinct keys.
+unsigned shardBitsFor(size_t keys) {
+    unsigned bits = 0;
+    while ((size_t(1) << bits) * KEYS_PER_SHARD < keys && bits < 12) {
+        ++bits;
+    }
+    return bits;
+}
+
+size_t shardOfHash(uint64_t hash, unsigned bits) {
+    return bits == 0 ? 0 : static_cast<size_t>(hash >> (64 - bits));
+}
+
 // The first of `count` items that part `part` of `parts` equal parts takes.
 size_t partStart(size_t count, unsigned parts, unsigned part) {
     return count / parts * part + std::min<size_t>(count % parts, part);
@@ -85,38 +109,71 @@ uint64_t pointHash(const float* p) {
 
 bool hasNaN(const float* p) { return std::isnan(p[0]) || std::isnan(p[1]) || std::isnan(p[2]); }
 
+// The parts to cut a job into for the threads to take in turn: on a busy machine a thread that
+// the system holds back then delays only its last part.
+unsigned partsFor(unsigned threads) { return threads == 1 ? 1 : threads * PARTS_PER_THREAD; }
+
 // For each vertex, the number of the first vertex at the same coordinates, or NONE when one of
 // its coordinates is NaN: an edge is identified by the coordinates of its ends, and a NaN
-// coordinate equals nothing. The vertices' hashes are formed first, each thread for its range;
-// then each thread walks all the hashes but keeps only the points whose hashes fall to it, in
-// vertex order, so that the first vertex of each point is the one kept.
+// coordinate equals nothing. The vertices are sorted by hash into shards, in vertex order
+// within each, and each shard keeps the first vertex of each of its points.
 std::vector<uint32_t> numberPoints(const float* vertices, size_t vertexCount, unsigned threads) {
-    const std::unique_ptr<uint64_t[]> hashes = uninitialisedArray<uint64_t>(vertexCount);
-    runOnThreads(threads, [&](unsigned part) {
-        const size_t end = partStart(vertexCount, threads, part + 1);
-        for (size_t v = partStart(vertexCount, threads, part); v < end; ++v) {
-            hashes[v] = pointHash(vertices + 3 * v);
-        }
-    });
     std::vector<uint32_t> numbers(vertexCount);
     adviseHugePages(numbers.data(), vertexCount * sizeof(uint32_t));
-    runOnThreads(threads, [&](unsigned part) {
-        HashTable table(vertexCount / threads + vertexCount / (8 * threads));
-        for (size_t v = 0; v < vertexCount; ++v) {
-            const uint64_t hash = hashes[v];
-            if (static_cast<unsigned>(((hash >> 32) * threads) >> 32) != part) {
-                continue;
-            }
+    const unsigned parts = partsFor(threads);
+    const unsigned bits = shardBitsFor(vertexCount);
+    const size_t shards = size_t(1) << bits;
+    auto range = [&](unsigned part) {
+        return std::make_pair(partStart(vertexCount, parts, part),
+                              partStart(vertexCount, parts, part + 1));
+    };
+    const std::unique_ptr<uint64_t[]> hashes = uninitialisedArray<uint64_t>(vertexCount);
+    std::vector<uint32_t> next(static_cast<size_t>(parts) << bits, 0);
+    runParts(parts, threads, [&](unsigned part) {
+        for (auto [v, end] = range(part); v < end; ++v) {
             const float* p = vertices + 3 * v;
+            hashes[v] = pointHash(p);
             if (hasNaN(p)) {
                 numbers[v] = NONE;
                 continue;
             }
-            auto samePoint = [vertices, p](uint32_t w) {
-                const float* q = vertices + 3 * static_cast<size_t>(w);
-                return q[0] == p[0] && q[1] == p[1] && q[2] == p[2];
-            };
-            numbers[v] = table.findOrInsert(hash, static_cast<uint32_t>(v), samePoint).first;
+            ++next[(static_cast<size_t>(part) << bits) + shardOfHash(hashes[v], bits)];
+        }
+    });
+    std::vector<uint32_t> shardStart(shards + 1, 0);
+    uint32_t place = 0;
+    for (size_t s = 0; s < shards; ++s) {
+        shardStart[s] = place;
+        for (unsigned part = 0; part < parts; ++part) {
+            const uint32_t count = next[(static_cast<size_t>(part) << bits) + s];
+            next[(static_cast<size_t>(part) << bits) + s] = place;
+            place += count;
+        }
+    }
+    shardStart[shards] = place;
+    const std::unique_ptr<uint32_t[]> order = uninitialisedArray<uint32_t>(place);
+    runParts(parts, threads, [&](unsigned part) {
+        for (auto [v, end] = range(part); v < end; ++v) {
+            if (!hasNaN(vertices + 3 * v)) {
+                const size_t s = shardOfHash(hashes[v], bits);
+                order[next[(static_cast<size_t>(part) << bits) + s]++] = static_cast<uint32_t>(v);
+            }
+        }
+    });
+    std::atomic<size_t> nextShard{0};
+    runOnThreads(threads, [&](unsigned) {
+        HashTable table;
+        for (size_t s = nextShard++; s < shards; s = nextShard++) {
+            table.clear();
+            for (uint32_t i = shardStart[s]; i < shardStart[s + 1]; ++i) {
+                const uint32_t v = order[i];
+                const float* p = vertices + 3 * static_cast<size_t>(v);
+                auto samePoint = [vertices, p](uint32_t w) {
+                    const float* q = vertices + 3 * static_cast<size_t>(w);
+                    return q[0] == p[0] && q[1] == p[1] && q[2] == p[2];
+                };
+                numbers[v] = table.findOrInsert(hashes[v], v, samePoint).first;
+            }
         }
     });
     return numbers;
@@ -207,16 +264,13 @@ class EdgeJoin {
         : triangles(model),
           vertices(model.getVertices()),
           threads(threadsFor(triangles.size(), askedThreads)),
-          parts(threads == 1 ? 1 : threads * PARTS_PER_THREAD),
+          parts(partsFor(threads)),
           points(numberPoints(model.getVertices(), static_cast<size_t>(model.getVertexCount()),
                               threads)),
           normals(uninitialisedArray<float>(3 * triangles.size())),
           state(uninitialisedArray<uint32_t>(3 * triangles.size())) {
-        shardBits = 0;
-        while ((size_t(1) << shardBits) * EDGES_PER_SHARD < 2 * triangles.size() &&
-               shardBits < 12) {
-            ++shardBits;
-        }
+        // A closed mesh has one and a half pairs of points per triangle.
+        shardBits = shardBitsFor(triangles.size() + triangles.size() / 2);
         shardCounts.assign(static_cast<size_t>(parts) << shardBits, 0);
     }
 
@@ -237,20 +291,14 @@ class EdgeJoin {
     }
 
   private:
-    // Runs work(part) for every part, the threads taking the parts in turn as they come free.
-    void runParts(const std::function<void(unsigned)>& work) {
-        std::atomic<unsigned> nextPart{0};
-        runOnThreads(threads, [&](unsigned) {
-            for (unsigned part = nextPart++; part < parts; part = nextPart++) {
-                work(part);
-            }
-        });
+    void runParts(const std::function<void(unsigned)>& work) const {
+        ::runParts(parts, threads, work);
     }
 
     size_t firstTriangle(unsigned part) const { return partStart(triangles.size(), parts, part); }
 
     size_t shardOf(uint32_t low, uint32_t high) const {
-        return shardBits == 0 ? 0 : static_cast<size_t>(pairHash(low, high) >> (64 - shardBits));
+        return shardOfHash(pairHash(low, high), shardBits);
     }
 
     // Calls visit(number, lowPoint, highPoint, reversed) for each edge of the part's triangles
