@@ -53,7 +53,8 @@ struct ModelSnapshot {
         : vertices(bitsOf(model.getVertices(), 3 * model.getVertexCount())),
           normals(bitsOf(model.getNormals(), 3 * model.getNormalCount())),
           texCoords(bitsOf(model.getTexCoords(), 2 * model.getTexCoordCount())),
-          faceNormals(bitsOf(&model.getFaceNormals().data()->x, 3 * model.getFaceNormals().size())),
+          faceNormals(bitsOf(reinterpret_cast<const float*>(model.getFaceNormals().data()),
+                             3 * model.getFaceNormals().size())),
           indices(indexList(model)),
           boundingBox(model.boundingBoxToString()) {
         for (const ObjGroup& group : model.getGroups()) {
