@@ -82,6 +82,32 @@ bool insidePolygon(const std::vector<float>& xy, double x, double y) {
     return inside;
 }
 
+// The triangles of a polygon in the plane z = 0 keep its winding, lie inside it and cover it:
+// their areas add up to its own.
+void expectTrianglesCoverPolygon(const ObjModel& model, const std::vector<float>& xy) {
+    const std::vector<unsigned int> indices = indexList(model);
+    double polygonArea = 0;
+    const size_t n = xy.size() / 2;
+    for (size_t i = 0, j = n - 1; i < n; j = i++) {
+        polygonArea += double{xy[2 * j]} * xy[2 * i + 1] - double{xy[2 * i]} * xy[2 * j + 1];
+    }
+    double triangleArea = 0;
+    for (size_t t = 0; t < indices.size(); t += 3) {
+        const float* a = model.getVertices() + 3 * indices[t];
+        const float* b = model.getVertices() + 3 * indices[t + 1];
+        const float* c = model.getVertices() + 3 * indices[t + 2];
+        const double area = doubleArea(a, b, c);
+        EXPECT_GE(area, -1e-9) << "triangle " << t / 3 << " turns the other way";
+        triangleArea += std::fabs(area);
+        if (area > 1e-9) {
+            EXPECT_TRUE(insidePolygon(xy, (double{a[0]} + b[0] + c[0]) / 3,
+                                      (double{a[1]} + b[1] + c[1]) / 3))
+                << "triangle " << t / 3 << " lies outside";
+        }
+    }
+    EXPECT_NEAR(triangleArea, polygonArea, 1e-5);
+}
+
 TEST_F(ObjReader, ConcavePolygonsAreCutIntoTrianglesInsideThem) {
     struct Row {
         const char* name;
@@ -105,8 +131,8 @@ TEST_F(ObjReader, ConcavePolygonsAreCutIntoTrianglesInsideThem) {
         const size_t n = row.xy.size() / 2;
         std::string lines;
         for (size_t i = 0; i < n; ++i) {
-            lines += "v " + std::to_string(row.xy[2 * i]) + " " +
-                     std::to_string(row.xy[2 * i + 1]) + " 0\n";
+            lines.append("v ").append(std::to_string(row.xy[2 * i])).append(" ");
+            lines.append(std::to_string(row.xy[2 * i + 1])).append(" 0\n");
         }
         // Plain indices, the same face before its lines, and indices counted back from them.
         std::string plain = "f";
@@ -120,39 +146,20 @@ TEST_F(ObjReader, ConcavePolygonsAreCutIntoTrianglesInsideThem) {
                 relative += " " + std::to_string(int(i) - int(n));
             }
         }
+        plain += '\n';
+        relative += '\n';
         const std::vector<std::pair<const char*, std::string>> files = {
-            {"plain", lines + plain + "\n"},
-            {"before its lines", plain + "\n" + lines},
-            {"relative", lines + relative + "\n"},
+            {"plain", lines + plain},
+            {"before its lines", plain + lines},
+            {"relative", lines + relative},
         };
         for (const auto& [fileName, text] : files) {
             SCOPED_TRACE(std::string(row.name) + ", " + fileName);
             ASSERT_TRUE(readObj(text)) << model.getErrorMessage();
-            const std::vector<unsigned int> indices = indexList(model);
-            ASSERT_EQ(indices.size(), 3 * (corners - 2));
-            if (!row.simple) {
-                continue;
+            ASSERT_EQ(indexList(model).size(), 3 * (corners - 2));
+            if (row.simple) {
+                expectTrianglesCoverPolygon(model, row.xy);
             }
-            double polygonArea = 0;
-            for (size_t i = 0, j = n - 1; i < n; j = i++) {
-                polygonArea += double{row.xy[2 * j]} * row.xy[2 * i + 1] -
-                               double{row.xy[2 * i]} * row.xy[2 * j + 1];
-            }
-            double triangleArea = 0;
-            for (size_t t = 0; t < indices.size(); t += 3) {
-                const float* a = model.getVertices() + 3 * indices[t];
-                const float* b = model.getVertices() + 3 * indices[t + 1];
-                const float* c = model.getVertices() + 3 * indices[t + 2];
-                const double area = doubleArea(a, b, c);
-                EXPECT_GE(area, -1e-9) << "triangle " << t / 3 << " turns the other way";
-                triangleArea += std::fabs(area);
-                if (area > 1e-9) {
-                    EXPECT_TRUE(insidePolygon(row.xy, (double{a[0]} + b[0] + c[0]) / 3,
-                                              (double{a[1]} + b[1] + c[1]) / 3))
-                        << "triangle " << t / 3 << " lies outside";
-                }
-            }
-            EXPECT_NEAR(triangleArea, polygonArea, 1e-5);
         }
     }
 }
