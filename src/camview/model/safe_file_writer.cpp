@@ -118,12 +118,7 @@ bool SafeFileWriter::openTemporary(const std::string& path, const struct stat* e
     // mkstemp makes the file private; give it the mode the target had, or the mode a new file
     // gets.
     fchmod(descriptor, existing != nullptr ? existing->st_mode & 07777 : defaultFileMode());
-    destination = path;
-    ordinary = true;
-    buffer.resize(BUFFER_SIZE);
-    used = 0;
-    failed = false;
-    writtenBack = 0;
+    startWriting(path, true);
     return true;
 }
 
@@ -133,14 +128,18 @@ bool SafeFileWriter::openInPlace(const std::string& path, bool ordinaryFile) {
     if (descriptor < 0) {
         return false;
     }
-    destination = path;
     temporary.clear();
+    startWriting(path, ordinaryFile);
+    return true;
+}
+
+void SafeFileWriter::startWriting(const std::string& path, bool ordinaryFile) {
+    destination = path;
     ordinary = ordinaryFile;
     buffer.resize(BUFFER_SIZE);
     used = 0;
     failed = false;
     writtenBack = 0;
-    return true;
 }
 
 void SafeFileWriter::write(std::string_view text) {

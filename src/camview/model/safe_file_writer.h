@@ -47,6 +47,8 @@ class SafeFileWriter {
   private:
     bool openTemporary(const std::string& path, const struct stat* existing);
     bool openInPlace(const std::string& path, bool ordinaryFile);
+    // The state of a file just opened for writing the text into.
+    void startWriting(const std::string& path, bool ordinaryFile);
     void flushBuffer();
     void startWriteBack();
 
