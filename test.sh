@@ -4,8 +4,11 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
 
-TEST_PACKAGES=(libgtest-dev libbenchmark-dev libtinyobjloader-dev assimp-testmodels clang-format clang
-    libclang-rt-14-dev valgrind xvfb xdotool imagemagick x11-utils pkg-config)
+# Each for what uses it: the unit tests; the benchmark's peer reader, built with everything; the
+# peer files test; the format and clang-tidy steps; the fuzz targets; the memcheck sessions; the
+# window tests; the install test.
+TEST_PACKAGES=(libgtest-dev libtinyobjloader-dev assimp-testmodels clang-format clang-tidy clang
+    libclang-rt-14-dev valgrind xvfb xdotool imagemagick pkg-config)
 require_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
 jobs=$(nproc)
@@ -35,3 +38,6 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
 
 echo "== fuzz targets: replay the corpus, then fuzz for a minute in all"
 ./fuzz/run.sh 60
+
+echo "== clang-tidy on every source"
+scripts/clang_tidy.sh

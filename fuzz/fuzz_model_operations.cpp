@@ -2,11 +2,13 @@
 // and saving. The first input byte picks the smoothing angle and the save options; the rest is the
 // OBJ text. Each operation leaves a mesh a renderer can draw, with a fresh interleaved array, and a
 // saved model of whole triangles reads back with the same groups and triangle count.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "camview/math/matrix4.h"
 #include "camview/model/obj_model.h"
@@ -36,12 +38,9 @@ void checkRebuilt(ObjModel& model, const fuzz::ModelSnapshot& before) {
 }
 
 bool wholeTriangles(const ObjModel& model) {
-    for (const ObjGroup& group : model.getGroups()) {
-        if (group.indexCount % 3 != 0) {
-            return false;
-        }
-    }
-    return true;
+    const std::vector<ObjGroup>& groups = model.getGroups();
+    return std::all_of(groups.begin(), groups.end(),
+                       [](const ObjGroup& group) { return group.indexCount % 3 == 0; });
 }
 
 void checkSaved(ObjModel& model, uint8_t options) {

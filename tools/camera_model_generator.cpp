@@ -198,6 +198,7 @@ void addCap(Mesh& mesh, size_t group, const Axis& axis, const std::vector<int>& 
 void addTurnedSolid(Mesh& mesh, const Axis& axis, const std::vector<Ring>& profile, int segments,
                     size_t sideGroup, size_t nearCapGroup, size_t farCapGroup) {
     std::vector<std::vector<int>> rings;
+    rings.reserve(profile.size());
     for (const Ring& ring : profile) {
         rings.push_back(addRingPositions(mesh, axis, ring, segments));
     }

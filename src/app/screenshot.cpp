@@ -74,7 +74,7 @@ bool writePngFile(FILE* file, const std::string& path, int width, int height,
 
 std::string nextScreenshotName(const std::string& folder) {
     for (int number = FIRST_NUMBER; number <= LAST_NUMBER; ++number) {
-        const std::string name = screenshotName(number);
+        std::string name = screenshotName(number);
         std::error_code ignored;
         if (!std::filesystem::exists(
                 std::filesystem::symlink_status(inFolder(folder, name), ignored))) {

@@ -20,7 +20,7 @@ namespace {
 // JSON writer prints doubles, so the float goes through that decimal on its way.
 double shortestDouble(float value) {
     char text[32];
-    const auto end = std::to_chars(text, text + sizeof text - 1, value).ptr;
+    auto* const end = std::to_chars(text, text + sizeof text - 1, value).ptr;
     *end = '\0';
     return std::strtod(text, nullptr);
 }

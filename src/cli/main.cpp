@@ -114,6 +114,9 @@ int reportParseError(CLI::App& app, const CLI::ParseError& error) {
 
 }  // namespace
 
+// CLI11 throws from its set-up only for a wrongly declared option, a fault of this program that
+// std::terminate may report.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 int main(int argc, char** argv) {
     CLI::App app("Reads, checks, smooths, merges and converts Wavefront OBJ files.", "camview-obj");
     app.set_version_flag("--version", "camview-obj " CAMVIEW_VERSION);

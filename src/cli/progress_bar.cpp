@@ -87,7 +87,7 @@ std::string formatProgress(const ObjProgress& progress, double elapsedSeconds) {
     return head + formatAmount(progress) + ", " + formatTimeLeft(progress, elapsedSeconds);
 }
 
-ProgressBar::ProgressBar(std::ostream& out, bool enabled) : out(out), enabled(enabled) {}
+ProgressBar::ProgressBar(std::ostream& stream, bool drawing) : out(stream), enabled(drawing) {}
 
 bool ProgressBar::startsNewStep(const ObjProgress& progress) const {
     // The same step run again (the next file read) comes after the end of the last one, or

@@ -17,8 +17,8 @@ std::string formatProgress(const ObjProgress& progress, double elapsedSeconds);
 // for half a second, is redrawn at most ten times a second and is erased when the step ends.
 class ProgressBar {
   public:
-    // Draws nothing at all unless enabled (standard error is a terminal).
-    ProgressBar(std::ostream& out, bool enabled);
+    // Draws on stream, and nothing at all unless drawing (standard error is a terminal).
+    ProgressBar(std::ostream& stream, bool drawing);
 
     // Takes a report made `seconds` after a fixed moment (any monotonic clock).
     void update(const ObjProgress& progress, double seconds);

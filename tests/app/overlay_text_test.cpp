@@ -39,6 +39,7 @@ constexpr int HEIGHT = 800;
 
 std::vector<std::string> hudLines() {
     std::vector<std::string> lines;
+    lines.reserve(HUD_LINE_COUNT);
     char buffer[HUD_LINE_CAPACITY];
     for (int i = 0; i < HUD_LINE_COUNT; ++i) {
         lines.emplace_back(formatHudLine(i, buffer, sizeof buffer));

@@ -176,7 +176,7 @@ TEST(Plane, PrintWritesCoefficientsInDefaultFormat) {
     const Case cases[] = {
         {"integers", Plane(0, 0, 1, -3), "Plane(0, 0, 1, -3)\n"},
         {"default", Plane(), "Plane(0, 0, 1, 0)\n"},
-        {"six digits and exponents", Plane(0.5f, 1e-7f, 123456789, -2.0f / 3),
+        {"six digits and exponents", Plane(0.5f, 1e-7f, 123456789.0f, -2.0f / 3),
          "Plane(0.5, 1e-07, 1.23457e+08, -0.666667)\n"},
     };
     for (const Case& row : cases) {

@@ -10,7 +10,7 @@ namespace {
 
 class ObserverWindowTest : public ViewerWindowTest {
   protected:
-    int modelPixels(const Screenshot& shot) { return shot.count(INSET, isModelYellow); }
+    static int modelPixels(const Screenshot& shot) { return shot.count(INSET, isModelYellow); }
 
     // Orbits the observer to where the whole camera model shows near the inset's middle.
     Screenshot orbitToTheModel(const Screenshot& before) {

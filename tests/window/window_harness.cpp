@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -78,8 +79,9 @@ Screenshot Screenshot::crop(const PixelRect& rect) const {
     part.rgb.resize(static_cast<size_t>(rect.width) * rect.height * 3);
     for (int y = 0; y < rect.height; ++y) {
         const size_t from = (static_cast<size_t>(rect.y + y) * width + rect.x) * 3;
-        std::copy(rgb.begin() + from, rgb.begin() + from + rect.width * 3,
-                  part.rgb.begin() + static_cast<size_t>(y) * rect.width * 3);
+        const auto row = rgb.begin() + static_cast<std::ptrdiff_t>(from);
+        std::copy(row, row + static_cast<std::ptrdiff_t>(rect.width) * 3,
+                  part.rgb.begin() + static_cast<std::ptrdiff_t>(y) * rect.width * 3);
     }
     return part;
 }
@@ -138,6 +140,7 @@ bool ChildProcess::start(const std::vector<std::string>& arguments, const std::s
         setenv("DISPLAY", display.c_str(), 1);
     }
     std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
     for (const std::string& argument : arguments) {
         argv.push_back(const_cast<char*>(argument.c_str()));
     }
@@ -163,7 +166,7 @@ bool ChildProcess::waitForExit(int timeoutMs, int& status) {
     return false;
 }
 
-bool ChildProcess::running() {
+bool ChildProcess::running() const {
     int rawStatus = 0;
     return pid > 0 && waitpid(pid, &rawStatus, WNOHANG) == 0;
 }

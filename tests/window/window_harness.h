@@ -59,7 +59,7 @@ class ChildProcess {
                const std::string& errorPath, int extraFd = -1);
     // Waits up to timeoutMs for the process to end; true with its exit status when it did.
     bool waitForExit(int timeoutMs, int& status);
-    bool running();
+    bool running() const;
     void stop();
 
   private:

@@ -16,16 +16,21 @@ void writeVector(std::ostream& out, const Vector3& v) {
 
 }  // namespace
 
-Line::Line(const Vector3& direction, const Vector3& point) : direction(direction), point(point) {}
+Line::Line(const Vector3& lineDirection, const Vector3& linePoint)
+    : direction(lineDirection), point(linePoint) {}
 
-Line::Line(const Vector2& direction, const Vector2& point)
-    : direction(direction.x, direction.y, 0), point(point.x, point.y, 0) {}
+Line::Line(const Vector2& lineDirection, const Vector2& linePoint)
+    : direction(lineDirection.x, lineDirection.y, 0), point(linePoint.x, linePoint.y, 0) {}
 
 Line::Line(float slope, float intercept) : direction(1, slope, 0), point(0, intercept, 0) {}
 
-void Line::set(const Vector3& direction, const Vector3& point) { *this = Line(direction, point); }
+void Line::set(const Vector3& lineDirection, const Vector3& linePoint) {
+    *this = Line(lineDirection, linePoint);
+}
 
-void Line::set(const Vector2& direction, const Vector2& point) { *this = Line(direction, point); }
+void Line::set(const Vector2& lineDirection, const Vector2& linePoint) {
+    *this = Line(lineDirection, linePoint);
+}
 
 void Line::set(float slope, float intercept) { *this = Line(slope, intercept); }
 

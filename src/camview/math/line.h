@@ -9,14 +9,14 @@
 // free; only the two sphere operations change it (to unit length).
 class Line {
   public:
-    Line(const Vector3& direction, const Vector3& point);
+    Line(const Vector3& lineDirection, const Vector3& linePoint);
     // A line in the plane z = 0.
-    Line(const Vector2& direction, const Vector2& point);
+    Line(const Vector2& lineDirection, const Vector2& linePoint);
     // The 2-D line y = slope * x + intercept in the plane z = 0.
     Line(float slope, float intercept);
 
-    void set(const Vector3& direction, const Vector3& point);
-    void set(const Vector2& direction, const Vector2& point);
+    void set(const Vector3& lineDirection, const Vector3& linePoint);
+    void set(const Vector2& lineDirection, const Vector2& linePoint);
     void set(float slope, float intercept);
 
     const Vector3& getDirection() const { return direction; }

@@ -15,18 +15,23 @@ Vector3 nanVector() { return Vector3(quietNaN(), quietNaN(), quietNaN()); }
 
 Plane::Plane() : normal(0, 0, 1), d(0), normalLength(1), distance(0) {}
 
-Plane::Plane(float a, float b, float c, float d)
-    : normal(a, b, c), d(d), normalLength(normal.length()), distance(-d / normalLength) {}
-
-Plane::Plane(const Vector3& normal, const Vector3& point)
-    : normal(normal),
-      d(-normal.dot(point)),
+Plane::Plane(float a, float b, float c, float constant)
+    : normal(a, b, c),
+      d(constant),
       normalLength(normal.length()),
-      distance(normal.dot(point) / normalLength) {}
+      distance(-constant / normalLength) {}
 
-void Plane::set(float a, float b, float c, float d) { *this = Plane(a, b, c, d); }
+Plane::Plane(const Vector3& planeNormal, const Vector3& point)
+    : normal(planeNormal),
+      d(-planeNormal.dot(point)),
+      normalLength(planeNormal.length()),
+      distance(planeNormal.dot(point) / normalLength) {}
 
-void Plane::set(const Vector3& normal, const Vector3& point) { *this = Plane(normal, point); }
+void Plane::set(float a, float b, float c, float constant) { *this = Plane(a, b, c, constant); }
+
+void Plane::set(const Vector3& planeNormal, const Vector3& point) {
+    *this = Plane(planeNormal, point);
+}
 
 float Plane::signedDistance(const Vector3& point) const {
     return (normal.dot(point) + d) / normalLength;

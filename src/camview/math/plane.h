@@ -11,12 +11,13 @@ class Plane {
   public:
     // The plane z = 0 with its normal along +Z.
     Plane();
-    Plane(float a, float b, float c, float d);
-    // The plane through point perpendicular to normal; normal is kept as given.
-    Plane(const Vector3& normal, const Vector3& point);
+    // The plane a*x + b*y + c*z + constant = 0.
+    Plane(float a, float b, float c, float constant);
+    // The plane through point perpendicular to planeNormal, which is kept as given.
+    Plane(const Vector3& planeNormal, const Vector3& point);
 
-    void set(float a, float b, float c, float d);
-    void set(const Vector3& normal, const Vector3& point);
+    void set(float a, float b, float c, float constant);
+    void set(const Vector3& planeNormal, const Vector3& point);
 
     const Vector3& getNormal() const { return normal; }
     float getD() const { return d; }

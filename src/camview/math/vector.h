@@ -8,7 +8,7 @@ struct Vector2 {
     float y = 0;
 
     Vector2() = default;
-    Vector2(float x, float y) : x(x), y(y) {}
+    Vector2(float xValue, float yValue) : x(xValue), y(yValue) {}
 
     Vector2 operator+(const Vector2& v) const { return {x + v.x, y + v.y}; }
     Vector2 operator-(const Vector2& v) const { return {x - v.x, y - v.y}; }
@@ -35,7 +35,7 @@ struct Vector3 {
     float z = 0;
 
     Vector3() = default;
-    Vector3(float x, float y, float z) : x(x), y(y), z(z) {}
+    Vector3(float xValue, float yValue, float zValue) : x(xValue), y(yValue), z(zValue) {}
 
     Vector3 operator+(const Vector3& v) const { return {x + v.x, y + v.y, z + v.z}; }
     Vector3 operator-(const Vector3& v) const { return {x - v.x, y - v.y, z - v.z}; }

@@ -17,7 +17,8 @@ Vector3 vertexAt(const float* vertices, unsigned index) {
 // Walks the whole triangles of a model, group by group in index order.
 class TriangleCursor {
   public:
-    explicit TriangleCursor(const ObjModel& model) : model(model), vertices(model.getVertices()) {}
+    explicit TriangleCursor(const ObjModel& walked)
+        : model(walked), vertices(walked.getVertices()) {}
 
     // The number of triangles the walk gives.
     size_t count() const {

@@ -320,6 +320,45 @@ bool ObjBlockReader::Block::parseLine(std::string_view line) {
     return true;
 }
 
+// What follows a corner's position index and its first slash: "t", "/n" or "t/n". Sets the
+// corner's form; null when an index is bad.
+const char* ObjBlockReader::Block::parseCornerTail(const char* p, const char* end,
+                                                   uint32_t* entries, Form& cornerForm) {
+    if (p != end && *p == '/') {
+        cornerForm = POSITION_NORMAL;
+        return readPlainIndex(p + 1, end, entries[1]);
+    }
+    cornerForm = POSITION_TEX_COORD;
+    p = readPlainIndex(p, end, entries[1]);
+    if (p != nullptr && p != end && *p == '/') {
+        cornerForm = ALL_THREE;
+        p = readPlainIndex(p + 1, end, entries[2]);
+    }
+    return p;
+}
+
+// Appends a corner's entries; false when its form is not the block's.
+bool ObjBlockReader::Block::addCorner(const uint32_t* entries, Form cornerForm) {
+    if (form != cornerForm) {
+        if (form != NO_FORM) {
+            return false;
+        }
+        form = cornerForm;
+    }
+    const std::size_t cornerStride = STRIDE[form];
+    for (std::size_t i = 0; i < cornerStride; ++i) {
+        cornerEntries.push_back(entries[i]);
+    }
+    largestEntry[0] = std::max(largestEntry[0], entries[0]);
+    if (form == POSITION_TEX_COORD || form == ALL_THREE) {
+        largestEntry[1] = std::max(largestEntry[1], entries[1]);
+    }
+    if (form == POSITION_NORMAL || form == ALL_THREE) {
+        largestEntry[2] = std::max(largestEntry[2], entries[cornerStride - 1]);
+    }
+    return true;
+}
+
 // The corners of one face, each of the block's one form, separated by runs of spaces.
 bool ObjBlockReader::Block::parseFace(std::string_view corners) {
     const char* p = corners.data();
@@ -333,18 +372,7 @@ bool ObjBlockReader::Block::parseFace(std::string_view corners) {
         }
         Form cornerForm = POSITION;
         if (p != end && *p == '/') {
-            ++p;
-            if (p != end && *p == '/') {
-                p = readPlainIndex(p + 1, end, entries[1]);
-                cornerForm = POSITION_NORMAL;
-            } else {
-                p = readPlainIndex(p, end, entries[1]);
-                cornerForm = POSITION_TEX_COORD;
-                if (p != nullptr && p != end && *p == '/') {
-                    p = readPlainIndex(p + 1, end, entries[2]);
-                    cornerForm = ALL_THREE;
-                }
-            }
+            p = parseCornerTail(p + 1, end, entries, cornerForm);
             if (p == nullptr) {
                 return false;
             }
@@ -352,22 +380,8 @@ bool ObjBlockReader::Block::parseFace(std::string_view corners) {
         if (p != end && *p != ' ') {
             return false;
         }
-        if (form != cornerForm) {
-            if (form != NO_FORM) {
-                return false;
-            }
-            form = cornerForm;
-        }
-        const std::size_t stride = STRIDE[form];
-        for (std::size_t i = 0; i < stride; ++i) {
-            cornerEntries.push_back(entries[i]);
-        }
-        largestEntry[0] = std::max(largestEntry[0], entries[0]);
-        if (form == POSITION_TEX_COORD || form == ALL_THREE) {
-            largestEntry[1] = std::max(largestEntry[1], entries[1]);
-        }
-        if (form == POSITION_NORMAL || form == ALL_THREE) {
-            largestEntry[2] = std::max(largestEntry[2], entries[stride - 1]);
+        if (!addCorner(entries, cornerForm)) {
+            return false;
         }
         ++count;
         while (p != end && *p == ' ') {

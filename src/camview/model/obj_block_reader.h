@@ -66,6 +66,9 @@ class ObjBlockReader {
         void clear();
         bool parseLine(std::string_view line);
         bool parseFace(std::string_view corners);
+        static const char* parseCornerTail(const char* p, const char* end, uint32_t* entries,
+                                           Form& cornerForm);
+        bool addCorner(const uint32_t* entries, Form cornerForm);
     };
 
     // The text of one round, about a block for each thread, cut into blocks; while one round is
@@ -92,7 +95,7 @@ class ObjBlockReader {
     bool readRounds(NextText nextText, HasMore hasMore);
     bool nextTextOf(std::string_view& rest, Round& round) const;
     bool nextFileText(std::FILE* stream, std::string& carried, bool& ended, Round& round);
-    bool skipMark(Round& round);
+    static bool skipMark(Round& round);
     void cutIntoBlocks(Round& round) const;
     void parseRound(Round& round);
     bool mergeRound(const Round& round);
@@ -110,7 +113,6 @@ class ObjBlockReader {
     ObjStatements statements;
     std::size_t threads;
     std::size_t blockSize;
-    bool atStart = true;
     bool failed = false;          // the file could not be read
     std::size_t usedThreads = 1;  // the most blocks of any round: a small file uses one thread
     Round rounds[2];

@@ -63,7 +63,7 @@ bool followLinks(std::string path, std::string& resolved) {
 
 }  // namespace
 
-SafeFileWriter::SafeFileWriter(std::string target) : target(std::move(target)) {}
+SafeFileWriter::SafeFileWriter(std::string targetPath) : target(std::move(targetPath)) {}
 
 SafeFileWriter::~SafeFileWriter() {
     if (descriptor < 0) {

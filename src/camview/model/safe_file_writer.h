@@ -22,7 +22,7 @@
 // - a new file gets the mode that the umask leaves of 0666.
 class SafeFileWriter {
   public:
-    explicit SafeFileWriter(std::string target);
+    explicit SafeFileWriter(std::string targetPath);
     SafeFileWriter(const SafeFileWriter&) = delete;
     SafeFileWriter& operator=(const SafeFileWriter&) = delete;
     // Removes the temporary file when commit was not reached: the target stays as it was.

@@ -9,7 +9,7 @@
 template <bool (*isDelimiter)(char)>
 class FieldCursor {
   public:
-    explicit FieldCursor(std::string_view text) : text(text) {}
+    explicit FieldCursor(std::string_view fieldText) : text(fieldText) {}
 
     // The next run of non-delimiters; empty when none is left.
     std::string_view next() {

@@ -1,6 +1,7 @@
 // Tokenizer: delimiter skipping and token extraction over an owned copy of the text.
 #include "camview/text/tokenizer.h"
 
+#include <algorithm>
 #include <utility>
 
 Tokenizer::Tokenizer() : delimiter(DEFAULT_DELIMITERS) {}
@@ -64,10 +65,5 @@ void Tokenizer::skipDelimiters() {
 // A plain scan: the delimiter sets in use have one to six characters, too few for a library
 // search to pay off on every character of a file.
 bool Tokenizer::isDelimiter(char c) const {
-    for (char d : delimiter) {
-        if (d == c) {
-            return true;
-        }
-    }
-    return false;
+    return std::any_of(delimiter.begin(), delimiter.end(), [c](char d) { return d == c; });
 }
