@@ -112,6 +112,20 @@ for key in Left Right Up Down Up plus minus plus x z X Z; do
     xdotool key "$key"
     sleep 0.3
 done
+# The projection's views, each for a few frames: frustum with the picture copied into its
+# texture and the matrices panel over an orthographic, wider view with a nearer near plane, then
+# clip space; the views go off again, so that the inset's grey shows for the checks below.
+for key in f m o bracketright comma period; do
+    xdotool key "$key"
+    sleep 0.5
+done
+sleep 3
+xdotool key n
+sleep 3
+for key in n f m; do
+    xdotool key "$key"
+    sleep 0.3
+done
 changed=0
 for _ in $(seq 120); do
     import -window root "$work/moved.png"
