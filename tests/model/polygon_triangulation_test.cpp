@@ -223,6 +223,15 @@ TEST(PolygonTriangulationTest, ConcavePolygonsAreCoveredExactly) {
     }
 }
 
+// The corners of one triangle, again and again: a ring of repeated corners and spikes.
+Polygon roundAndRound(int times) {
+    Polygon polygon;
+    for (int i = 0; i < times; ++i) {
+        polygon.insert(polygon.end(), {Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0)});
+    }
+    return polygon;
+}
+
 // Polygons without one plane and turning: whatever the triangles, there are n - 2 of them over
 // the polygon's own corners, in the fan where there is no direction at all.
 TEST(PolygonTriangulationTest, DegeneratePolygonsStillGiveTheirTriangles) {
@@ -241,6 +250,7 @@ TEST(PolygonTriangulationTest, DegeneratePolygonsStillGiveTheirTriangles) {
          false},
         {"corners on one line", inPlaneZ({{0, 0}, {1, 0}, {3, 0}, {2, 0}}), true},
         {"one point repeated", inPlaneZ({{1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}}), true},
+        {"triangle run round a thousand times", roundAndRound(1000), false},
         {"a corner that is not a number", inPlaneZ({{0, 0}, {2, 0}, {NAN_F, 1}, {1, 1}, {0, 2}}),
          true},
     };

@@ -4,11 +4,15 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <memory>
 
 namespace {
 
 constexpr double PI = 3.14159265358979323846;
+
+// The ear search's budget: this many corner tests per corner of the ring and square root of its
+// size. The searches of simple polygons over the grid, random and star-shaped ones of up to
+// 100000 corners, took less than a tenth of it.
+constexpr double TESTS_PER_CORNER = 64;
 
 struct Point2 {
     double x;
@@ -124,47 +128,77 @@ bool inTriangle(const Point2& a, const Point2& b, const Point2& c, const Point2&
     return turn(a, b, p) >= 0 && turn(b, c, p) >= 0 && turn(c, a, p) >= 0;
 }
 
-// Corners sorted into a square grid of cells over their bounds, so that the search for a corner
-// inside a triangle reads the cells under the triangle rather than every corner. About one
-// corner per cell.
+// A set of corners kept both in a list and in a square grid of cells over the bounds of a ring
+// (about one cell per corner of the ring, each cell a list linked through the corners), so that
+// the search for a corner inside a triangle reads either the cells under the triangle or the
+// list, whichever is shorter.
 class CornerGrid {
   public:
-    CornerGrid(const std::vector<Point2>& points, const std::vector<uint32_t>& corners) {
-        low = high = points[corners.empty() ? 0 : corners[0]];
-        for (uint32_t i : corners) {
-            low = {std::min(low.x, points[i].x), std::min(low.y, points[i].y)};
-            high = {std::max(high.x, points[i].x), std::max(high.y, points[i].y)};
+    explicit CornerGrid(const std::vector<Point2>& ring)
+        : points(ring),
+          nextInCell(ring.size(), NO_CORNER),
+          inCell(ring.size(), 0),
+          placeInList(ring.size(), NO_CORNER) {
+        low = high = ring[0];
+        for (const Point2& p : ring) {
+            low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+            high = {std::max(high.x, p.x), std::max(high.y, p.y)};
         }
-        side = std::max<size_t>(
-            1, static_cast<size_t>(std::sqrt(static_cast<double>(corners.size()))));
+        side =
+            std::max<size_t>(1, static_cast<size_t>(std::sqrt(static_cast<double>(ring.size()))));
         scaleX = high.x > low.x ? static_cast<double>(side) / (high.x - low.x) : 0;
         scaleY = high.y > low.y ? static_cast<double>(side) / (high.y - low.y) : 0;
-        cellStart.assign(side * side + 1, 0);
-        for (uint32_t i : corners) {
-            ++cellStart[cellOf(points[i]) + 1];
+        cellFirst.assign(side * side, NO_CORNER);
+    }
+
+    bool contains(uint32_t corner) const { return placeInList[corner] != NO_CORNER; }
+
+    void add(uint32_t corner) {
+        if (contains(corner)) {
+            return;
         }
-        for (size_t cell = 0; cell < side * side; ++cell) {
-            cellStart[cell + 1] += cellStart[cell];
-        }
-        cellCorners.resize(corners.size());
-        std::vector<uint32_t> filled(cellStart.begin(), cellStart.end() - 1);
-        for (uint32_t i : corners) {
-            cellCorners[filled[cellOf(points[i])]++] = i;
+        placeInList[corner] = static_cast<uint32_t>(list.size());
+        list.push_back(corner);
+        if (inCell[corner] == 0) {
+            inCell[corner] = 1;
+            const size_t cell = cellOf(points[corner]);
+            nextInCell[corner] = cellFirst[cell];
+            cellFirst[cell] = corner;
         }
     }
 
-    // Whether found(corner) holds for a corner of a cell that the box from low to high touches.
-    template <typename Found>
-    bool anyIn(const Point2& boxLow, const Point2& boxHigh, Found found) const {
+    // Takes a corner out of the list at once and out of its cell when the cell is next read.
+    void remove(uint32_t corner) {
+        if (!contains(corner)) {
+            return;
+        }
+        const uint32_t place = placeInList[corner];
+        list[place] = list.back();
+        placeInList[list[place]] = place;
+        list.pop_back();
+        placeInList[corner] = NO_CORNER;
+    }
+
+    // Whether found(corner) holds for a corner of the set in the box from boxLow to boxHigh, or
+    // near it; step() is called for every cell and corner read.
+    template <typename Found, typename Step>
+    bool anyIn(const Point2& boxLow, const Point2& boxHigh, Found found, Step step) {
         const size_t x0 = column(boxLow.x), x1 = column(boxHigh.x);
         const size_t y0 = row(boxLow.y), y1 = row(boxHigh.y);
+        if ((x1 - x0 + 1) * (y1 - y0 + 1) > list.size()) {
+            for (uint32_t corner : list) {
+                step();
+                if (found(corner)) {
+                    return true;
+                }
+            }
+            return false;
+        }
         for (size_t y = y0; y <= y1; ++y) {
             for (size_t x = x0; x <= x1; ++x) {
-                const size_t cell = y * side + x;
-                for (uint32_t k = cellStart[cell]; k < cellStart[cell + 1]; ++k) {
-                    if (found(cellCorners[k])) {
-                        return true;
-                    }
+                step();
+                if (anyInCell(y * side + x, found, step)) {
+                    return true;
                 }
             }
         }
@@ -172,6 +206,27 @@ class CornerGrid {
     }
 
   private:
+    static constexpr uint32_t NO_CORNER = UINT32_MAX;
+
+    template <typename Found, typename Step>
+    bool anyInCell(size_t cell, Found found, Step step) {
+        uint32_t* link = &cellFirst[cell];
+        while (*link != NO_CORNER) {
+            const uint32_t corner = *link;
+            step();
+            if (!contains(corner)) {
+                *link = nextInCell[corner];
+                inCell[corner] = 0;
+                continue;
+            }
+            if (found(corner)) {
+                return true;
+            }
+            link = &nextInCell[corner];
+        }
+        return false;
+    }
+
     static size_t clamp(double position, double scale, size_t side) {
         const double cell = position * scale;
         return cell <= 0 ? 0 : std::min(side - 1, static_cast<size_t>(cell));
@@ -180,36 +235,40 @@ class CornerGrid {
     size_t row(double y) const { return clamp(y - low.y, scaleY, side); }
     size_t cellOf(const Point2& p) const { return row(p.y) * side + column(p.x); }
 
+    const std::vector<Point2>& points;
+    std::vector<uint32_t> list;
+    std::vector<uint32_t> cellFirst;
+    std::vector<uint32_t> nextInCell;
+    std::vector<char> inCell;
+    std::vector<uint32_t> placeInList;  // NO_CORNER for a corner not in the set
     Point2 low{};
     Point2 high{};
     size_t side = 1;
     double scaleX = 0;
     double scaleY = 0;
-    std::vector<uint32_t> cellStart;
-    std::vector<uint32_t> cellCorners;
 };
 
 // Ear clipping over a ring of the polygon's corners in the plane. Only corners that are not
-// strictly convex can lie inside an ear; cutting ears only ever makes corners more convex, so
-// the grid of those corners made at the start stays complete, except in degenerate rings, where
-// the search falls back to walking the ring.
+// strictly convex can lie inside an ear, so those are kept in a grid, each entered when it
+// becomes one and taken out when it stops being one. So that a degenerate ring of many corners
+// cannot take time far beyond its size, the search has a budget of corner tests; once it is spent,
+// what remains is fanned. A simple polygon's search stays well below it.
 class EarClipper {
   public:
     EarClipper(const PlaneProjection& point, size_t count)
-        : points(count), next(count), previous(count), reflex(count) {
+        : points(projected(point, count)),
+          next(count),
+          previous(count),
+          budget(static_cast<size_t>(TESTS_PER_CORNER * static_cast<double>(count) *
+                                     std::sqrt(static_cast<double>(count)))),
+          grid(points) {
         for (size_t i = 0; i < count; ++i) {
-            points[i] = point(i);
             next[i] = static_cast<uint32_t>((i + 1) % count);
             previous[i] = static_cast<uint32_t>((i + count - 1) % count);
         }
-        std::vector<uint32_t> reflexCorners;
         for (uint32_t i = 0; i < count; ++i) {
-            reflex[i] = isReflex(i);
-            if (reflex[i]) {
-                reflexCorners.push_back(i);
-            }
+            updateReflex(i);
         }
-        grid = std::make_unique<CornerGrid>(points, reflexCorners);
     }
 
     // Cuts ears while there are any, then fans what remains (the last triangle, or a ring in
@@ -217,7 +276,7 @@ class EarClipper {
     void clip(std::vector<uint32_t>& triangles) {
         size_t remaining = points.size();
         uint32_t corner = 0;
-        for (size_t misses = 0; remaining > 3 && misses < remaining;) {
+        for (size_t misses = 0; remaining > 3 && misses < remaining && budget > 0;) {
             if (!isEar(corner)) {
                 corner = next[corner];
                 ++misses;
@@ -229,7 +288,7 @@ class EarClipper {
             next[before] = after;
             previous[after] = before;
             --remaining;
-            reflex[corner] = false;
+            grid.remove(corner);
             updateReflex(before);
             updateReflex(after);
             corner = after;
@@ -241,56 +300,57 @@ class EarClipper {
     }
 
   private:
-    // Not strictly convex: a reflex or collinear corner, which may lie inside another's ear.
-    bool isReflex(uint32_t i) const {
-        return turn(points[previous[i]], points[i], points[next[i]]) <= 0;
+    static std::vector<Point2> projected(const PlaneProjection& point, size_t count) {
+        std::vector<Point2> ring(count);
+        for (size_t i = 0; i < count; ++i) {
+            ring[i] = point(i);
+        }
+        return ring;
     }
 
+    // Keeps in the grid the corners that are not strictly convex: reflex or collinear corners,
+    // which may lie inside another's ear.
     void updateReflex(uint32_t i) {
-        const bool now = isReflex(i);
-        if (now && !reflex[i]) {
-            grid.reset();
+        if (turn(points[previous[i]], points[i], points[next[i]]) <= 0) {
+            grid.add(i);
+        } else {
+            grid.remove(i);
         }
-        reflex[i] = now;
     }
 
     // A strictly convex corner whose triangle with its two neighbours holds no other corner of
     // the ring, not even on its border; one at the very place of a triangle's corner (a polygon
-    // that returns to a corner, as along a cut into a hole) does not count. A corner repeated
-    // next to itself is an ear too: cutting its empty triangle leaves the outline as it was.
-    bool isEar(uint32_t corner) const {
+    // that returns to a corner, as along a cut into a hole) does not count. A corner whose
+    // triangle is empty because it repeats a neighbour, or because both neighbours are at one
+    // place (a spike out and back), is an ear too: cutting it leaves the outline's area as it was.
+    bool isEar(uint32_t corner) {
+        --budget;
         const Point2& a = points[previous[corner]];
         const Point2& b = points[corner];
         const Point2& c = points[next[corner]];
-        if (samePoint(a, b) || samePoint(b, c)) {
+        if (samePoint(a, b) || samePoint(b, c) || samePoint(a, c)) {
             return true;
         }
         if (turn(a, b, c) <= 0) {
             return false;
         }
-        auto inside = [&](uint32_t i) {
-            const Point2& p = points[i];
-            return reflex[i] && !samePoint(p, a) && !samePoint(p, b) && !samePoint(p, c) &&
-                   inTriangle(a, b, c, p);
-        };
-        if (grid) {
-            const Point2 low{std::min({a.x, b.x, c.x}), std::min({a.y, b.y, c.y})};
-            const Point2 high{std::max({a.x, b.x, c.x}), std::max({a.y, b.y, c.y})};
-            return !grid->anyIn(low, high, inside);
-        }
-        for (uint32_t i = next[next[corner]]; i != previous[corner]; i = next[i]) {
-            if (inside(i)) {
-                return false;
-            }
-        }
-        return true;
+        const Point2 low{std::min({a.x, b.x, c.x}), std::min({a.y, b.y, c.y})};
+        const Point2 high{std::max({a.x, b.x, c.x}), std::max({a.y, b.y, c.y})};
+        return !grid.anyIn(
+            low, high,
+            [&](uint32_t i) {
+                const Point2& p = points[i];
+                return !samePoint(p, a) && !samePoint(p, b) && !samePoint(p, c) &&
+                       inTriangle(a, b, c, p);
+            },
+            [&] { budget -= budget > 0 ? 1 : 0; });
     }
 
     std::vector<Point2> points;
     std::vector<uint32_t> next;
     std::vector<uint32_t> previous;
-    std::vector<char> reflex;
-    std::unique_ptr<CornerGrid> grid;  // none once it no longer holds every reflex corner
+    size_t budget;  // corner tests left
+    CornerGrid grid;
 };
 
 }  // namespace
