@@ -176,7 +176,7 @@ class CornerTexts {
     // Three line numbers of at most ten digits and two separators.
     static constexpr std::size_t CORNER_TEXT_MAX = 32;
 
-    CornerTexts(const VertexLines& lines, std::size_t vertexCount) : ends(vertexCount + 1) {
+    CornerTexts(const VertexLines& lines, std::size_t vertexCount) : offsets(vertexCount + 1) {
         text.resize(vertexCount * 12 + CORNER_TEXT_MAX);
         std::size_t end = 0;
         for (std::size_t k = 0; k < vertexCount; ++k) {
@@ -185,14 +185,14 @@ class CornerTexts {
             }
             char* const begin = text.data() + end;
             end = static_cast<std::size_t>(writeCorner(begin, lines, k) - text.data());
-            ends[k + 1] = end;
+            offsets[k + 1] = end;
         }
     }
 
     char* copy(char* out, std::size_t vertex) const {
-        assert(vertex + 1 < ends.size());
-        std::memcpy(out, text.data() + ends[vertex], CORNER_TEXT_MAX);
-        return out + (ends[vertex + 1] - ends[vertex]);
+        assert(vertex + 1 < offsets.size());
+        std::memcpy(out, text.data() + offsets[vertex], CORNER_TEXT_MAX);
+        return out + (offsets[vertex + 1] - offsets[vertex]);
     }
 
   private:
@@ -214,7 +214,8 @@ class CornerTexts {
     }
 
     std::vector<char> text;
-    std::vector<std::size_t> ends;  // ends[k] is where vertex k's text starts
+    // Vertex k's text runs from offsets[k] to offsets[k + 1].
+    std::vector<std::size_t> offsets;
 };
 
 // One "f" line per triangle.
