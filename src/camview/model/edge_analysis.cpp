@@ -77,7 +77,8 @@ int findReverseEdge(const std::vector<Edge>& edgeList, const Vector3& start, con
 }
 
 void buildEdges(const ObjModel& model, std::vector<Edge>& edgeList, std::ostream& out) {
-    const size_t triangleCount = joinEdges(model, 0, edgeList);
+    const size_t triangleCount =
+        joinEdges(model, static_cast<unsigned>(model.getThreadCount()), edgeList);
     out << "triangles: " << triangleCount << '\n' << std::flush;
     out << "Edge Count: " << edgeList.size() << '\n' << std::flush;
 }

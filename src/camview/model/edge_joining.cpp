@@ -12,11 +12,10 @@
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <system_error>
-#include <thread>
 
 #include "camview/model/hash_table.h"
 #include "camview/model/obj_model.h"
+#include "camview/model/parallel.h"
 
 namespace {
 
@@ -30,8 +29,7 @@ constexpr uint32_t JOINED = UINT32_MAX - 1;
 // Below this many triangles per thread, starting a thread costs more than it saves.
 constexpr size_t TRIANGLES_PER_THREAD = 50000;
 
-// The triangles are cut into this many parts per thread, which the threads take as they come
-// free: on a busy machine a thread that the system holds back then delays only its last part.
+// Each job is cut into this many parts per thread, which the threads take as they come free.
 constexpr unsigned PARTS_PER_THREAD = 4;
 
 // About this many distinct keys (points, pairs of points) per shard keep a shard's table and its
@@ -45,34 +43,6 @@ std::unique_ptr<T[]> uninitialisedArray(size_t count) {
     std::unique_ptr<T[]> array(new T[count]);
     adviseHugePages(array.get(), count * sizeof(T));
     return array;
-}
-
-// Runs work(0) .. work(threads - 1), each on its own thread, work(0) on the caller's. A part
-// for which the system has no thread to give runs on the caller's thread too.
-void runOnThreads(unsigned threads, const std::function<void(unsigned)>& work) {
-    std::vector<std::thread> started;
-    for (unsigned t = 1; t < threads; ++t) {
-        try {
-            started.emplace_back(work, t);
-        } catch (const std::system_error&) {
-            work(t);
-        }
-    }
-    work(0);
-    for (std::thread& thread : started) {
-        thread.join();
-    }
-}
-
-// Runs work(part) for every part from 0 to parts - 1, the threads taking the parts in turn as
-// they come free.
-void runParts(unsigned parts, unsigned threads, const std::function<void(unsigned)>& work) {
-    std::atomic<unsigned> nextPart{0};
-    runOnThreads(threads, [&](unsigned) {
-        for (unsigned part = nextPart++; part < parts; part = nextPart++) {
-            work(part);
-        }
-    });
 }
 
 // The number of bits of a hash that pick the shard for about `keys` distinct keys.
@@ -109,8 +79,6 @@ uint64_t pointHash(const float* p) {
 
 bool hasNaN(const float* p) { return std::isnan(p[0]) || std::isnan(p[1]) || std::isnan(p[2]); }
 
-// The parts to cut a job into for the threads to take in turn: on a busy machine a thread that
-// the system holds back then delays only its last part.
 unsigned partsFor(unsigned threads) { return threads == 1 ? 1 : threads * PARTS_PER_THREAD; }
 
 // For each vertex, the number of the first vertex at the same coordinates, or NONE when one of
@@ -248,14 +216,14 @@ struct PointPair {
     uint32_t firstListed[2];
 };
 
-// The threads asked for, or when 0 is asked, every core but no more than the model keeps busy.
+// The threads asked for, or when 0 is asked, every core the process may run on but no more than
+// the model keeps busy.
 unsigned threadsFor(size_t triangleCount, unsigned asked) {
     if (asked > 0) {
         return asked;
     }
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    return static_cast<unsigned>(
-        std::min(cores, std::max<size_t>(1, triangleCount / TRIANGLES_PER_THREAD)));
+    return static_cast<unsigned>(std::min<size_t>(
+        availableCores(), std::max<size_t>(1, triangleCount / TRIANGLES_PER_THREAD)));
 }
 
 class EdgeJoin {

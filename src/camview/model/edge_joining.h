@@ -17,6 +17,6 @@ Vector3 faceNormal(const Vector3& c0, const Vector3& c1, const Vector3& c2);
 
 // Fills edgeList as buildEdges does and returns the number of triangles: each edge of each
 // triangle, in order, joins the first listed edge that runs the other way or is appended.
-// threads = 0 takes every core, but joins a small model on the calling thread alone; any other
-// count is taken as it is. Every count gives the same list, bit for bit.
+// threads = 0 takes every core the process may run on, but joins a small model on the calling
+// thread alone; any other count is taken as it is. Every count gives the same list, bit for bit.
 size_t joinEdges(const ObjModel& model, unsigned threads, std::vector<Edge>& edgeList);

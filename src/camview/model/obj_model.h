@@ -62,8 +62,9 @@ class ObjModel {
     // The same as read on a file's text already in memory; path names the file in messages
     // and gives the directory in which "mtllib" libraries are looked for.
     bool readText(std::string_view text, const char* path);
-    // The number of threads a read may use: 0 (the default) for every core the process may run
-    // on, 1 to read on the calling thread alone. The model read is the same whatever the number.
+    // The number of threads a read and the edge analysis may use: 0 (the default) for every core
+    // the process may run on, 1 for the calling thread alone. The results are the same whatever
+    // the number.
     void setThreadCount(int count) { threadCount = count > 0 ? count : 0; }
     int getThreadCount() const { return threadCount; }
     // The bytes of text that one thread parses at a time (default 4 MB): a file of no more than

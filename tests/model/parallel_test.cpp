@@ -1,0 +1,53 @@
+// Tests of the model library's threads: every part runs once, and the core count follows the
+// process's CPU affinity.
+#include "camview/model/parallel.h"
+
+#include <gtest/gtest.h>
+#include <sched.h>
+
+#include <atomic>
+#include <vector>
+
+namespace {
+
+TEST(ParallelTest, EveryPartRunsExactlyOnce) {
+    struct Case {
+        unsigned parts;
+        unsigned threads;
+    };
+    for (const Case row : {Case{1, 1}, Case{37, 5}, Case{3, 8}, Case{64, 16}, Case{0, 4}}) {
+        std::vector<std::atomic<int>> runs(row.parts);
+        runParts(row.parts, row.threads, [&](unsigned part) { ++runs[part]; });
+        for (unsigned part = 0; part < row.parts; ++part) {
+            EXPECT_EQ(runs[part].load(), 1)
+                << row.parts << " parts on " << row.threads << " threads, part " << part;
+        }
+    }
+}
+
+TEST(ParallelTest, EveryThreadIndexRunsExactlyOnce) {
+    std::vector<std::atomic<int>> runs(6);
+    runOnThreads(6, [&](unsigned thread) { ++runs[thread]; });
+    for (unsigned thread = 0; thread < runs.size(); ++thread) {
+        EXPECT_EQ(runs[thread].load(), 1) << "thread " << thread;
+    }
+}
+
+TEST(ParallelTest, AvailableCoresFollowTheAffinity) {
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    EXPECT_EQ(availableCores(), static_cast<unsigned>(CPU_COUNT(&all)));
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &all)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    }
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    EXPECT_EQ(availableCores(), 1u);
+    ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+}
+
+}  // namespace
