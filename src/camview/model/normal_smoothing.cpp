@@ -1,6 +1,7 @@
 // Normal smoothing: the corners at one position share one vertex, with the normalised sum of
 // their face normals, when their faces meet the first corner's face at less than the crease
 // angle; the other corners keep a vertex of their own with their face's normal.
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -97,6 +98,7 @@ class NormalSmoothing {
                     indices[corner] = shared->vertex;
                     break;
                 case Role::MERGED:
+                    assert(shared->vertex != NONE && "the representative comes first");
                     indices[corner] = shared->vertex;
                     break;
                 case Role::SEPARATE:
@@ -145,6 +147,7 @@ class NormalSmoothing {
 }  // namespace
 
 void ObjModel::smoothNormals(float angleDegrees) {
+    assert(3 * faceNormals.size() == indices.size() && "one face normal per triangle");
     NormalSmoothing smoothing(vertices, faceNormals, angleDegrees);
     const size_t vertexCount = smoothing.sumMergedNormals(indices);
     RebuiltVertices rebuilt(vertices, texCoords, everyCornerHasTexCoord(indices, texCoords),

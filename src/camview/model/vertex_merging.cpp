@@ -1,5 +1,6 @@
 // Vertex merging: corners whose vertices are equal in position, normal and (when they take
 // part) texture coordinate share one vertex, the one of the first such corner.
+#include <cassert>
 #include <cstdint>
 #include <vector>
 
@@ -59,6 +60,7 @@ class VertexMerging {
             const uint32_t vertex = cornerClass == KeyClasses<8>::NO_CLASS
                                         ? rebuilt.size()
                                         : classVertices[cornerClass];
+            assert(vertex <= rebuilt.size() && "vertices are made in the order they are numbered");
             if (vertex == rebuilt.size()) {
                 rebuilt.append(oldVertex, normalOf(corner, oldVertex));
             }
@@ -124,6 +126,7 @@ class VertexMerging {
 }  // namespace
 
 void ObjModel::mergeIdenticalVertices() {
+    assert(3 * faceNormals.size() == indices.size() && "one face normal per triangle");
     const bool withTexCoords = everyCornerHasTexCoord(indices, texCoords);
     VertexMerging merging(vertices, normals, texCoords, faceNormals, withTexCoords);
     const size_t vertexCount = merging.numberVertices(indices);
