@@ -1,16 +1,12 @@
 // Reads Wavefront OBJ text into an ObjModel: the entry points, which try the block reader first,
 // and the line-by-line reader that takes every text: positions, normals and texture coordinates,
 // faces cut into triangles with one model vertex per distinct corner, groups and materials.
-#include <sched.h>
-
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -20,6 +16,7 @@
 #include "camview/model/obj_lines.h"
 #include "camview/model/obj_model.h"
 #include "camview/model/obj_statements.h"
+#include "camview/model/parallel.h"
 
 using obj::SpaceFields;
 
@@ -158,11 +155,7 @@ std::size_t ObjReader::readThreads(const ObjModel& target) {
     if (target.threadCount > 0) {
         return static_cast<std::size_t>(target.threadCount);
     }
-    cpu_set_t cores;
-    if (sched_getaffinity(0, sizeof(cores), &cores) == 0) {
-        return static_cast<std::size_t>(std::max(1, CPU_COUNT(&cores)));
-    }
-    return std::max(1u, std::thread::hardware_concurrency());
+    return availableCores();
 }
 
 // The model a read fills: empty but for the file's names and the target's last error, so that
