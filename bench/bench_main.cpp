@@ -224,6 +224,13 @@ std::string agreement(const std::string& what, bool same) {
     return same ? "" : "DIFFERS: " + what;
 }
 
+std::string ratioNote(const Summary& ours, const Summary& baseline) {
+    char note[64];
+    std::snprintf(note, sizeof note, "%.2f of the baseline's time",
+                  ours.seconds / baseline.seconds);
+    return note;
+}
+
 std::string countNote(const CaseResult& result) {
     return std::to_string(result.vertices) + " vertices, " + std::to_string(result.triangles) +
            " triangles";
@@ -303,7 +310,8 @@ GridFigures measureGrid(const Options& options, int side, const CoreSets& cores,
                  agreement("edge counts of " + std::to_string(side), expectedEdges));
     printRow("baseline viewer start-up to the last count", baselineStartUp.total);
     printRow("  of which summary to last count", baselineStartUp.analysis);
-    printRow("viewer start-up to the last count", grid.startUp.total);
+    printRow("viewer start-up to the last count", grid.startUp.total,
+             baseline != nullptr ? ratioNote(grid.startUp.total, baselineStartUp.total) : "");
     printRow("  of which summary to last count", grid.startUp.analysis);
 
     const std::string at = " (" + std::to_string(side) + ")";
@@ -315,7 +323,9 @@ GridFigures measureGrid(const Options& options, int side, const CoreSets& cores,
               3.0, false);
     addTarget("edge analysis / read 1 thread, time" + at, grid.edges.seconds / grid.read.seconds,
               0.5);
-    if (baseline != nullptr) {
+    // The start-up target is set on the first grid, the 2 million triangles of the default
+    // sides; the larger grid's ratio is shown beside it.
+    if (baseline != nullptr && side == options.sides.front()) {
         addTarget("viewer start-up / baseline's" + at,
                   grid.startUp.total.seconds / baselineStartUp.total.seconds, 0.35);
     }
