@@ -108,7 +108,9 @@ void onDisplay() {
     if (viewSettings().matricesShown) {
         drawMatricesPanel();
     }
-    drawHelpPanel();
+    if (viewSettings().helpShown) {
+        drawHelpPanel();
+    }
     saveRequestedScreenshot();
     glutSwapBuffers();
 }

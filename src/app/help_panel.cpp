@@ -12,7 +12,6 @@
 #include "app/key_table.h"
 #include "app/overlay.h"
 #include "app/scene.h"
-#include "app/view_settings.h"
 
 namespace {
 
@@ -53,9 +52,6 @@ void drawBacking(int left, int top, int width, int height) {
 }  // namespace
 
 void drawHelpPanel() {
-    if (!viewSettings().helpShown) {
-        return;
-    }
     static const int inputColumn = longestInput();
     static const int width = longestRow(inputColumn) * CHARACTER_WIDTH + 2 * PADDING;
     const int rowCount = static_cast<int>(KEY_TABLE_SIZE) + 2;

@@ -2,5 +2,5 @@
 // backing, over the main view to the right of the overlay.
 #pragma once
 
-// Draws the panel when the settings show it; returns with the OpenGL state as it was.
+// Draws the panel over the window; returns with the OpenGL state as it was.
 void drawHelpPanel();
