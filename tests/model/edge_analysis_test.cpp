@@ -312,6 +312,29 @@ TEST(EdgeAnalysisTest, HardEdgesStartAtTheFloatNearest69Point9) {
     EXPECT_EQ(out.str(), "Hard Edges Count: 3\n");
 }
 
+// A list long enough to be read on several threads keeps its hard edges in their order.
+TEST(EdgeAnalysisTest, HardEdgesOfALongListKeepTheirOrder) {
+    constexpr size_t EDGES = 700001;
+    std::vector<Edge> list(EDGES);
+    std::vector<float> expected;
+    for (size_t i = 0; i < EDGES; ++i) {
+        list[i].start.x = static_cast<float>(i);
+        list[i].angle = i % 7919 == 0 || i == EDGES - 1 ? 90.0f : 10.0f;
+        if (list[i].angle == 90.0f) {
+            expected.push_back(list[i].start.x);
+        }
+    }
+    std::vector<Edge> hard;
+    std::ostringstream out;
+    selectHardEdges(list, 70, hard, out);
+    std::vector<float> starts;
+    for (const Edge& edge : hard) {
+        starts.push_back(edge.start.x);
+    }
+    EXPECT_EQ(starts, expected);
+    EXPECT_EQ(out.str(), "Hard Edges Count: " + std::to_string(expected.size()) + "\n");
+}
+
 TEST(EdgeAnalysisTest, FindReverseEdgeReturnsTheFirstEdgeRunTheOtherWay) {
     const Vector3 a(1, 2, 3);
     const Vector3 b(4, 5, 6);

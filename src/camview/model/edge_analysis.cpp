@@ -2,12 +2,17 @@
 // opposite directions, and keeps the edges whose faces turn by the threshold or more.
 #include "camview/model/edge_analysis.h"
 
+#include <algorithm>
 #include <ostream>
 
 #include "camview/model/edge_joining.h"
 #include "camview/model/obj_model.h"
+#include "camview/model/parallel.h"
 
 namespace {
+
+// Below this many edges per thread, the hard edges are selected on fewer threads.
+constexpr size_t EDGES_PER_THREAD = 200000;
 
 Vector3 vertexAt(const float* vertices, unsigned index) {
     const float* position = vertices + 3 * static_cast<size_t>(index);
@@ -87,9 +92,22 @@ void selectHardEdges(const std::vector<Edge>& edgeList, float thresholdDegrees,
                      std::vector<Edge>& hardList, std::ostream& out) {
     hardList.clear();
     const float limit = thresholdDegrees - 0.1f;
-    for (const Edge& edge : edgeList) {
-        if (edge.angle >= limit) {
-            hardList.push_back(edge);
+    // A long list is read on several threads, each keeping the places of its part's hard edges,
+    // which are then copied in order.
+    const unsigned threads = static_cast<unsigned>(
+        std::min<size_t>(availableCores(), 1 + edgeList.size() / EDGES_PER_THREAD));
+    std::vector<std::vector<size_t>> hardPlaces(threads);
+    runOnThreads(threads, [&](unsigned part) {
+        const size_t end = edgeList.size() * (part + 1) / threads;
+        for (size_t e = edgeList.size() * part / threads; e < end; ++e) {
+            if (edgeList[e].angle >= limit) {
+                hardPlaces[part].push_back(e);
+            }
+        }
+    });
+    for (const std::vector<size_t>& places : hardPlaces) {
+        for (size_t e : places) {
+            hardList.push_back(edgeList[e]);
         }
     }
     out << "Hard Edges Count: " << hardList.size() << '\n' << std::flush;
