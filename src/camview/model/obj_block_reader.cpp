@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
-#include <thread>
 #include <utility>
 
 #include "camview/model/hash_table.h"
 #include "camview/model/obj_lines.h"
 #include "camview/model/obj_model.h"
+#include "camview/model/parallel.h"
 
 namespace {
 
@@ -101,14 +101,17 @@ bool ObjBlockReader::readRounds(NextText nextText, HasMore hasMore) {
             continue;
         }
         bool nextMore = false;
-        std::thread ahead([&] {
+        bool merged = false;
+        runOnThreads(2, [&](unsigned part) {
+            if (part == 0) {
+                merged = mergeRound(*current);
+                return;
+            }
             nextMore = nextText(*next);
             if (nextMore) {
                 parseRound(*next);
             }
         });
-        const bool merged = mergeRound(*current);
-        ahead.join();
         if (!merged) {
             return false;
         }
@@ -229,13 +232,8 @@ void ObjBlockReader::parseRound(Round& round) {
         round.blocks[0].parse(threads == 1 ? &file : nullptr);
         return;
     }
-    std::vector<std::thread> parsers;
-    for (std::size_t b = 0; b < round.blockCount; ++b) {
-        parsers.emplace_back([&round, b] { round.blocks[b].parse(nullptr); });
-    }
-    for (std::thread& parser : parsers) {
-        parser.join();
-    }
+    runOnThreads(static_cast<unsigned>(round.blockCount),
+                 [&round](unsigned block) { round.blocks[block].parse(nullptr); });
 }
 
 bool ObjBlockReader::mergeRound(const Round& round) {
@@ -248,18 +246,14 @@ bool ObjBlockReader::mergeRound(const Round& round) {
     return true;
 }
 
-// Splits [0, count) into one range per thread used and runs step(first, last) on each at once.
+// Splits [0, count) into four ranges per thread used and runs step(first, last) on each, on the
+// threads the read used.
 template <typename Step>
 void ObjBlockReader::runInParallel(std::size_t count, Step step) const {
-    const std::size_t parts = usedThreads;
-    std::vector<std::thread> workers;
-    for (std::size_t part = 1; part < parts; ++part) {
-        workers.emplace_back(step, count * part / parts, count * (part + 1) / parts);
-    }
-    step(std::size_t{0}, count / parts);
-    for (std::thread& worker : workers) {
-        worker.join();
-    }
+    const unsigned threadCount = static_cast<unsigned>(usedThreads);
+    const unsigned parts = usedThreads == 1 ? 1 : 4 * threadCount;
+    runParts(parts, threadCount,
+             [&](unsigned part) { step(count * part / parts, count * (part + 1) / parts); });
 }
 
 void ObjBlockReader::Block::clear() {
