@@ -95,17 +95,15 @@ std::vector<uint32_t> numberPoints(const float* vertices, size_t vertexCount, un
         return std::make_pair(partStart(vertexCount, parts, part),
                               partStart(vertexCount, parts, part + 1));
     };
-    const std::unique_ptr<uint64_t[]> hashes = uninitialisedArray<uint64_t>(vertexCount);
     std::vector<uint32_t> next(static_cast<size_t>(parts) << bits, 0);
     runParts(parts, threads, [&](unsigned part) {
         for (auto [v, end] = range(part); v < end; ++v) {
             const float* p = vertices + 3 * v;
-            hashes[v] = pointHash(p);
             if (hasNaN(p)) {
                 numbers[v] = NONE;
                 continue;
             }
-            ++next[(static_cast<size_t>(part) << bits) + shardOfHash(hashes[v], bits)];
+            ++next[(static_cast<size_t>(part) << bits) + shardOfHash(pointHash(p), bits)];
         }
     });
     std::vector<uint32_t> shardStart(shards + 1, 0);
@@ -119,12 +117,20 @@ std::vector<uint32_t> numberPoints(const float* vertices, size_t vertexCount, un
         }
     }
     shardStart[shards] = place;
-    const std::unique_ptr<uint32_t[]> order = uninitialisedArray<uint32_t>(place);
+    // Each vertex with the upper half of its hash, all that the table reads of it.
+    struct ShardVertex {
+        uint32_t vertex;
+        uint32_t hashTop;
+    };
+    const std::unique_ptr<ShardVertex[]> order = uninitialisedArray<ShardVertex>(place);
     runParts(parts, threads, [&](unsigned part) {
         for (auto [v, end] = range(part); v < end; ++v) {
-            if (!hasNaN(vertices + 3 * v)) {
-                const size_t s = shardOfHash(hashes[v], bits);
-                order[next[(static_cast<size_t>(part) << bits) + s]++] = static_cast<uint32_t>(v);
+            const float* p = vertices + 3 * v;
+            if (!hasNaN(p)) {
+                const uint64_t hash = pointHash(p);
+                const size_t s = shardOfHash(hash, bits);
+                order[next[(static_cast<size_t>(part) << bits) + s]++] =
+                    ShardVertex{static_cast<uint32_t>(v), static_cast<uint32_t>(hash >> 32)};
             }
         }
     });
@@ -134,13 +140,14 @@ std::vector<uint32_t> numberPoints(const float* vertices, size_t vertexCount, un
         for (size_t s = nextShard++; s < shards; s = nextShard++) {
             table.clear();
             for (uint32_t i = shardStart[s]; i < shardStart[s + 1]; ++i) {
-                const uint32_t v = order[i];
+                const uint32_t v = order[i].vertex;
                 const float* p = vertices + 3 * static_cast<size_t>(v);
                 auto samePoint = [vertices, p](uint32_t w) {
                     const float* q = vertices + 3 * static_cast<size_t>(w);
                     return q[0] == p[0] && q[1] == p[1] && q[2] == p[2];
                 };
-                numbers[v] = table.findOrInsert(hashes[v], v, samePoint).first;
+                const uint64_t hash = static_cast<uint64_t>(order[i].hashTop) << 32;
+                numbers[v] = table.findOrInsert(hash, v, samePoint).first;
             }
         }
     });
