@@ -4,8 +4,6 @@
 
 #include <GL/freeglut.h>
 
-#include <cmath>
-
 #include "app/camera.h"
 #include "app/edge_analysis.h"
 #include "app/render_mode.h"
@@ -28,10 +26,6 @@ constexpr int STRIDE_WITH_NORMALS = 24;
 constexpr int STRIDE_WITH_NORMALS_AND_TEXCOORDS = 32;
 
 void vertex(const Vector3& v) { glVertex3f(v.x, v.y, v.z); }
-
-bool isFinite(const Vector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 
 void drawGroups(int groupCount) {
     for (int g = 0; g < groupCount; ++g) {

@@ -44,3 +44,50 @@ TEST(Vector2, ArithmeticAndNormalize) {
     a.normalize();
     EXPECT_FLOAT_EQ(a.x, 0.6f);
 }
+
+TEST(FloatChecks, HasNaNLooksAtEachOfTheCountComponents) {
+    const float inf = INFINITY;
+    struct Case {
+        const char* name;
+        float components[3];
+        std::size_t count;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"finite", {1, -2, 0}, 3, false},
+        {"infinities are not NaN", {inf, -inf, 0}, 3, false},
+        {"NaN first", {NAN, 0, 0}, 3, true},
+        {"NaN last", {0, 0, NAN}, 3, true},
+        {"NaN beyond the count", {0, 0, NAN}, 2, false},
+        {"no components", {NAN, NAN, NAN}, 0, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(hasNaN(c.components, c.count), c.expected) << c.name;
+    }
+}
+
+TEST(FloatChecks, IsFiniteNeedsEveryComponentFinite) {
+    const float inf = INFINITY;
+    struct Case {
+        const char* name;
+        Vector3 v;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"finite", {1e38f, -1e-45f, 0}, true},
+        {"infinite x", {inf, 0, 0}, false},
+        {"minus infinite y", {0, -inf, 0}, false},
+        {"NaN z", {0, 0, NAN}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(isFinite(c.v), c.expected) << c.name;
+    }
+}
+
+TEST(FloatChecks, ExtendedDotKeepsTheBitsAFloatSumLoses) {
+    // (1 + 2^-12)^2 = 1 + 2^-11 + 2^-24: the last term is below the float's precision at 1.
+    const Vector3 a(1.0f + 0x1p-12f, 0, 0);
+    EXPECT_EQ(extendedDot(a, a), 1.0 + 0x1p-11 + 0x1p-24);
+    EXPECT_EQ(a.dot(a), 1.0f + 0x1p-11f);
+    EXPECT_EQ(extendedDot(Vector3(1, 2, 3), Vector3(4, -5, 6)), 12.0);
+}

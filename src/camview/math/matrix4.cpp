@@ -160,22 +160,9 @@ void Matrix4::setAxes(const Vector3& left, const Vector3& up, const Vector3& for
     m[10] = forward.z;
 }
 
-Vector3 Matrix4::eulerAngles() const {
-    float yaw = std::asin(m[8]) * RAD_TO_DEG;
-    if (m[10] < 0) {
-        yaw = (yaw >= 0) ? 180 - yaw : -180 - yaw;
-    }
-    float pitch;
-    float roll;
-    if (-EPSILON < m[0] && m[0] < EPSILON) {
-        roll = 0;
-        pitch = std::atan2(m[1], m[5]) * RAD_TO_DEG;
-    } else {
-        roll = std::atan2(-m[4], m[0]) * RAD_TO_DEG;
-        pitch = std::atan2(-m[9], m[10]) * RAD_TO_DEG;
-    }
-    return Vector3(pitch, yaw, roll);
-}
+// The rotation block's elements 0, 1, 3, 4, 6, 7 and 8 are this matrix's 0, 1, 4, 5, 8, 9 and
+// 10: the rule the design gives for the 4x4 matrix, element by element.
+Vector3 Matrix4::eulerAngles() const { return rotationPart().eulerAngles(); }
 
 Matrix3 Matrix4::rotationPart() const {
     return Matrix3(m[0], m[1], m[2], m[4], m[5], m[6], m[8], m[9], m[10]);

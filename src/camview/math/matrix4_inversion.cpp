@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "camview/math/matrix2.h"
+#include "camview/math/matrix3.h"
 #include "camview/math/matrix4.h"
 
 namespace {
@@ -41,7 +42,7 @@ void writeBlock(float* m, int row, int column, const Matrix2& value, float sign)
 
 float Matrix4::minorDeterminant(float m0, float m1, float m2, float m3, float m4, float m5,
                                 float m6, float m7, float m8) {
-    return m0 * (m4 * m8 - m5 * m7) - m1 * (m3 * m8 - m5 * m6) + m2 * (m3 * m7 - m4 * m6);
+    return Matrix3(m0, m1, m2, m3, m4, m5, m6, m7, m8).determinant();
 }
 
 float Matrix4::determinant() const {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 
 struct Vector2 {
     float x = 0;
@@ -61,3 +62,25 @@ struct Vector3 {
 
 inline Vector2 operator*(float s, const Vector2& v) { return v * s; }
 inline Vector3 operator*(float s, const Vector3& v) { return v * s; }
+
+// Whether any of count floats is NaN; infinities are not.
+inline bool hasNaN(const float* components, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (std::isnan(components[i])) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether every component is finite: neither infinite nor NaN.
+inline bool isFinite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// The dot product in double: the products of float components are exact there, so angle tests
+// near 1 keep the bits that a float sum would round away.
+inline double extendedDot(const Vector3& a, const Vector3& b) {
+    return static_cast<double>(a.x) * b.x + static_cast<double>(a.y) * b.y +
+           static_cast<double>(a.z) * b.z;
+}

@@ -2,7 +2,6 @@
 // through the model's hash table, and the vertex arrays rebuilt from one corner per new vertex.
 #pragma once
 
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -16,14 +15,7 @@ template <size_t COUNT>
 struct FloatKey {
     float values[COUNT];
 
-    bool hasNaN() const {
-        for (float value : values) {
-            if (std::isnan(value)) {
-                return true;
-            }
-        }
-        return false;
-    }
+    bool hasNaN() const { return ::hasNaN(values, COUNT); }
     bool operator==(const FloatKey& other) const {
         for (size_t i = 0; i < COUNT; ++i) {
             if (!(values[i] == other.values[i])) {

@@ -77,8 +77,6 @@ uint64_t pointHash(const float* p) {
     return mixHash((keyBits(p[0]) << 32 | keyBits(p[1])) ^ keyBits(p[2]) * 0x9E3779B97F4A7C15ull);
 }
 
-bool hasNaN(const float* p) { return std::isnan(p[0]) || std::isnan(p[1]) || std::isnan(p[2]); }
-
 unsigned partsFor(unsigned threads) { return threads == 1 ? 1 : threads * PARTS_PER_THREAD; }
 
 // For each vertex, the number of the first vertex at the same coordinates, or NONE when one of
@@ -99,7 +97,7 @@ std::vector<uint32_t> numberPoints(const float* vertices, size_t vertexCount, un
     runParts(parts, threads, [&](unsigned part) {
         for (auto [v, end] = range(part); v < end; ++v) {
             const float* p = vertices + 3 * v;
-            if (hasNaN(p)) {
+            if (hasNaN(p, 3)) {
                 numbers[v] = NONE;
                 continue;
             }
@@ -126,7 +124,7 @@ std::vector<uint32_t> numberPoints(const float* vertices, size_t vertexCount, un
     runParts(parts, threads, [&](unsigned part) {
         for (auto [v, end] = range(part); v < end; ++v) {
             const float* p = vertices + 3 * v;
-            if (!hasNaN(p)) {
+            if (!hasNaN(p, 3)) {
                 const uint64_t hash = pointHash(p);
                 const size_t s = shardOfHash(hash, bits);
                 order[next[(static_cast<size_t>(part) << bits) + s]++] =
@@ -437,8 +435,7 @@ class EdgeJoin {
     // The angle in degrees between two face normals: the dot product in double, clamped to
     // -1 to 1 (NaN stays NaN), its arc cosine in float.
     static float angleBetween(const Vector3& n1, const Vector3& n2) {
-        double d = static_cast<double>(n1.x) * n2.x + static_cast<double>(n1.y) * n2.y +
-                   static_cast<double>(n1.z) * n2.z;
+        double d = extendedDot(n1, n2);
         if (d < -1.0) {
             d = -1.0;
         } else if (d > 1.0) {

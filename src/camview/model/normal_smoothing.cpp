@@ -17,11 +17,6 @@ constexpr float CREASE_DEG_TO_RAD = 0.0174532887f;
 
 constexpr uint32_t NONE = UINT32_MAX;
 
-double extendedDot(const Vector3& a, const Vector3& b) {
-    return static_cast<double>(a.x) * b.x + static_cast<double>(a.y) * b.y +
-           static_cast<double>(a.z) * b.z;
-}
-
 // Length and reciprocal in double, components rounded back to float. A zero sum becomes NaN,
 // like every normalisation of a zero vector in this model.
 Vector3 normalizedExtended(const Vector3& v) {

@@ -3,7 +3,6 @@
 // face's corners make its triangles.
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -60,9 +59,9 @@ inline void appendPosition(std::string_view line, std::vector<float>& positions)
 // Normalised by the reciprocal of the length; a zero vector becomes NaN, as the model's other
 // normalisations do.
 inline void appendNormal(std::string_view line, std::vector<float>& normals) {
-    const Vector3 n = parseThreeFloats(line);
-    const float inverseLength = 1.0f / std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
-    normals.insert(normals.end(), {n.x * inverseLength, n.y * inverseLength, n.z * inverseLength});
+    Vector3 n = parseThreeFloats(line);
+    n.normalize();
+    normals.insert(normals.end(), {n.x, n.y, n.z});
 }
 
 // v is turned to 1 - v so that the first image row is at the top.

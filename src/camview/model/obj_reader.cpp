@@ -1,7 +1,6 @@
 // Reads Wavefront OBJ text into an ObjModel: the entry points, which try the block reader first,
 // and the line-by-line reader that takes every text: positions, normals and texture coordinates,
 // faces cut into triangles with one model vertex per distinct corner, groups and materials.
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -597,9 +596,6 @@ void ObjModel::addGroup(std::string_view name) {
 }
 
 Vector3 ObjModel::computeFaceNormal(const Vector3& a, const Vector3& b, const Vector3& c) {
-    const Vector3 e1 = b - a;
-    const Vector3 e2 = c - a;
-    const Vector3 n(e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z,
-                    e1.x * e2.y - e1.y * e2.x);
-    return n * (1.0f / std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z));
+    Vector3 n = (b - a).cross(c - a);
+    return n.normalize();
 }
