@@ -2,6 +2,8 @@
 // model through its public interface only.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string_view>
 
 class Matrix4;
@@ -13,6 +15,8 @@ struct ObjTextOptions {
     std::string_view mtlPath;    // as the "mtllib" line names it
     bool writeTexCoords = true;
     const Matrix4* transform = nullptr;  // null: the stored values
+    // Told now and then how many corners the face lines hold so far; may be empty.
+    std::function<void(std::size_t)> cornersWritten;
 };
 
 // The header, the library line, each distinct position, normal and texture coordinate once,

@@ -143,11 +143,16 @@ class NormalSmoothing {
 
 void ObjModel::smoothNormals(float angleDegrees) {
     assert(3 * faceNormals.size() == indices.size() && "one face normal per triangle");
+    // Progress: the two passes over the corners count for half of them each.
+    const size_t corners = indices.size();
+    reportProgress("smoothing", "corners", 0, corners);
     NormalSmoothing smoothing(vertices, faceNormals, angleDegrees);
     const size_t vertexCount = smoothing.sumMergedNormals(indices);
+    reportProgress("smoothing", "corners", corners / 2, corners);
     RebuiltVertices rebuilt(vertices, texCoords, everyCornerHasTexCoord(indices, texCoords),
                             vertexCount);
     smoothing.rebuild(indices, rebuilt);
     rebuilt.moveInto(vertices, normals, texCoords);
     discardInterleavedVertices();
+    reportProgress("smoothing", "corners", corners, corners);
 }

@@ -64,6 +64,7 @@ ObjBlockReader::ObjBlockReader(ObjModel& target, std::size_t threadCount, std::s
 }
 
 bool ObjBlockReader::readText(std::string_view text) {
+    textBytes = text.size();
     return readRounds([&](Round& round) { return nextTextOf(text, round); },
                       [&] { return !text.empty(); });
 }
@@ -71,6 +72,7 @@ bool ObjBlockReader::readText(std::string_view text) {
 bool ObjBlockReader::readFile(std::FILE* stream) {
     std::string carried;
     bool ended = false;
+    textBytes = obj::fileSize(stream);
     return readRounds([&](Round& round) { return nextFileText(stream, carried, ended, round); },
                       [&] { return !ended; });
 }
@@ -94,6 +96,7 @@ bool ObjBlockReader::readRounds(NextText nextText, HasMore hasMore) {
             if (!mergeRound(*current)) {
                 return false;
             }
+            reportMerged(*current);
             more = nextText(*current);
             if (more) {
                 parseRound(*current);
@@ -115,6 +118,7 @@ bool ObjBlockReader::readRounds(NextText nextText, HasMore hasMore) {
         if (!merged) {
             return false;
         }
+        reportMerged(*current);
         more = nextMore;
         std::swap(current, next);
     }
@@ -122,7 +126,14 @@ bool ObjBlockReader::readRounds(NextText nextText, HasMore hasMore) {
         return false;
     }
     finish();
+    model.reportProgress("reading", "bytes", textBytes, textBytes);
     return true;
+}
+
+// Runs on the calling thread, between merges, as the model's progress callback expects.
+void ObjBlockReader::reportMerged(const Round& round) {
+    mergedBytes = std::min(mergedBytes + round.text.size(), textBytes);
+    model.reportProgress("reading", "bytes", mergedBytes, textBytes);
 }
 
 // The next piece of a text in memory: about a block for each thread, up to a line end.

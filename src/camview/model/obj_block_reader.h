@@ -98,6 +98,7 @@ class ObjBlockReader {
     void cutIntoBlocks(Round& round) const;
     void parseRound(Round& round);
     bool mergeRound(const Round& round);
+    void reportMerged(const Round& round);
     bool mergeBlock(const Block& block);
     void mergeFace(const uint32_t* corners, uint32_t count);
     void triangulate(const uint32_t* corners, uint32_t count);
@@ -113,6 +114,8 @@ class ObjBlockReader {
     std::size_t threads;
     std::size_t blockSize;
     bool failed = false;          // the file could not be read
+    std::uint64_t textBytes = 0;  // the size of the text or file, for progress reports
+    std::uint64_t mergedBytes = 0;
     std::size_t usedThreads = 1;  // the most blocks of any round: a small file uses one thread
     Round rounds[2];
     Lists file;

@@ -3,7 +3,10 @@
 // face's corners make its triangles.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
+#include <cstdio>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +16,12 @@
 #include "camview/text/field_cursor.h"
 
 namespace obj {
+
+// The size of an open file in bytes, which reading progress counts towards; 0 when unknown.
+inline std::uint64_t fileSize(std::FILE* file) {
+    struct stat status;
+    return fstat(fileno(file), &status) == 0 ? static_cast<std::uint64_t>(status.st_size) : 0;
+}
 
 // Fields of an OBJ line are separated by runs of spaces; tabs belong to the fields.
 inline bool isSpace(char c) { return c == ' '; }

@@ -168,6 +168,7 @@ ObjModel ObjReader::emptyModelFor(const ObjModel& target, const std::string& pat
     loaded.errorMessage = target.errorMessage;
     loaded.threadCount = target.threadCount;
     loaded.readBlockSize = target.readBlockSize;
+    loaded.progressCallback = target.progressCallback;
     return loaded;
 }
 
@@ -246,6 +247,8 @@ bool ObjReader::readFile(std::FILE* file) {
     size_t filled = 0;
     size_t scanned = 0;
     bool atStart = true;
+    const std::uint64_t totalBytes = obj::fileSize(file);
+    std::uint64_t readBytes = 0;
     while (failureMessage.empty()) {
         if (filled == buffer.size()) {
             buffer.resize(buffer.size() * 2);
@@ -255,6 +258,8 @@ bool ObjReader::readFile(std::FILE* file) {
             break;
         }
         filled += got;
+        readBytes = std::min(readBytes + got, totalBytes);
+        model.reportProgress("reading", "bytes", readBytes, totalBytes);
         // The first read holds the whole chunk or the whole file, so its start is known here.
         if (atStart) {
             atStart = false;

@@ -218,6 +218,9 @@ class CornerTexts {
     std::vector<std::size_t> offsets;
 };
 
+// Corners of face lines written between two progress reports: whole triangles.
+constexpr std::size_t CORNERS_PER_REPORT = 3 * 65536;
+
 // One "f" line per triangle.
 void writeFaces(SafeFileWriter& file, const unsigned int* indices, std::size_t indexCount,
                 const CornerTexts& corners) {
@@ -278,8 +281,16 @@ void writeObjText(const ObjModel& model, const ObjTextOptions& options, SafeFile
             file.write(group.materialName);
             file.write("\n");
         }
-        writeFaces(file, model.getIndices(g), static_cast<std::size_t>(model.getIndexCount(g)),
-                   corners);
+        // In pieces of whole triangles, each followed by a progress report.
+        const unsigned int* groupIndices = model.getIndices(g);
+        const auto indexCount = static_cast<std::size_t>(model.getIndexCount(g));
+        for (std::size_t start = 0; start < indexCount; start += CORNERS_PER_REPORT) {
+            const std::size_t count = std::min(CORNERS_PER_REPORT, indexCount - start);
+            writeFaces(file, groupIndices + start, count, corners);
+            if (options.cornersWritten) {
+                options.cornersWritten(static_cast<std::size_t>(group.indexOffset) + start + count);
+            }
+        }
         file.write("\n");
     }
 }
@@ -307,7 +318,14 @@ bool ObjModel::save(const char* objPath, bool writeTexCoords, const Matrix4* tra
         errorMessage = "Failed to open a file to save: " + objFile;
         return false;
     }
-    writeObjText(*this, {generated, mtlFile, writeTexCoords, transform}, obj);
+    const std::size_t corners = indices.size();
+    reportProgress("saving", "corners", 0, corners);
+    writeObjText(*this,
+                 {generated, mtlFile, writeTexCoords, transform,
+                  [this, corners](std::size_t written) {
+                      reportProgress("saving", "corners", std::min(written, corners), corners);
+                  }},
+                 obj);
     if (!obj.commit()) {
         errorMessage = "Failed to write a file to save: " + objFile;
         return false;
@@ -323,5 +341,6 @@ bool ObjModel::save(const char* objPath, bool writeTexCoords, const Matrix4* tra
         errorMessage = "Failed to write a mtl file to save: " + mtlFile;
         return false;
     }
+    reportProgress("saving", "corners", corners, corners);
     return true;
 }

@@ -127,11 +127,16 @@ class VertexMerging {
 
 void ObjModel::mergeIdenticalVertices() {
     assert(3 * faceNormals.size() == indices.size() && "one face normal per triangle");
+    // Progress: the two passes over the corners count for half of them each.
+    const size_t corners = indices.size();
+    reportProgress("merging", "corners", 0, corners);
     const bool withTexCoords = everyCornerHasTexCoord(indices, texCoords);
     VertexMerging merging(vertices, normals, texCoords, faceNormals, withTexCoords);
     const size_t vertexCount = merging.numberVertices(indices);
+    reportProgress("merging", "corners", corners / 2, corners);
     RebuiltVertices rebuilt(vertices, texCoords, withTexCoords, vertexCount);
     merging.rebuild(indices, rebuilt);
     rebuilt.moveInto(vertices, normals, texCoords);
     discardInterleavedVertices();
+    reportProgress("merging", "corners", corners, corners);
 }
