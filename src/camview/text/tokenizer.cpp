@@ -1,8 +1,22 @@
-// Tokenizer: delimiter skipping and token extraction over an owned copy of the text.
+// Tokenizer: the field scanner run over an owned copy of the text, with the delimiter set
+// chosen at run time.
 #include "camview/text/tokenizer.h"
 
 #include <algorithm>
 #include <utility>
+
+#include "camview/text/field_cursor.h"
+
+namespace {
+
+// A character is a delimiter when the tokenizer's delimiter string holds it.
+struct DelimiterSet {
+    const Tokenizer* tokenizer;
+    bool operator()(char c) const { return tokenizer->isDelimiter(c); }
+};
+using Scanner = FieldScanner<DelimiterSet>;
+
+}  // namespace
 
 Tokenizer::Tokenizer() : delimiter(DEFAULT_DELIMITERS) {}
 
@@ -29,12 +43,9 @@ std::string Tokenizer::next() {
     if (buffer.empty()) {
         return std::string();
     }
-    skipDelimiters();
-    const std::size_t start = cursor;
-    while (cursor < buffer.size() && !isDelimiter(buffer[cursor])) {
-        ++cursor;
-    }
-    token.assign(buffer, start, cursor - start);
+    Scanner fields(buffer, cursor, DelimiterSet{this});
+    token.assign(fields.next());
+    cursor = fields.position();
     return token;
 }
 
@@ -42,9 +53,9 @@ std::string Tokenizer::rest() {
     if (buffer.empty()) {
         return std::string();
     }
-    skipDelimiters();
-    token.assign(buffer, cursor, std::string::npos);
-    cursor = buffer.size();
+    Scanner fields(buffer, cursor, DelimiterSet{this});
+    token.assign(fields.rest());
+    cursor = fields.position();
     return token;
 }
 
@@ -57,9 +68,9 @@ std::vector<std::string> Tokenizer::split() {
 }
 
 void Tokenizer::skipDelimiters() {
-    while (cursor < buffer.size() && isDelimiter(buffer[cursor])) {
-        ++cursor;
-    }
+    Scanner fields(buffer, cursor, DelimiterSet{this});
+    fields.skipDelimiters();
+    cursor = fields.position();
 }
 
 // A plain scan: the delimiter sets in use have one to six characters, too few for a library
