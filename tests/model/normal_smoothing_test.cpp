@@ -650,8 +650,6 @@ struct MapPositionLess {
     }
 };
 
-bool hasNaN(const Vector3& v) { return std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z); }
-
 // The map-based merge of one position: its corners sorted by normal and texture coordinate, then
 // by corner number, each run of equal ones mapped to its first; corners with a NaN keep their
 // own vertex.
@@ -661,8 +659,9 @@ void mergePositionSorted(const std::vector<size_t>& group, ExpandedCorners& corn
     for (size_t c : group) {
         const Vector3& n = corners.normals[c];
         const Vector2 t = withTexCoords ? corners.texCoords[c] : Vector2(0, 0);
-        if (!hasNaN(n) && !std::isnan(t.x) && !std::isnan(t.y)) {
-            candidates.push_back({{n.x, n.y, n.z, t.x, t.y}, c});
+        const std::array<float, 5> attributes{n.x, n.y, n.z, t.x, t.y};
+        if (!hasNaN(attributes.data(), attributes.size())) {
+            candidates.emplace_back(attributes, c);
         }
     }
     std::sort(candidates.begin(), candidates.end());
