@@ -2,8 +2,7 @@
 // pose, and the shifts, steps, turns and rolls that input applies.
 #include "app/camera.h"
 
-#include <cmath>
-
+#include "app/quaternion.h"
 #include "app/special_keys.h"
 
 Vector3 cameraPosition;
@@ -25,40 +24,6 @@ constexpr float SHIFT_STEP = 0.1f;
 // Arrow-key shift amounts, indexed by key - SPECIAL_KEY_LEFT: left, up, right, down.
 constexpr float SHIFT_LEFT[4] = {SHIFT_STEP, 0, -SHIFT_STEP, 0};
 constexpr float SHIFT_UP[4] = {0, SHIFT_STEP, 0, -SHIFT_STEP};
-
-struct Quaternion {
-    float w, x, y, z;
-};
-
-// Hamilton product a * b.
-Quaternion multiply(const Quaternion& a, const Quaternion& b) {
-    return {a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z,
-            a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
-            a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
-            a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w};
-}
-
-// Unit quaternion of a rotation by the given half angle (radians) about one coordinate axis.
-Quaternion axisQuaternion(float halfAngle, float ax, float ay, float az) {
-    const float s = std::sin(halfAngle);
-    return {std::cos(halfAngle), s * ax, s * ay, s * az};
-}
-
-// Rotation matrix of a unit quaternion, for column vectors, in column-major order.
-Matrix4 rotationMatrix(const Quaternion& q) {
-    const float w = q.w, x = q.x, y = q.y, z = q.z;
-    Matrix4 r;
-    r[0] = 1 - 2 * (y * y + z * z);
-    r[4] = 2 * (x * y - w * z);
-    r[8] = 2 * (x * z + w * y);
-    r[1] = 2 * (x * y + w * z);
-    r[5] = 1 - 2 * (x * x + z * z);
-    r[9] = 2 * (y * z - w * x);
-    r[2] = 2 * (x * z - w * y);
-    r[6] = 2 * (y * z + w * x);
-    r[10] = 1 - 2 * (x * x + y * y);
-    return r;
-}
 
 // The camera's pose as the rigid inverse of the view: the transposed rotation, then the
 // translation to the eye. Model, axes, view ray and main view thus agree for every angle.
@@ -89,9 +54,9 @@ void placeTargetAhead() { cameraTarget = cameraPosition + cameraForward() * came
 }  // namespace
 
 void updateCamera() {
-    const Quaternion qx = axisQuaternion(0.5f * cameraPitch * CAMERA_DEG_TO_RAD, 1, 0, 0);
-    const Quaternion qy = axisQuaternion(-cameraYaw * 0.5f * CAMERA_DEG_TO_RAD, 0, 1, 0);
-    const Quaternion qz = axisQuaternion(0.5f * cameraRoll * CAMERA_DEG_TO_RAD, 0, 0, 1);
+    const Quaternion qx = axisQuaternion(0.5f * cameraPitch * CAMERA_DEG_TO_RAD, {1, 0, 0});
+    const Quaternion qy = axisQuaternion(-cameraYaw * 0.5f * CAMERA_DEG_TO_RAD, {0, 1, 0});
+    const Quaternion qz = axisQuaternion(0.5f * cameraRoll * CAMERA_DEG_TO_RAD, {0, 0, 1});
     const Matrix4 rotation = rotationMatrix(multiply(multiply(qx, qy), qz));
 
     Matrix4 translation;
