@@ -37,7 +37,8 @@ bool isMagenta(Rgb p) { return p.r >= 120 && p.b >= 120 && p.g * 3 < p.r && p.g 
 bool isBlack(Rgb p) { return p.r <= 8 && p.g <= 8 && p.b <= 8; }
 
 // The window outside the inset, below the overlay's pointer line: the main view's own pixels.
-constexpr PixelRect MAIN_RIGHT_OF_INSET{INSET.x + INSET.width + 1, 16, WIDTH, HEIGHT};
+constexpr PixelRect MAIN_RIGHT_OF_INSET{INSET.x + INSET.width + 1, 16,
+                                        WIDTH - INSET.x - INSET.width - 1, HEIGHT - 16};
 constexpr PixelRect MAIN_ABOVE_INSET{0, 16, WIDTH, INSET.y - 17};
 
 int area(const PixelRect& r) { return r.width * r.height; }
@@ -260,6 +261,36 @@ TEST_F(ProjectionWindowTest, FrustumShowsInTheInsetWithTheMainViewsPicture) {
 
     EXPECT_TRUE(restoredAfterKeys({"f"}, startShot, BELOW_POINTER_LINE))
         << "f again gives back the start-up frame";
+}
+
+// Grid lines of the camera's picture: olive pixels with the picture's black beside them, which
+// the observer's own grid lines over its grey never have.
+int pictureGridPixels(const Screenshot& shot, const PixelRect& rect) {
+    int found = 0;
+    const int right = std::min(rect.x + rect.width, shot.width) - 2;
+    const int bottom = std::min(rect.y + rect.height, shot.height) - 2;
+    for (int y = std::max(rect.y, 0) + 2; y < bottom; ++y) {
+        for (int x = std::max(rect.x, 0) + 2; x < right; ++x) {
+            const bool blackBeside = isBlack(shot.at(x - 2, y)) || isBlack(shot.at(x + 2, y)) ||
+                                     isBlack(shot.at(x, y - 2)) || isBlack(shot.at(x, y + 2));
+            found += isGridOlive(shot.at(x, y)) && blackBeside ? 1 : 0;
+        }
+    }
+    return found;
+}
+
+TEST_F(ProjectionWindowTest, ImagePlaneShowsTheCameraViewsPicture) {
+    // With the views swapped the observer's view fills the window and the image plane is large.
+    const Screenshot swapped = shotAfterKeys({"v"}, startShot, MAIN_RIGHT_OF_INSET);
+    EXPECT_LT(swapped.countSolid(MAIN_RIGHT_OF_INSET, isBlack, 1), 100) << "observer's view";
+    EXPECT_LT(pictureGridPixels(swapped, MAIN_RIGHT_OF_INSET), 50) << "observer's view";
+
+    const Screenshot frustum = shotAfterKeys({"f"}, swapped, MAIN_RIGHT_OF_INSET);
+    EXPECT_GE(frustum.countSolid(MAIN_RIGHT_OF_INSET, isBlack, 1), 5000) << "the picture's black";
+    EXPECT_GE(pictureGridPixels(frustum, MAIN_RIGHT_OF_INSET), 500) << "the picture's grid";
+
+    EXPECT_TRUE(restoredAfterKeys({"f", "v"}, startShot, BELOW_POINTER_LINE))
+        << "f and v again give back the start-up frame";
 }
 
 TEST_F(ProjectionWindowTest, ClipSpaceShowsTheFixedCubeAndTheWarpedWorld) {
