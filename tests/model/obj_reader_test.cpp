@@ -738,6 +738,40 @@ std::string gridText(int side, const std::string& form) {
     return text;
 }
 
+// Faces that use the same corners again far apart, in every rotation of their corner order, so
+// that blocks start with corners that earlier blocks made: triangles, and concave hexagons whose
+// cutting does not start at their first corner, which changes the order in which their corners
+// are first used.
+std::string sharedCornersText() {
+    const int shape[6][2] = {{0, 0}, {3, 0}, {3, 3}, {2, 3}, {2, 1}, {0, 1}};
+    std::string text;
+    for (int copy = 0; copy < 4; ++copy) {
+        for (const auto& corner : shape) {
+            text += "v " + std::to_string(corner[0] + 5 * copy) + " " + std::to_string(corner[1]) +
+                    " 0.5\nvt 0." + std::to_string(copy) + " 0.5\n";
+        }
+    }
+    for (int round = 0; round < 3; ++round) {
+        for (int copy = 0; copy < 4; ++copy) {
+            for (int rotation = 0; rotation < 6; ++rotation) {
+                text += "f";
+                for (int c = 0; c < 6; ++c) {
+                    const int k = 6 * copy + (c + rotation) % 6 + 1;
+                    text += " " + std::to_string(k) + "/" + std::to_string(25 - k);
+                }
+                text += "\nf " + std::to_string(6 * copy + 3) + "/1 " +
+                        std::to_string(6 * ((copy + round) % 4) + 1) + "/2 " +
+                        std::to_string(6 * copy + rotation + 1) + "/" +
+                        std::to_string(24 - rotation) + "\n";
+            }
+            if (copy == round) {
+                text += "usemtl B\ng g" + std::to_string(round) + "\n";
+            }
+        }
+    }
+    return text;
+}
+
 }  // namespace
 
 TEST_F(ObjReader, SeveralThreadsReadTheModelThatOneThreadReads) {
@@ -752,6 +786,10 @@ TEST_F(ObjReader, SeveralThreadsReadTheModelThatOneThreadReads) {
         {"grid with normals", gridText(8, "p//n")},
         {"grid with all three", gridText(9, "p/t/n")},
         {"polygons, convex and not", square + "f 1 2 3 5\nf 1 2 3 4 5\ng g\nf 5 4 3 2 1\n"},
+        {"corners shared across blocks, polygons cut in another order", sharedCornersText()},
+        {"statements before the first face and between every face",
+         "mtllib m.mtl\nusemtl B\n" + square + "usemtl A\ng\ng\nf 1 2 3\nusemtl A\nf 1 2 3\ng h\n" +
+             "usemtl B\nf 3 4 5 1\nmtllib m.mtl\nf 2 3 4\nusemtl C\ng h\ng i\n"},
         {"materials and groups between faces",
          "mtllib m.mtl\n" + square + "usemtl A\nf 1 2 3\ng G\nf 1 3 5\nusemtl B\nf 2 3 4\n"},
         {"a face before its lines", "f 1 2 6\n" + square + "v 3 3 3\nf 6 5 4\n"},

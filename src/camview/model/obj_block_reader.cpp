@@ -54,6 +54,39 @@ const char* readPlainIndex(const char* p, const char* end, uint32_t& entry) {
     return p;
 }
 
+// The triangle corners of a face, as indices into its corners: the three of a triangle, a
+// polygon cut in the plane of its corner positions.
+const uint32_t* orderCorners(const float* positions, const uint32_t* corners, uint32_t count,
+                             std::size_t cornerStride, std::vector<Vector3>& polygon,
+                             std::vector<uint32_t>& triangles, std::vector<uint32_t>& order,
+                             std::size_t& orderSize) {
+    static const uint32_t TRIANGLE[] = {0, 1, 2};
+    orderSize = 3;
+    if (count == 3) {
+        return TRIANGLE;
+    }
+    polygon.clear();
+    for (uint32_t c = 0; c < count; ++c) {
+        const float* position = positions + 3 * std::size_t{corners[c * cornerStride]};
+        polygon.emplace_back(position[0], position[1], position[2]);
+    }
+    obj::orderFaceCorners(polygon.data(), count, triangles, order);
+    orderSize = order.size();
+    return order.data();
+}
+
+uint64_t hashEntries(const uint32_t* entries, std::size_t cornerStride) {
+    uint64_t hash = entries[0];
+    if (cornerStride > 1) {
+        hash |= uint64_t{entries[1]} << 32;
+    }
+    hash = mixHash(hash);
+    if (cornerStride > 2) {
+        hash = mixHash(hash ^ entries[2]);
+    }
+    return hash;
+}
+
 }  // namespace
 
 ObjBlockReader::ObjBlockReader(ObjModel& target, std::size_t threadCount, std::size_t bytesPerBlock)
@@ -247,14 +280,121 @@ void ObjBlockReader::parseRound(Round& round) {
                  [&round](unsigned block) { round.blocks[block].parse(nullptr); });
 }
 
-bool ObjBlockReader::mergeRound(const Round& round) {
+// A round of several blocks is merged mostly on its threads: the blocks' lines join the file's
+// in order, each block finds its distinct corners on its own thread, they are numbered in file
+// order on this one, and each block's indices are written on its thread again.
+bool ObjBlockReader::mergeRound(Round& round) {
     usedThreads = std::max(usedThreads, round.blockCount);
+    if (round.blockCount == 1) {
+        return mergeBlock(round.blocks[0]);
+    }
     for (std::size_t b = 0; b < round.blockCount; ++b) {
-        if (!mergeBlock(round.blocks[b])) {
+        if (!joinBlock(round.blocks[b])) {
             return false;
         }
     }
+    const unsigned blockCount = static_cast<unsigned>(round.blockCount);
+    const float* positions = file.positions.data();
+    runOnThreads(blockCount, [&](unsigned b) { round.blocks[b].findKeys(positions, stride); });
+    std::size_t roundCorners = 0;
+    std::size_t roundKeys = 0;
+    for (std::size_t b = 0; b < round.blockCount; ++b) {
+        roundCorners += round.blocks[b].triangleKeys.size();
+        roundKeys += round.blocks[b].keyFirstUse.size();
+    }
+    reserveAdvised(model.indices, model.indices.size() + roundCorners);
+    reserveAdvised(nextVertex, nextVertex.size() + roundKeys);
+    reserveAdvised(vertexEntries, vertexEntries.size() + roundKeys * stride);
+    for (std::size_t b = 0; b < round.blockCount; ++b) {
+        numberKeys(round.blocks[b]);
+    }
+    unsigned int* indices = model.indices.data();
+    runOnThreads(blockCount, [&](unsigned b) {
+        const Block& block = round.blocks[b];
+        unsigned int* out = indices + block.indexOffset;
+        const uint32_t* keyVertex = block.keyVertex.data();
+        for (const uint32_t key : block.triangleKeys) {
+            *out++ = keyVertex[key];
+        }
+    });
     return true;
+}
+
+void ObjBlockReader::Block::findKeys(const float* positions, std::size_t cornerStride) {
+    keyEntries.clear();
+    keyFirstUse.clear();
+    triangleKeys.clear();
+    statementUses.clear();
+    keyTable.clear();
+    triangleKeys.reserve(triangleCorners);
+    const uint32_t* corners = cornerEntries.data();
+    std::size_t statement = 0;
+    for (std::size_t face = 0; face < faceSizes.size(); ++face) {
+        for (; statement < statements.size() && statements[statement].facesBefore == face;
+             ++statement) {
+            statementUses.push_back(triangleKeys.size());
+        }
+        const uint32_t count = faceSizes[face];
+        std::size_t orderSize = 0;
+        const uint32_t* order = orderCorners(positions, corners, count, cornerStride, polygon,
+                                             polygonTriangles, cornerOrder, orderSize);
+        for (std::size_t i = 0; i < orderSize; ++i) {
+            const uint32_t* entries = corners + order[i] * cornerStride;
+            const uint32_t next = static_cast<uint32_t>(keyFirstUse.size());
+            const auto found =
+                keyTable.findOrInsert(hashEntries(entries, cornerStride), next, [&](uint32_t key) {
+                    const uint32_t* known = keyEntries.data() + std::size_t{key} * cornerStride;
+                    return std::equal(known, known + cornerStride, entries);
+                });
+            if (found.second) {
+                keyEntries.insert(keyEntries.end(), entries, entries + cornerStride);
+                keyFirstUse.push_back(static_cast<uint32_t>(triangleKeys.size()));
+            }
+            triangleKeys.push_back(found.first);
+        }
+        corners += count * cornerStride;
+    }
+    statementUses.resize(statements.size(), triangleKeys.size());
+}
+
+// The block's distinct corners take the model's vertices, new ones numbered in the order of
+// their first use; its statements run where they stand between its faces, the indices before
+// them counted but not yet written.
+void ObjBlockReader::numberKeys(Block& block) {
+    std::vector<unsigned int>& indices = model.indices;
+    const std::size_t base = indices.size();
+    block.indexOffset = base;
+    const bool recordTriangle = form == POSITION || form == POSITION_TEX_COORD;
+    const std::size_t keyCount = block.keyFirstUse.size();
+    block.keyVertex.resize(keyCount);
+    for (std::size_t k = 0; k < keyCount; ++k) {
+        const std::size_t vertexCount = nextVertex.size();
+        const uint32_t vertex = findOrAddVertex(block.keyEntries.data() + k * stride);
+        if (recordTriangle && vertex == vertexCount) {
+            vertexTriangle.push_back(static_cast<uint32_t>((base + block.keyFirstUse[k]) / 3));
+        }
+        block.keyVertex[k] = vertex;
+    }
+    // A face opens the default group when none is open; between statements nothing opens or
+    // closes one, so the first face after each statement is the one to ask.
+    std::size_t facesDone = 0;
+    std::size_t usesDone = 0;
+    const std::size_t statementCount = block.statements.size();
+    for (std::size_t s = 0; s <= statementCount; ++s) {
+        const bool last = s == statementCount;
+        const std::size_t faces = last ? block.faceSizes.size() : block.statements[s].facesBefore;
+        if (faces > facesDone) {
+            indices.resize(base + usesDone);
+            statements.openGroupForFace();
+            facesDone = faces;
+        }
+        usesDone = last ? block.triangleKeys.size() : block.statementUses[s];
+        indices.resize(base + usesDone);
+        if (!last) {
+            obj::SpaceFields fields(block.statements[s].line);
+            statements.run(fields.next(), fields);
+        }
+    }
 }
 
 // Splits [0, count) into four ranges per thread used and runs step(first, last) on each, on the
@@ -407,30 +547,8 @@ bool ObjBlockReader::Block::parseFace(std::string_view corners) {
 // name any line of the file up to the end of the block: the line-by-line reader lets such a face
 // wait for its lines, with the same result.
 bool ObjBlockReader::mergeBlock(const Block& block) {
-    if (!block.suited) {
+    if (!joinBlock(block)) {
         return false;
-    }
-    if (block.lists != &file) {
-        const Lists& lists = *block.lists;
-        file.positions.insert(file.positions.end(), lists.positions.begin(), lists.positions.end());
-        file.normals.insert(file.normals.end(), lists.normals.begin(), lists.normals.end());
-        file.texCoords.insert(file.texCoords.end(), lists.texCoords.begin(), lists.texCoords.end());
-    }
-    firstVertexAt.resize(file.positions.size() / 3, NONE);
-    if (block.form != NO_FORM) {
-        if (form == NO_FORM) {
-            form = block.form;
-            stride = STRIDE[form];
-        } else if (form != block.form) {
-            return false;
-        }
-        const bool hasTexCoord = form == POSITION_TEX_COORD || form == ALL_THREE;
-        const bool hasNormal = form == POSITION_NORMAL || form == ALL_THREE;
-        if (block.largestEntry[0] >= file.positions.size() / 3 ||
-            (hasTexCoord && block.largestEntry[1] >= file.texCoords.size() / 2) ||
-            (hasNormal && block.largestEntry[2] >= file.normals.size() / 3)) {
-            return false;
-        }
     }
     if (block.form != NO_FORM) {
         reserveAdvised(model.indices, model.indices.size() + block.triangleCorners);
@@ -456,16 +574,42 @@ bool ObjBlockReader::mergeBlock(const Block& block) {
     return true;
 }
 
+// The block's lists join the file's; false when its form is not the file's or it names a line
+// past its end.
+bool ObjBlockReader::joinBlock(const Block& block) {
+    if (!block.suited) {
+        return false;
+    }
+    if (block.lists != &file) {
+        const Lists& lists = *block.lists;
+        file.positions.insert(file.positions.end(), lists.positions.begin(), lists.positions.end());
+        file.normals.insert(file.normals.end(), lists.normals.begin(), lists.normals.end());
+        file.texCoords.insert(file.texCoords.end(), lists.texCoords.begin(), lists.texCoords.end());
+    }
+    firstVertexAt.resize(file.positions.size() / 3, NONE);
+    if (block.form != NO_FORM) {
+        if (form == NO_FORM) {
+            form = block.form;
+            stride = STRIDE[form];
+        } else if (form != block.form) {
+            return false;
+        }
+        const bool hasTexCoord = form == POSITION_TEX_COORD || form == ALL_THREE;
+        const bool hasNormal = form == POSITION_NORMAL || form == ALL_THREE;
+        if (block.largestEntry[0] >= file.positions.size() / 3 ||
+            (hasTexCoord && block.largestEntry[1] >= file.texCoords.size() / 2) ||
+            (hasNormal && block.largestEntry[2] >= file.normals.size() / 3)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void ObjBlockReader::mergeFace(const uint32_t* corners, uint32_t count) {
     statements.openGroupForFace();
-    static const uint32_t TRIANGLE[] = {0, 1, 2};
-    const uint32_t* order = TRIANGLE;
-    std::size_t orderSize = 3;
-    if (count > 3) {
-        triangulate(corners, count);
-        order = cornerOrder.data();
-        orderSize = cornerOrder.size();
-    }
+    std::size_t orderSize = 0;
+    const uint32_t* order = orderCorners(file.positions.data(), corners, count, stride, polygon,
+                                         polygonTriangles, cornerOrder, orderSize);
     std::vector<unsigned int>& indices = model.indices;
     const bool recordTriangle = form == POSITION || form == POSITION_TEX_COORD;
     for (std::size_t i = 0; i < orderSize; ++i) {
@@ -477,16 +621,6 @@ void ObjBlockReader::mergeFace(const uint32_t* corners, uint32_t count) {
         }
         indices.push_back(vertex);
     }
-}
-
-// A polygon's corner positions are known here: its block's lists have joined the file's.
-void ObjBlockReader::triangulate(const uint32_t* corners, uint32_t count) {
-    polygon.clear();
-    for (uint32_t c = 0; c < count; ++c) {
-        const float* position = file.positions.data() + 3 * std::size_t{corners[c * stride]};
-        polygon.emplace_back(position[0], position[1], position[2]);
-    }
-    obj::orderFaceCorners(polygon.data(), count, polygonTriangles, cornerOrder);
 }
 
 // Vertices at one position are chained from the first one made there; each distinct corner

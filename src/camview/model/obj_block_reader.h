@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "camview/math/vector.h"
+#include "camview/model/hash_table.h"
 #include "camview/model/obj_statements.h"
 
 class ObjModel;
@@ -58,8 +59,27 @@ class ObjBlockReader {
         uint32_t largestEntry[3] = {0, 0, 0};  // position, texture coordinate, normal
         bool suited = true;
 
+        // When a round of several blocks is merged, each block first finds on its own thread,
+        // once its lines have joined the file's, its distinct corners in the order in which its
+        // triangles first use them; only those are then looked up in the file's vertices, in
+        // file order, and the block's indices are written at its place on its thread again.
+        std::vector<uint32_t> keyEntries;        // the entries of each distinct corner
+        std::vector<uint32_t> keyFirstUse;       // the triangle corner that first uses each
+        std::vector<uint32_t> keyVertex;         // the model vertex of each
+        std::vector<uint32_t> triangleKeys;      // per triangle corner, its distinct corner
+        std::vector<std::size_t> statementUses;  // triangle corners before each statement
+        std::size_t indexOffset = 0;             // where the block's indices start in the model
+        HashTable keyTable;
+        // Room for cutting the block's polygons into triangles.
+        std::vector<Vector3> polygon;
+        std::vector<uint32_t> polygonTriangles;
+        std::vector<uint32_t> cornerOrder;
+
         // Appends the lines to fileLists, or when it is null to the block's own lists.
         void parse(Lists* fileLists);
+        // Fills the distinct corners and triangleKeys; positions are the file's, up to the block's
+        // end.
+        void findKeys(const float* positions, std::size_t cornerStride);
 
       private:
         void clear();
@@ -97,11 +117,12 @@ class ObjBlockReader {
     static bool skipMark(Round& round);
     void cutIntoBlocks(Round& round) const;
     void parseRound(Round& round);
-    bool mergeRound(const Round& round);
+    bool mergeRound(Round& round);
     void reportMerged(const Round& round);
     bool mergeBlock(const Block& block);
+    bool joinBlock(const Block& block);
+    void numberKeys(Block& block);
     void mergeFace(const uint32_t* corners, uint32_t count);
-    void triangulate(const uint32_t* corners, uint32_t count);
     uint32_t findOrAddVertex(const uint32_t* entries);
     void finish();
     void buildVertexArrays();
