@@ -293,6 +293,38 @@ TEST_F(ProjectionWindowTest, ImagePlaneShowsTheCameraViewsPicture) {
         << "f and v again give back the start-up frame";
 }
 
+TEST_F(ProjectionWindowTest, ImagePlaneFollowsTheWindowGrowingPastItsTexture) {
+    // The picture's texture is made at the size of the first picture: here in a small window,
+    // and made anew when the window grows past it. The pointer stays at the window's centre.
+    ASSERT_TRUE(session.resizeWindow(600, 400));
+    ASSERT_TRUE(session.movePointer(300, 200));
+    Screenshot small;
+    ASSERT_TRUE(session.waitForScreen([](const Screenshot& s) { return s.width == 600; }, small));
+    small = settledShot();
+    shotAfterKeys({"f"}, small, {13, 400 - 13 - 250, 400, 250});
+    ASSERT_TRUE(session.resizeWindow(WIDTH, HEIGHT));
+    ASSERT_TRUE(session.movePointer(CENTRE_X, CENTRE_Y));
+    Screenshot grown;
+    ASSERT_TRUE(session.waitForScreen([](const Screenshot& s) { return s.width == WIDTH; }, grown));
+    grown = settledShot();
+
+    // A second viewer whose first picture has the full window's size draws the same frame.
+    WindowSession fresh;
+    ASSERT_TRUE(fresh.startServer());
+    ASSERT_TRUE(fresh.startViewer(fresh.makeRunFolder("fresh", true)));
+    Screenshot first;
+    ASSERT_TRUE(fresh.waitForScreen(
+        [](const Screenshot& s) { return s.count(INSET, isInsetGrey) > area(INSET) / 2; }, first));
+    // Moved once the window is there, the pointer turns the yaw to -0 as in the first viewer.
+    ASSERT_TRUE(fresh.movePointer(CENTRE_X, CENTRE_Y));
+    ASSERT_TRUE(fresh.pressKey("f"));
+    Screenshot reference;
+    EXPECT_TRUE(fresh.waitForScreen(
+        [&](const Screenshot& s) { return countDifferences(grown, s, BELOW_POINTER_LINE, 0) == 0; },
+        reference))
+        << countDifferences(grown, reference, BELOW_POINTER_LINE, 0) << " pixels differ";
+}
+
 TEST_F(ProjectionWindowTest, ClipSpaceShowsTheFixedCubeAndTheWarpedWorld) {
     const Screenshot cube = shotAfterKeys({"n"}, startShot, INSET);
     const int cubePixels = cube.count(INSET, isMagenta);
