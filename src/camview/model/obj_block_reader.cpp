@@ -288,6 +288,20 @@ bool ObjBlockReader::mergeRound(Round& round) {
     if (round.blockCount == 1) {
         return mergeBlock(round.blocks[0]);
     }
+    // The file's lists grow once per round, on huge pages where the system gives them.
+    std::size_t positionCount = file.positions.size();
+    std::size_t normalCount = file.normals.size();
+    std::size_t texCoordCount = file.texCoords.size();
+    for (std::size_t b = 0; b < round.blockCount; ++b) {
+        const Lists& lists = *round.blocks[b].lists;
+        positionCount += lists.positions.size();
+        normalCount += lists.normals.size();
+        texCoordCount += lists.texCoords.size();
+    }
+    reserveAdvised(file.positions, positionCount);
+    reserveAdvised(file.normals, normalCount);
+    reserveAdvised(file.texCoords, texCoordCount);
+    reserveAdvised(firstVertexAt, positionCount / 3);
     for (std::size_t b = 0; b < round.blockCount; ++b) {
         if (!joinBlock(round.blocks[b])) {
             return false;
@@ -327,6 +341,17 @@ void ObjBlockReader::Block::findKeys(const float* positions, std::size_t cornerS
     statementUses.clear();
     keyTable.clear();
     triangleKeys.reserve(triangleCorners);
+    const std::size_t cornerCount = cornerStride == 0 ? 0 : cornerEntries.size() / cornerStride;
+    lowestPosition = largestEntry[0];
+    for (std::size_t c = 0; c < cornerCount; ++c) {
+        lowestPosition = std::min(lowestPosition, cornerEntries[c * cornerStride]);
+    }
+    const std::size_t span = std::size_t{largestEntry[0]} - lowestPosition + 1;
+    chained = span <= 4 * cornerCount;
+    if (chained) {
+        firstKeyAt.assign(span, NONE);
+        nextKey.clear();
+    }
     const uint32_t* corners = cornerEntries.data();
     std::size_t statement = 0;
     for (std::size_t face = 0; face < faceSizes.size(); ++face) {
@@ -339,22 +364,40 @@ void ObjBlockReader::Block::findKeys(const float* positions, std::size_t cornerS
         const uint32_t* order = orderCorners(positions, corners, count, cornerStride, polygon,
                                              polygonTriangles, cornerOrder, orderSize);
         for (std::size_t i = 0; i < orderSize; ++i) {
-            const uint32_t* entries = corners + order[i] * cornerStride;
-            const uint32_t next = static_cast<uint32_t>(keyFirstUse.size());
-            const auto found =
-                keyTable.findOrInsert(hashEntries(entries, cornerStride), next, [&](uint32_t key) {
-                    const uint32_t* known = keyEntries.data() + std::size_t{key} * cornerStride;
-                    return std::equal(known, known + cornerStride, entries);
-                });
-            if (found.second) {
-                keyEntries.insert(keyEntries.end(), entries, entries + cornerStride);
-                keyFirstUse.push_back(static_cast<uint32_t>(triangleKeys.size()));
-            }
-            triangleKeys.push_back(found.first);
+            triangleKeys.push_back(findOrAddKey(corners + order[i] * cornerStride, cornerStride));
         }
         corners += count * cornerStride;
     }
     statementUses.resize(statements.size(), triangleKeys.size());
+}
+
+// The block's number of a corner, the next one when the block has not used it yet.
+uint32_t ObjBlockReader::Block::findOrAddKey(const uint32_t* entries, std::size_t cornerStride) {
+    const uint32_t next = static_cast<uint32_t>(keyFirstUse.size());
+    if (chained) {
+        uint32_t* link = &firstKeyAt[entries[0] - lowestPosition];
+        while (*link != NONE) {
+            const uint32_t* known = keyEntries.data() + std::size_t{*link} * cornerStride;
+            if (std::equal(known + 1, known + cornerStride, entries + 1)) {
+                return *link;
+            }
+            link = &nextKey[*link];
+        }
+        *link = next;
+        nextKey.push_back(NONE);
+    } else {
+        const auto found =
+            keyTable.findOrInsert(hashEntries(entries, cornerStride), next, [&](uint32_t key) {
+                const uint32_t* known = keyEntries.data() + std::size_t{key} * cornerStride;
+                return std::equal(known, known + cornerStride, entries);
+            });
+        if (!found.second) {
+            return found.first;
+        }
+    }
+    keyEntries.insert(keyEntries.end(), entries, entries + cornerStride);
+    keyFirstUse.push_back(static_cast<uint32_t>(triangleKeys.size()));
+    return next;
 }
 
 // The block's distinct corners take the model's vertices, new ones numbered in the order of

@@ -69,6 +69,12 @@ class ObjBlockReader {
         std::vector<uint32_t> triangleKeys;      // per triangle corner, its distinct corner
         std::vector<std::size_t> statementUses;  // triangle corners before each statement
         std::size_t indexOffset = 0;             // where the block's indices start in the model
+        // A block's corners usually name positions close together: its distinct corners are
+        // then chained per position from the lowest one it names, else found through keyTable.
+        bool chained = false;
+        uint32_t lowestPosition = 0;
+        std::vector<uint32_t> firstKeyAt;
+        std::vector<uint32_t> nextKey;
         HashTable keyTable;
         // Room for cutting the block's polygons into triangles.
         std::vector<Vector3> polygon;
@@ -83,6 +89,7 @@ class ObjBlockReader {
 
       private:
         void clear();
+        uint32_t findOrAddKey(const uint32_t* entries, std::size_t cornerStride);
         bool parseLine(std::string_view line);
         bool parseFace(std::string_view corners);
         static const char* parseCornerTail(const char* p, const char* end, uint32_t* entries,
