@@ -5,7 +5,7 @@
 #include <sstream>
 #include <vector>
 
-#include "app/edge_analysis.h"
+#include "camview/model/edge_analysis.h"
 #include "camview/model/obj_model.h"
 #include "model_digest.h"
 
