@@ -3,7 +3,6 @@
 #include "app/help_panel.h"
 
 #include <GL/freeglut.h>
-#include <GL/glu.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -57,18 +56,7 @@ void drawHelpPanel() {
     const int rowCount = static_cast<int>(KEY_TABLE_SIZE) + 2;
     const int height = rowCount * ROW_HEIGHT + 2 * PADDING;
 
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    gluOrtho2D(0, windowWidth, 0, windowHeight);
-    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_TEXTURE_2D);
-
+    beginScreenDrawing();
     drawBacking(PANEL_LEFT, PANEL_TOP, width, height);
     const int x = PANEL_LEFT + PADDING;
     int baseline = windowHeight - PANEL_TOP - PADDING - ROW_HEIGHT + DESCENT;
@@ -81,9 +69,5 @@ void drawHelpPanel() {
                       row.effect);
         drawText(line, x, baseline, TEXT_COLOUR, hudFont);
     }
-
-    glPopAttrib();
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
+    endScreenDrawing();
 }

@@ -3,7 +3,6 @@
 #include "app/matrices_panel.h"
 
 #include <GL/freeglut.h>
-#include <GL/glu.h>
 
 #include <algorithm>
 
@@ -29,21 +28,8 @@ void drawMatricesPanel() {
     const int left = std::max(windowWidth / 2, windowWidth - MARGIN - width);
     const int bottom = MARGIN;
 
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    gluOrtho2D(0, windowWidth, 0, windowHeight);
-    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_POLYGON_BIT);
     // Over everything drawn so far, whole.
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_CULL_FACE);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-
+    beginScreenDrawing();
     glColor4fv(BACKING_COLOUR);
     glRecti(left, bottom, left + width, bottom + height);
 
@@ -53,9 +39,5 @@ void drawMatricesPanel() {
         drawText(formatMatricesPanelLine(i, line, sizeof line), left + PADDING, baseline,
                  TEXT_COLOUR, hudFont);
     }
-
-    glPopAttrib();
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
+    endScreenDrawing();
 }

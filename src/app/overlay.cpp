@@ -30,25 +30,36 @@ void drawText(const char* text, int x, int y, const float* colour, void* font) {
     glPopAttrib();
 }
 
-void drawHud() {
-    // Over everything the views drew, whatever their depths.
-    glPushAttrib(GL_ENABLE_BIT);
+void beginScreenDrawing() {
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_POLYGON_BIT);
     glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_CULL_FACE);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
     gluOrtho2D(0, windowWidth, 0, windowHeight);
+}
 
+void endScreenDrawing() {
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glPopAttrib();
+}
+
+void drawHud() {
+    // Over everything the views drew, whatever their depths.
+    beginScreenDrawing();
     char line[HUD_LINE_CAPACITY];
     for (int i = 0; i < HUD_LINE_COUNT; ++i) {
         drawText(formatHudLine(i, line, sizeof line), TEXT_X, hudLineY(i, windowHeight), WHITE,
                  hudFont);
     }
-
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glPopAttrib();
+    endScreenDrawing();
 }

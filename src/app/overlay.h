@@ -4,6 +4,13 @@
 
 extern void* hudFont;
 
+// Window-pixel drawing over everything drawn so far: saves both matrices and sets them to window
+// pixels with the origin at the lower-left corner, and turns off the depth test, lighting,
+// texturing and culling, with polygons filled. endScreenDrawing puts all of it back and leaves the
+// modelview matrix current.
+void beginScreenDrawing();
+void endScreenDrawing();
+
 // Draws the whole overlay; returns with both matrices and the matrix mode as they were.
 void drawHud();
 // One line of bitmap text starting at window pixel (x, y), origin at the lower-left corner.

@@ -4,33 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "app/camera.h"
+#include "support/allocation_counter.h"
 #include "support/startup_overlay_lines.h"
-
-namespace {
-
-bool countingAllocations = false;
-int allocationCount = 0;
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (countingAllocations) {
-        ++allocationCount;
-    }
-    if (void* p = std::malloc(size != 0 ? size : 1)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -123,13 +102,11 @@ TEST_F(OverlayTextTest, LinePositionsFollowTheWindowHeight) {
 TEST_F(OverlayTextTest, BuildingTheLinesDoesNotAllocate) {
     aimCameraAtPointer(321, 654, WIDTH, HEIGHT);
     char buffer[HUD_LINE_CAPACITY];
-    allocationCount = 0;
-    countingAllocations = true;
+    startCountingAllocations();
     for (int i = 0; i < HUD_LINE_COUNT; ++i) {
         formatHudLine(i, buffer, sizeof buffer);
     }
-    countingAllocations = false;
-    EXPECT_EQ(allocationCount, 0);
+    EXPECT_EQ(stopCountingAllocations(), 0);
 }
 
 }  // namespace

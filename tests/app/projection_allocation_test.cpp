@@ -3,35 +3,13 @@
 // and every line of the matrices panel.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
 #include "app/camera.h"
 #include "app/matrices_panel_text.h"
 #include "app/observer.h"
 #include "app/projection.h"
 #include "app/scene.h"
 #include "app/view_settings.h"
-
-namespace {
-
-bool countingAllocations = false;
-int allocationCount = 0;
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (countingAllocations) {
-        ++allocationCount;
-    }
-    if (void* p = std::malloc(size != 0 ? size : 1)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/allocation_counter.h"
 
 namespace {
 
@@ -79,11 +57,9 @@ TEST(ProjectionAllocationTest, AFrameOfEveryProjectionViewDoesNotAllocate) {
         ProjectionSettings settings;
         settings.orthographic = pose.orthographic;
         setProjectionSettings(settings);
-        allocationCount = 0;
-        countingAllocations = true;
+        startCountingAllocations();
         sum += computeProjectionViews();
-        countingAllocations = false;
-        EXPECT_EQ(allocationCount, 0) << "pitch " << pose.pitch << " yaw " << pose.yaw;
+        EXPECT_EQ(stopCountingAllocations(), 0) << "pitch " << pose.pitch << " yaw " << pose.yaw;
     }
     EXPECT_NE(sum, 0);
     resetViewSettings();
