@@ -6,6 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
+source scripts/virtual_display.sh
 require_packages "${BUILD_PACKAGES[@]}"
 
 build=$(realpath -m "${CAMVIEW_BUILD_DIR:-build}")
@@ -34,31 +35,18 @@ fi
 
 screenshot="$build/camview.png"
 work=$(mktemp -d)
-server=""
+virtual_display_pid=""
 viewer=""
 cleanup() {
     [ -n "$viewer" ] && kill "$viewer" 2>/dev/null
-    [ -n "$server" ] && kill "$server" 2>/dev/null
+    [ -n "$virtual_display_pid" ] && kill "$virtual_display_pid" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
 
 echo "Running it on a virtual display (Xvfb) for a moment instead."
-# Xvfb chooses a free display number and writes it to descriptor 3 once it accepts clients;
-# -noreset keeps it accepting them while the screenshot loop's clients come and go.
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -br -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-server=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-if [ ! -s "$work/display" ]; then
-    echo "error: Xvfb did not start:" >&2
-    cat "$work/xvfb.log" >&2
-    exit 1
-fi
-export DISPLAY=":$(head -n 1 "$work/display")"
+start_virtual_display "$work"
 
 (cd assets && exec "$build/camview" "$@") &
 viewer=$!

@@ -7,36 +7,24 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
+source scripts/virtual_display.sh
 require_packages "${BUILD_PACKAGES[@]}" xvfb xdotool imagemagick
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCAMVIEW_TESTS=OFF >/dev/null
 cmake --build build -j "$(nproc)" --target camview
 
 work=$(mktemp -d)
-server=""
+virtual_display_pid=""
 viewer=""
 cleanup() {
     [ -n "$viewer" ] && kill "$viewer" 2>/dev/null
-    [ -n "$server" ] && kill "$server" 2>/dev/null
+    [ -n "$virtual_display_pid" ] && kill "$virtual_display_pid" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display and writes its number to descriptor 3 once it accepts clients;
-# -noreset keeps it accepting them while the clients below come and go.
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-server=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || {
-    echo "error: Xvfb did not start:" >&2
-    cat "$work/xvfb.log" >&2
-    exit 1
-}
-export DISPLAY=":$(head -n 1 "$work/display")"
+start_virtual_display "$work"
 
 (cd assets && exec ../build/camview) >/dev/null &
 viewer=$!

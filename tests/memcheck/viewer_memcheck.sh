@@ -11,16 +11,18 @@
 # camera.obj; with "none" the viewer starts without a model.
 set -euo pipefail
 
+source "$(dirname "$0")/../../scripts/virtual_display.sh"
+
 camview=$1
 suppressions=$2
 model=$3
 
 work=$(mktemp -d)
-xvfb_pid=
+virtual_display_pid=
 viewer_pid=
 cleanup() {
     [ -n "$viewer_pid" ] && kill "$viewer_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    [ -n "$virtual_display_pid" ] && kill "$virtual_display_pid" 2>/dev/null || true
     wait 2>/dev/null || true
     rm -rf "$work"
 }
@@ -32,18 +34,7 @@ fail() {
     exit 1
 }
 
-# The server picks a free display itself and writes its number to fd 3, so parallel tests never
-# collide. -noreset: by default the server resets when its last client leaves and refuses
-# connections meanwhile, so the slow start of the viewer under valgrind could meet a reset caused
-# by the screenshot loop below.
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=:$(head -n 1 "$work/display")
+start_virtual_display "$work" || fail "Xvfb did not start"
 
 mkdir "$work/run"
 if [ "$model" != none ]; then
