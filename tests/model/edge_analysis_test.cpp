@@ -15,6 +15,7 @@
 
 #include "camview/model/edge_joining.h"
 #include "camview/model/obj_model.h"
+#include "support/triangle_cube_obj.h"
 
 namespace {
 
@@ -45,28 +46,6 @@ std::string countsText(int triangles, int edgeCount, int hardCount) {
            "\nEdge Count: " + std::to_string(edgeCount) +
            "\nHard Edges Count: " + std::to_string(hardCount) + "\n";
 }
-
-const char* const CUBE = R"(v 0 0 0
-v 1 0 0
-v 1 1 0
-v 0 1 0
-v 0 0 1
-v 1 0 1
-v 1 1 1
-v 0 1 1
-f 1 4 3
-f 1 3 2
-f 5 6 7
-f 5 7 8
-f 1 2 6
-f 1 6 5
-f 2 3 7
-f 2 7 6
-f 3 4 8
-f 3 8 7
-f 4 1 5
-f 4 5 8
-)";
 
 // The angle the analysis gives two faces at right angles.
 float rightAngle() { return std::acos(0.0f) * 57.29578f; }
@@ -182,7 +161,7 @@ struct MeshCase {
 // The small meshes whose counts the analysis must print, also used for the equivalence test.
 std::vector<MeshCase> meshCases() {
     return {
-        {"closed_cube", CUBE, countsText(12, 18, 12)},
+        {"closed_cube", TRIANGLE_CUBE_OBJ, countsText(12, 18, 12)},
         {"one_triangle", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", countsText(1, 3, 3)},
         {"inconsistent_winding", "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nf 1 2 3\nf 1 2 4\n",
          countsText(2, 6, 6)},
@@ -233,7 +212,7 @@ TEST(EdgeAnalysisTest, MatchesTheQuadraticSearchOnSmallMeshes) {
 
 TEST(EdgeAnalysisTest, CubeEdgesAreRightAnglesAndDiagonalsFlat) {
     ObjModel model;
-    ASSERT_TRUE(readObjText(model, "cube_angles", CUBE));
+    ASSERT_TRUE(readObjText(model, "cube_angles", TRIANGLE_CUBE_OBJ));
     const Counts counts = analyse(model);
     int rightAngles = 0;
     int flat = 0;
