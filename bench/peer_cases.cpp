@@ -20,20 +20,16 @@ double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-long long assimpTriangles(const aiScene& scene) {
-    long long triangles = 0;
-    for (unsigned int m = 0; m < scene.mNumMeshes; ++m) {
-        triangles += scene.mMeshes[m]->mNumFaces;
+// The counts of the scene Assimp made; the result is ok only when there is one.
+void countScene(const aiScene* scene, CaseResult& result) {
+    if (scene == nullptr) {
+        return;
     }
-    return triangles;
-}
-
-long long assimpVertices(const aiScene& scene) {
-    long long vertices = 0;
-    for (unsigned int m = 0; m < scene.mNumMeshes; ++m) {
-        vertices += scene.mMeshes[m]->mNumVertices;
+    for (unsigned int m = 0; m < scene->mNumMeshes; ++m) {
+        result.triangles += scene->mMeshes[m]->mNumFaces;
+        result.vertices += scene->mMeshes[m]->mNumVertices;
     }
-    return vertices;
+    result.ok = true;
 }
 
 // Assimp's smoothing step leaves a mesh alone that has normals already; the grid's are dropped
@@ -71,11 +67,7 @@ CaseResult readWithAssimp(const std::string& path) {
     const Clock::time_point start = Clock::now();
     const aiScene* scene = importer.ReadFile(path, 0);
     result.seconds = secondsSince(start);
-    if (scene != nullptr) {
-        result.triangles = assimpTriangles(*scene);
-        result.vertices = assimpVertices(*scene);
-        result.ok = true;
-    }
+    countScene(scene, result);
     return result;
 }
 
@@ -108,10 +100,6 @@ CaseResult runAssimpStep(const std::string& path, AssimpStep step, float angleDe
         }
     }
     result.seconds = secondsSince(start);
-    if (scene != nullptr) {
-        result.triangles = assimpTriangles(*scene);
-        result.vertices = assimpVertices(*scene);
-        result.ok = true;
-    }
+    countScene(scene, result);
     return result;
 }
