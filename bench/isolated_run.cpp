@@ -39,19 +39,29 @@ double waitForPeak(pid_t child, int& status) {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-}  // namespace
-
-IsolatedRun runIsolated(const std::function<CaseResult()>& work, const CoreSet& cores) {
-    IsolatedRun run;
-    int channel[2];
+// Opens the pipe and forks, with standard output flushed first so that the child does not print
+// the parent's buffered text again. The child's pid, 0 in the child, or a negative value when the
+// pipe or the fork fails; nothing stays open then.
+pid_t forkWithChannel(int channel[2]) {
     if (pipe(channel) != 0) {
-        return run;
+        return -1;
     }
     std::fflush(stdout);
     const pid_t child = fork();
     if (child < 0) {
         close(channel[0]);
         close(channel[1]);
+    }
+    return child;
+}
+
+}  // namespace
+
+IsolatedRun runIsolated(const std::function<CaseResult()>& work, const CoreSet& cores) {
+    IsolatedRun run;
+    int channel[2];
+    const pid_t child = forkWithChannel(channel);
+    if (child < 0) {
         return run;
     }
     if (child == 0) {
@@ -75,16 +85,13 @@ ProgramRun runProgram(const std::vector<std::string>& arguments, const std::stri
                       const CoreSet& cores) {
     using Clock = std::chrono::steady_clock;
     ProgramRun run;
-    int channel[2];
-    if (arguments.empty() || pipe(channel) != 0) {
+    if (arguments.empty()) {
         return run;
     }
-    std::fflush(stdout);
     const Clock::time_point start = Clock::now();
-    const pid_t child = fork();
+    int channel[2];
+    const pid_t child = forkWithChannel(channel);
     if (child < 0) {
-        close(channel[0]);
-        close(channel[1]);
         return run;
     }
     if (child == 0) {
