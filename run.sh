@@ -34,43 +34,12 @@ if ! command -v Xvfb >/dev/null || ! command -v import >/dev/null; then
 fi
 
 screenshot="$build/camview.png"
-work=$(mktemp -d)
-virtual_display_pid=""
-viewer=""
-cleanup() {
-    [ -n "$viewer" ] && kill "$viewer" 2>/dev/null
-    [ -n "$virtual_display_pid" ] && kill "$virtual_display_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
 echo "Running it on a virtual display (Xvfb) for a moment instead."
-start_virtual_display "$work"
+start_viewer_session
 
 (cd assets && exec "$build/camview" "$@") &
 viewer=$!
-
-# The window sits at (100, 100); its first frame has appeared once the inset's grey is there.
-shown=0
-for _ in $(seq 100); do
-    import -window root -crop 1200x800+100+100 +repage "$work/shot.png" 2>/dev/null || true
-    mean=$(convert "$work/shot.png" -crop 400x250+13+537 -format '%[fx:mean>0.05]' info: \
-        2>/dev/null || echo 0)
-    if [ "$mean" = 1 ]; then
-        shown=1
-        break
-    fi
-    if ! kill -0 "$viewer" 2>/dev/null; then
-        echo "error: the viewer ended before showing a frame" >&2
-        exit 1
-    fi
-    sleep 0.2
-done
-if [ "$shown" -ne 1 ]; then
-    echo "error: no frame of the viewer appeared on the virtual display" >&2
-    exit 1
-fi
+wait_for_first_frame
 # A few frames more, so that the picture is a settled one.
 sleep 0.5
 import -window root -crop 1200x800+100+100 +repage "$screenshot"

@@ -13,18 +13,7 @@ require_packages "${BUILD_PACKAGES[@]}" xvfb xdotool imagemagick
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCAMVIEW_TESTS=OFF >/dev/null
 cmake --build build -j "$(nproc)" --target camview
 
-work=$(mktemp -d)
-virtual_display_pid=""
-viewer=""
-cleanup() {
-    [ -n "$viewer" ] && kill "$viewer" 2>/dev/null
-    [ -n "$virtual_display_pid" ] && kill "$virtual_display_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-start_virtual_display "$work"
+start_viewer_session
 
 (cd assets && exec ../build/camview) >/dev/null &
 viewer=$!
@@ -43,18 +32,7 @@ settled_shot() {
     done
 }
 
-# The first frame has appeared once the inset's grey is there.
-for _ in $(seq 100); do
-    window_shot "$work/shot.png" 2>/dev/null || true
-    mean=$(convert "$work/shot.png" -crop 400x250+13+537 -format '%[fx:mean>0.05]' info: \
-        2>/dev/null || echo 0)
-    [ "$mean" = 1 ] && break
-    kill -0 "$viewer" 2>/dev/null || {
-        echo "error: the viewer ended before showing a frame" >&2
-        exit 1
-    }
-    sleep 0.2
-done
+wait_for_first_frame
 
 # Keys reach the window under the pointer. Pointer at window (650, 470): the camera turns right
 # by 5 and looks down by 7 degrees.

@@ -23,3 +23,47 @@ start_virtual_display() {
     fi
     export DISPLAY=":$(head -n 1 "$folder/display")"
 }
+
+# start_viewer_session: makes a temporary folder, $work, and starts the virtual display with its
+# log there; on exit the viewer (its pid in $viewer, once the script starts it), the display and
+# the folder go.
+start_viewer_session() {
+    work=$(mktemp -d)
+    virtual_display_pid=""
+    viewer=""
+    trap stop_viewer_session EXIT
+    start_virtual_display "$work"
+}
+
+# The "|| true"s: under set -e a failing kill of a process that has ended already would end the
+# trap before the rest is done.
+stop_viewer_session() {
+    local pid
+    for pid in "$viewer" "$virtual_display_pid"; do
+        if [ -n "$pid" ]; then
+            kill "$pid" 2>/dev/null || true
+        fi
+    done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+
+# wait_for_first_frame: waits until the viewer ($viewer) shows its first frame, the inset's grey
+# at the lower left of its window at (100, 100). Returns 1 with a message on standard error when
+# the viewer ends first or no frame appears within 20 seconds.
+wait_for_first_frame() {
+    local mean
+    for _ in $(seq 100); do
+        import -window root -crop 1200x800+100+100 +repage "$work/shot.png" 2>/dev/null || true
+        mean=$(convert "$work/shot.png" -crop 400x250+13+537 -format '%[fx:mean>0.05]' info: \
+            2>/dev/null || echo 0)
+        [ "$mean" = 1 ] && return 0
+        if ! kill -0 "$viewer" 2>/dev/null; then
+            echo "error: the viewer ended before showing a frame" >&2
+            return 1
+        fi
+        sleep 0.2
+    done
+    echo "error: no frame of the viewer appeared on the virtual display" >&2
+    return 1
+}
