@@ -3,30 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "window_harness.h"
+#include "viewer_window_fixture.h"
 
 namespace {
 
-constexpr int WIDTH = WindowSession::WINDOW_WIDTH;
-constexpr int HEIGHT = WindowSession::WINDOW_HEIGHT;
-constexpr int CENTRE_X = WIDTH / 2;
-constexpr int CENTRE_Y = HEIGHT / 2;
-constexpr PixelRect INSET{13, HEIGHT - 13 - 250, 400, 250};
-// The overlay's first line, which follows the pointer, and everything below it.
-constexpr PixelRect POINTER_LINE{0, 0, 200, 16};
+// Everything below the overlay's first line, which follows the pointer.
 constexpr PixelRect BELOW_POINTER_LINE{0, 16, WIDTH, HEIGHT - 16};
 constexpr double PI = 3.14159265358979323846;
 
-bool isInsetGrey(Rgb p) {
-    return std::abs(p.r - 26) <= 3 && std::abs(p.g - 26) <= 3 && std::abs(p.b - 26) <= 3;
-}
 // The grid's olive (0.5, 0.5, 0.2) at half opacity over the main view's black, also where line
 // smoothing covers a pixel only in part.
 bool isGridOlive(Rgb p) { return p.r >= 16 && std::abs(p.r - p.g) <= 10 && p.b * 10 < p.r * 7; }
@@ -34,16 +23,11 @@ bool isGridOlive(Rgb p) { return p.r >= 16 && std::abs(p.r - p.g) <= 10 && p.b *
 // The frustum's and the clip-space cube's magenta, also where line smoothing covers a pixel in
 // part over the inset's grey.
 bool isMagenta(Rgb p) { return p.r >= 120 && p.b >= 120 && p.g * 3 < p.r && p.g * 3 < p.b; }
-bool isBlack(Rgb p) { return p.r <= 8 && p.g <= 8 && p.b <= 8; }
 
 // The window outside the inset, below the overlay's pointer line: the main view's own pixels.
 constexpr PixelRect MAIN_RIGHT_OF_INSET{INSET.x + INSET.width + 1, 16,
                                         WIDTH - INSET.x - INSET.width - 1, HEIGHT - 16};
 constexpr PixelRect MAIN_ABOVE_INSET{0, 16, WIDTH, INSET.y - 17};
-
-int area(const PixelRect& r) { return r.width * r.height; }
-
-void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 // The centres of the grid lines that cross window row y between x0 and x1, left to right.
 std::vector<double> gridLineCentres(const Screenshot& shot, int y, int x0, int x1) {
@@ -87,12 +71,10 @@ double gridSpacing(const Screenshot& shot, int y) {
 // 400 pixels of half height span 10 tan(fov / 2) units.
 double faceOnSpacing(double fovYDegrees) { return 40 / std::tan(fovYDegrees / 2 * PI / 180); }
 
-class ProjectionWindowTest : public ::testing::Test {
+class ProjectionWindowTest : public ViewerWindowTest {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(session.startServer()) << "Xvfb did not start (is the xvfb package in?)";
-        ASSERT_EQ(runCommand({"xdotool", "mousemove", "20", "20"}, session.displayName()), 0)
-            << "xdotool did not run";
+        ASSERT_NO_FATAL_FAILURE(ViewerWindowTest::SetUp());
         const std::string folder = session.makeRunFolder("run", true);
         // The viewer, and only it, counts its allocations and frames into the run folder.
         reportPath = folder + "/allocations.txt";
@@ -102,10 +84,7 @@ class ProjectionWindowTest : public ::testing::Test {
         unsetenv("LD_PRELOAD");
         unsetenv("CAMVIEW_ALLOCATION_REPORT");
         ASSERT_TRUE(started);
-        ASSERT_TRUE(session.waitForScreen(
-            [](const Screenshot& s) { return s.count(INSET, isInsetGrey) > area(INSET) / 2; },
-            startShot))
-            << "no frame appeared; viewer errors: " << session.viewerErrors();
+        ASSERT_NO_FATAL_FAILURE(waitForFirstFrame());
         // Keys go to the window under the pointer. At the window's centre the pointer leaves
         // the camera at its home pose; the overlay's pointer line changes.
         homeShot = settledShot();
@@ -116,22 +95,6 @@ class ProjectionWindowTest : public ::testing::Test {
             },
             startShot));
         startShot = settledShot();
-    }
-
-    // Two screenshots a few frames apart that agree: the view has settled after input.
-    Screenshot settledShot() {
-        Screenshot previous;
-        Screenshot shot;
-        session.takeScreenshot(previous);
-        for (int attempt = 0; attempt < 50; ++attempt) {
-            sleepMs(150);
-            session.takeScreenshot(shot);
-            if (countDifferences(previous, shot, BELOW_POINTER_LINE, 0) == 0) {
-                break;
-            }
-            previous = shot;
-        }
-        return shot;
     }
 
     // Presses the keys and returns the settled picture once it differs from reference in rect.
@@ -183,12 +146,10 @@ class ProjectionWindowTest : public ::testing::Test {
     }
 
     std::string reportPath;
-    WindowSession session;
-    // The start-up frame before the pointer reached the window, and the frame with the pointer
-    // at the centre: the same view, but the overlay shows the yaw as -0.000 (the negated zero
-    // offset) until "r" zeroes it again.
+    // The start-up frame before the pointer reached the window. startShot becomes the frame with
+    // the pointer at the centre: the same view, but the overlay shows the yaw as -0.000 (the
+    // negated zero offset) until "r" zeroes it again.
     Screenshot homeShot;
-    Screenshot startShot;
 };
 
 TEST_F(ProjectionWindowTest, FieldOfViewKeysScaleTheMainView) {
@@ -313,8 +274,7 @@ TEST_F(ProjectionWindowTest, ImagePlaneFollowsTheWindowGrowingPastItsTexture) {
     ASSERT_TRUE(fresh.startServer());
     ASSERT_TRUE(fresh.startViewer(fresh.makeRunFolder("fresh", true)));
     Screenshot first;
-    ASSERT_TRUE(fresh.waitForScreen(
-        [](const Screenshot& s) { return s.count(INSET, isInsetGrey) > area(INSET) / 2; }, first));
+    ASSERT_TRUE(fresh.waitForScreen(showsFirstFrame, first));
     // Moved once the window is there, the pointer turns the yaw to -0 as in the first viewer.
     ASSERT_TRUE(fresh.movePointer(CENTRE_X, CENTRE_Y));
     ASSERT_TRUE(fresh.pressKey("f"));

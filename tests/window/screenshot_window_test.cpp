@@ -50,9 +50,7 @@ class ScreenshotWindowTest : public ViewerWindowTest {
     std::string startInFolder() {
         folder = session.makeRunFolder("run", true);
         EXPECT_TRUE(session.startViewer(folder));
-        EXPECT_TRUE(session.waitForScreen(
-            [](const Screenshot& s) { return s.count(INSET, isInsetGrey) > area(INSET) / 2; },
-            startShot))
+        EXPECT_TRUE(session.waitForScreen(showsFirstFrame, startShot))
             << "no frame appeared; viewer errors: " << session.viewerErrors();
         return folder;
     }

@@ -45,6 +45,11 @@ inline void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseco
 
 inline int area(const PixelRect& r) { return r.width * r.height; }
 
+// The viewer's first frame is on the screen: the inset's grey fills most of the inset.
+inline bool showsFirstFrame(const Screenshot& s) {
+    return s.count(INSET, isInsetGrey) > area(INSET) / 2;
+}
+
 // Everything of the window outside the inset, with a margin.
 constexpr PixelRect RIGHT_OF_INSET{INSET.x + INSET.width + 2, 0, WIDTH - INSET.width - 15, HEIGHT};
 constexpr PixelRect ABOVE_INSET{0, 0, WIDTH, INSET.y - 2};
@@ -79,9 +84,12 @@ class ViewerWindowTest : public ::testing::Test {
 
     void startViewerIn(const std::string& folder) {
         ASSERT_TRUE(session.startViewer(folder));
-        ASSERT_TRUE(session.waitForScreen(
-            [](const Screenshot& s) { return s.count(INSET, isInsetGrey) > area(INSET) / 2; },
-            startShot))
+        waitForFirstFrame();
+    }
+
+    // Waits for the started viewer's first frame and keeps it as startShot.
+    void waitForFirstFrame() {
+        ASSERT_TRUE(session.waitForScreen(showsFirstFrame, startShot))
             << "no frame appeared; viewer errors: " << session.viewerErrors();
     }
 
