@@ -186,13 +186,7 @@ void drawTargetMarker(float size) {
 }
 
 void drawCrosshair(float size) {
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0, currentView.width, 0, currentView.height, -1, 1);
+    pushScreenMatrices(currentView.width, currentView.height);
 
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
@@ -209,7 +203,5 @@ void drawCrosshair(float size) {
 
     glEnable(GL_LIGHTING);
     glEnable(GL_DEPTH_TEST);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
+    popScreenMatrices();
 }

@@ -30,6 +30,22 @@ void drawText(const char* text, int x, int y, const float* colour, void* font) {
     glPopAttrib();
 }
 
+void pushScreenMatrices(int width, int height) {
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    gluOrtho2D(0, width, 0, height);
+}
+
+void popScreenMatrices() {
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+}
+
 void beginScreenDrawing() {
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_POLYGON_BIT);
     glDisable(GL_DEPTH_TEST);
@@ -37,19 +53,11 @@ void beginScreenDrawing() {
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_CULL_FACE);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    gluOrtho2D(0, windowWidth, 0, windowHeight);
+    pushScreenMatrices(windowWidth, windowHeight);
 }
 
 void endScreenDrawing() {
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
+    popScreenMatrices();
     glPopAttrib();
 }
 

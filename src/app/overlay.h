@@ -4,6 +4,11 @@
 
 extern void* hudFont;
 
+// Saves both matrices and sets them to the pixels of a viewport width by height, origin at its
+// lower-left corner; popScreenMatrices puts both back and leaves the modelview matrix current.
+void pushScreenMatrices(int width, int height);
+void popScreenMatrices();
+
 // Window-pixel drawing over everything drawn so far: saves both matrices and sets them to window
 // pixels with the origin at the lower-left corner, and turns off the depth test, lighting,
 // texturing and culling, with polygons filled. endScreenDrawing puts all of it back and leaves the
