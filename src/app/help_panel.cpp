@@ -22,7 +22,6 @@ constexpr int PANEL_LEFT = 330;
 constexpr int PANEL_TOP = 13;
 constexpr int PADDING = 8;
 constexpr int ROW_HEIGHT = 16;
-constexpr int CHARACTER_WIDTH = 8;
 // Below the baseline, the 8 by 13 font reaches this far.
 constexpr int DESCENT = 3;
 constexpr int COLUMN_GAP = 2;
@@ -52,7 +51,7 @@ void drawBacking(int left, int top, int width, int height) {
 
 void drawHelpPanel() {
     static const int inputColumn = longestInput();
-    static const int width = longestRow(inputColumn) * CHARACTER_WIDTH + 2 * PADDING;
+    static const int width = longestRow(inputColumn) * HUD_CHARACTER_WIDTH + 2 * PADDING;
     const int rowCount = static_cast<int>(KEY_TABLE_SIZE) + 2;
     const int height = rowCount * ROW_HEIGHT + 2 * PADDING;
 

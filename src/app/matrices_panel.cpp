@@ -14,7 +14,6 @@ namespace {
 
 constexpr float TEXT_COLOUR[4] = {0.85f, 0.9f, 1, 1};
 constexpr float BACKING_COLOUR[4] = {0.05f, 0.05f, 0.1f, 0.85f};
-constexpr int CHARACTER_WIDTH = 8;
 constexpr int LINE_HEIGHT = 13;
 constexpr int PADDING = 6;
 // Away from the window's right and bottom edges, as the inset is from the left and bottom.
@@ -23,7 +22,7 @@ constexpr int MARGIN = 13;
 }  // namespace
 
 void drawMatricesPanel() {
-    const int width = MATRICES_PANEL_COLUMNS * CHARACTER_WIDTH + 2 * PADDING;
+    const int width = MATRICES_PANEL_COLUMNS * HUD_CHARACTER_WIDTH + 2 * PADDING;
     const int height = MATRICES_PANEL_LINE_COUNT * LINE_HEIGHT + 2 * PADDING;
     const int left = std::max(windowWidth / 2, windowWidth - MARGIN - width);
     const int bottom = MARGIN;

@@ -3,6 +3,8 @@
 #pragma once
 
 extern void* hudFont;
+// The width in pixels of each of hudFont's characters, for text laid out in columns.
+constexpr int HUD_CHARACTER_WIDTH = 8;
 
 // Saves both matrices and sets them to the pixels of a viewport width by height, origin at its
 // lower-left corner; popScreenMatrices puts both back and leaves the modelview matrix current.
