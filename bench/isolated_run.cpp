@@ -39,9 +39,10 @@ double waitForPeak(pid_t child, int& status) {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-// Opens the pipe and forks, with standard output flushed first so that the child does not print
-// the parent's buffered text again. The child's pid, 0 in the child, or a negative value when the
-// pipe or the fork fails; nothing stays open then.
+// Forks a child that writes to the parent through a pipe, with standard output flushed first so
+// that the child does not print the parent's buffered text again. The child keeps the pipe's
+// writing end, channel[1], the parent its reading end, channel[0]. The child's pid, 0 in the
+// child, or a negative value when the pipe or the fork fails; nothing stays open then.
 pid_t forkWithChannel(int channel[2]) {
     if (pipe(channel) != 0) {
         return -1;
@@ -51,6 +52,8 @@ pid_t forkWithChannel(int channel[2]) {
     if (child < 0) {
         close(channel[0]);
         close(channel[1]);
+    } else {
+        close(channel[child == 0 ? 0 : 1]);
     }
     return child;
 }
@@ -65,13 +68,11 @@ IsolatedRun runIsolated(const std::function<CaseResult()>& work, const CoreSet& 
         return run;
     }
     if (child == 0) {
-        close(channel[0]);
         pinTo(cores);
         const CaseResult result = work();
         const bool sent = write(channel[1], &result, sizeof result) == sizeof result;
         _exit(sent ? 0 : 1);
     }
-    close(channel[1]);
     const bool received = read(channel[0], &run.result, sizeof run.result) == sizeof run.result;
     close(channel[0]);
     int status = 0;
@@ -95,7 +96,6 @@ ProgramRun runProgram(const std::vector<std::string>& arguments, const std::stri
         return run;
     }
     if (child == 0) {
-        close(channel[0]);
         dup2(channel[1], STDOUT_FILENO);
         close(channel[1]);
         const int null = open("/dev/null", O_WRONLY);
@@ -114,7 +114,6 @@ ProgramRun runProgram(const std::vector<std::string>& arguments, const std::stri
         execv(argv[0], argv.data());
         _exit(127);
     }
-    close(channel[1]);
     // The time of a line is the time its last byte was read: the program flushes each count
     // line as it prints it.
     std::string line;
