@@ -17,24 +17,13 @@ camview=$1
 suppressions=$2
 model=$3
 
-work=$(mktemp -d)
-virtual_display_pid=
-viewer_pid=
-cleanup() {
-    [ -n "$viewer_pid" ] && kill "$viewer_pid" 2>/dev/null || true
-    [ -n "$virtual_display_pid" ] && kill "$virtual_display_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
 fail() {
     echo "FAIL: $*" >&2
     [ -f "$work/valgrind.log" ] && sed -n '1,400p' "$work/valgrind.log" >&2
     exit 1
 }
 
-start_virtual_display "$work" || fail "Xvfb did not start"
+start_viewer_session || fail "Xvfb did not start"
 
 mkdir "$work/run"
 if [ "$model" != none ]; then
@@ -52,9 +41,9 @@ export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe LP_NUM_THREADS=0
         --keep-debuginfo=yes --suppressions="$suppressions" --gen-suppressions=all --num-callers=30 \
         --log-file="$work/valgrind.log" "$camview" >"$work/stdout" 2>"$work/stderr"
 ) &
-viewer_pid=$!
+viewer=$!
 
-alive() { kill -0 "$viewer_pid" 2>/dev/null; }
+alive() { kill -0 "$viewer" 2>/dev/null; }
 
 # pixel X Y: the colour of a screen pixel as ImageMagick names it.
 pixel() {
@@ -166,15 +155,15 @@ status=
 for _ in $(seq 600); do
     if ! alive; then
         status=0
-        wait "$viewer_pid" || status=$?
+        wait "$viewer" || status=$?
         break
     fi
     sleep 0.5
 done
-viewer_pid_ended=$viewer_pid
-viewer_pid=
+viewer_ended=$viewer
+viewer=
 [ -n "$status" ] || {
-    viewer_pid=$viewer_pid_ended
+    viewer=$viewer_ended
     fail "camview did not end after Escape"
 }
 [ "$status" -eq 99 ] && fail "memcheck found errors"
