@@ -1,9 +1,9 @@
 // Fuzzes the OBJ reader on a file's text. The read on one thread gives exactly what a plain
-// reference reader gives (the same result, message, mesh, groups and materials); reading on
-// several threads, with blocks so small that the text is cut into many, gives the same from the
-// text and from a file; the mesh is consistent, a failed read leaves a model that was already
-// filled exactly as it was, and reading into a filled model gives the same as reading into a new
-// one.
+// reference reader gives (the same result, message, mesh, groups and materials), and so does the
+// text followed by a long comment; reading on several threads, with blocks so small that the
+// text is cut into many, gives the same from the text and from a file; the mesh is consistent, a
+// failed read leaves a model that was already filled exactly as it was, and reading into a
+// filled model gives the same as reading into a new one.
 // Text after a line "#MTL" is the library "input.mtl" that the OBJ text may name.
 #include <cstddef>
 #include <cstdint>
@@ -53,6 +53,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::require(read == expected.ok);
     fuzz::require(fresh.getErrorMessage() == expected.errorMessage);
     fuzz::require(!read || fuzz::sameAsReference(fresh, expected));
+
+    // With a long comment after them, the text's lines stand far from its end, where the reader
+    // takes the plainest of them in one pass; they read the same. A final carriage return would
+    // join the comment's line feed, so such a text is left as it is.
+    if (text.empty() || text.back() != '\r') {
+        const std::string padded = std::string(text) +
+                                   (text.empty() || text.back() == '\n' ? "" : "\n") + "#" +
+                                   std::string(80, ' ') + "\n";
+        ObjModel fromPadded;
+        fromPadded.setThreadCount(1);
+        fuzz::require(fromPadded.readText(padded, path.c_str()) == read);
+        fuzz::require(fromPadded.getErrorMessage() == fresh.getErrorMessage());
+        fuzz::require(fuzz::ModelSnapshot(fromPadded) == fuzz::ModelSnapshot(fresh));
+    }
 
     // The same text read on several threads, and from the file, gives the same model and message.
     ObjModel parallel;

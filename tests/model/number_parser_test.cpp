@@ -1,5 +1,6 @@
 // The number fields of OBJ and MTL text read exactly as atof (rounded to float) and stoi read
-// them, on a table of tricky fields and on random ones.
+// them, on a table of tricky fields and on random ones; the short reads of text in place take the
+// plain numbers among them as the field reads do.
 #include "camview/model/number_parser.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -227,6 +229,115 @@ TEST(NumberParser, RandomIndexFieldsReadAsStoi) {
         if (HasFailure()) {
             return;
         }
+    }
+}
+
+// Plain decimals of 1 to 20 digits with and without a point and sign, then fields of random
+// characters, each followed in the text by a space or random characters.
+std::vector<std::string> shortReadTexts() {
+    std::mt19937_64 random(97531);
+    std::vector<std::string> texts;
+    const std::string alphabet = "0123456789+-.eE /x";
+    for (int i = 0; i < 100000; ++i) {
+        std::string text = i % 3 == 0 ? "-" : i % 7 == 0 ? "+" : "";
+        const int digits = 1 + static_cast<int>(random() % 20);
+        const int point = static_cast<int>(random() % (digits + 3));
+        for (int d = 0; d < digits; ++d) {
+            if (d == point) {
+                text += '.';
+            }
+            text += static_cast<char>('0' + random() % 10);
+        }
+        texts.push_back(text + (i % 2 ? " " : "\n"));
+        std::string noise;
+        for (int c = static_cast<int>(random() % 24); c > 0; --c) {
+            noise += alphabet[random() % alphabet.size()];
+        }
+        texts.push_back(noise);
+        texts.push_back(text + noise);
+    }
+    return texts;
+}
+
+// Whether the text starts with a plain decimal of at most 15 digits that the byte after it ends.
+size_t plainDecimalLength(const std::string& text) {
+    size_t i = text[0] == '-' || text[0] == '+' ? 1 : 0;
+    int digits = 0;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        if (text[i] >= '0' && text[i] <= '9') {
+            ++digits;
+        } else if (text[i] == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    const bool ended = i < text.size() && (text[i] == ' ' || text[i] == '\n');
+    return digits > 0 && digits <= 15 && ended ? i : 0;
+}
+
+TEST(NumberParser, ShortDecimalReadsInPlaceGiveWhatTheFieldGives) {
+    for (const std::string& text : shortReadTexts()) {
+        // The text in place, followed by more bytes than the read may look at.
+        const std::string padded = text + std::string(SHORT_READ_BYTES, 'x');
+        float value = 0.0f;
+        const char* after = readShortDecimal(padded.c_str(), value);
+        const size_t plain = plainDecimalLength(text);
+        if (plain > 0) {
+            ASSERT_EQ(after, padded.c_str() + plain) << "text \"" << text << "\"";
+        }
+        if (after != nullptr) {
+            ASSERT_LE(after, padded.c_str() + text.size()) << "text \"" << text << "\"";
+            const std::string field(padded.c_str(), after);
+            ASSERT_EQ(bitsOf(value), bitsOf(parseFloat(field))) << "field \"" << field << "\"";
+        }
+    }
+}
+
+TEST(NumberParser, PlainIndexReadsInPlaceTakeIndicesWithoutLeadingZeroUpToIntMax) {
+    struct Row {
+        const char* text;
+        long long value;  // -1 when the read gives nothing
+        size_t length;
+    };
+    const std::vector<Row> rows = {
+        {"1/", 1, 1},
+        {"7 ", 7, 1},
+        {"123456\n", 123456, 6},
+        {"2147483647/", 2147483647, 10},
+        {"1000000000x", 1000000000, 10},
+        {"2147483648", -1, 0},
+        {"9999999999", -1, 0},
+        {"12345678901", -1, 0},
+        {"0", -1, 0},
+        {"01", -1, 0},
+        {"-1", -1, 0},
+        {"+1", -1, 0},
+        {" 1", -1, 0},
+        {"/", -1, 0},
+        {"", -1, 0},
+    };
+    for (const Row& row : rows) {
+        const std::string text = row.text;
+        // In place before other bytes, and at the very end of the text, where ASan sees any byte
+        // read past it.
+        const std::string padded = text + std::string(SHORT_READ_BYTES, 'x');
+        const std::unique_ptr<char[]> exact(new char[text.size()]);
+        std::memcpy(exact.get(), text.data(), text.size());
+        uint32_t inPlace = 0;
+        uint32_t atEnd = 0;
+        const char* afterInPlace = readShortIndex(padded.c_str(), inPlace);
+        const char* afterAtEnd = readPlainIndex(exact.get(), exact.get() + text.size(), atEnd);
+        if (row.value < 0) {
+            EXPECT_EQ(afterInPlace, nullptr) << "text \"" << text << "\"";
+            EXPECT_EQ(afterAtEnd, nullptr) << "text \"" << text << "\"";
+            continue;
+        }
+        ASSERT_EQ(afterInPlace, padded.c_str() + row.length) << "text \"" << text << "\"";
+        ASSERT_EQ(afterAtEnd, exact.get() + row.length) << "text \"" << text << "\"";
+        EXPECT_EQ(inPlace, row.value) << "text \"" << text << "\"";
+        EXPECT_EQ(atEnd, row.value) << "text \"" << text << "\"";
     }
 }
 

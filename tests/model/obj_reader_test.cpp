@@ -435,6 +435,81 @@ TEST_F(ObjReader, CarriageReturnsBeforeLineFeedsAreNotPartOfTheLines) {
     EXPECT_EQ(model.getVertexCount(), 3) << "corners 1 and 3 are the same texts in both faces";
 }
 
+TEST_F(ObjReader, LinesReadTheSameWhereverTheyStand) {
+    // The reader takes the plainest lines in one pass where enough text follows them, any other
+    // line through its fields. Each row's line is read last in the text, and again with a long
+    // comment after it; its face, which may name it, stands before it.
+    struct Row {
+        const char* line;
+        const char* face;
+    };
+    const char* const position = "f 5/1/1 1/2/1 2/1/2";
+    const char* const texCoord = "f 1/3/1 2/1/1 3/2/1";
+    const char* const normal = "f 1/1/3 2/1/1 3/2/1";
+    const std::vector<Row> rows = {
+        {"v 1 2 3", position},
+        {"v  1 2 3", position},
+        {"v 1  2 3", position},
+        {"v 1 2 3 ", position},
+        {"v 1 2 3 4", position},
+        {"v 1 2 3\r", position},
+        {"v 1 2 3\rx", position},
+        {"v 1 2", position},
+        {"v 1.5e1 -2.5 +.5x", position},
+        {"v 1\t2 3", position},
+        {"v 0x10 1 2", position},
+        {"v inf -nan 1", position},
+        {"v 1234567890123456 0.12345678901234 -.000000000000001", position},
+        {"v 123456789012345 -.5 5.", position},
+        {"v -0 +0 -0.0", position},
+        {"v 1.5.5 2..5 .", position},
+        {"v 1,5 2 3", position},
+        {"vt 0.25 0.75", texCoord},
+        {"vt 0.25 0.75 1", texCoord},
+        {"vt 0.25", texCoord},
+        {"vt  0.25 0.75", texCoord},
+        {"vt 0.25\t0.75", texCoord},
+        {"vt 1e-3 2", texCoord},
+        {"vn 0 0 2", normal},
+        {"vn 0 0 0", normal},
+        {"vn 3 4 0 1", normal},
+        {"vn 1 2", normal},
+        {"vnx 1 2 3", normal},
+        {"f 1/1/1 2/2/2 3/1/1", ""},
+        {"f 1/1/1 2/2/2 3/1/1 4/2/2", ""},
+        {"f 1/1/1  2/2/2 3/1/1", ""},
+        {"f 1/1/1 2/2/2 3/1/1 ", ""},
+        {"f  1/1/1 2/2/2 3/1/1", ""},
+        {"f 1/1/1 2/2/2 3/1/1\r", ""},
+        {"f 1//1 2//2 3//1", ""},
+        {"f 1 2 3", ""},
+        {"f 1/1 2/2 3/1", ""},
+        {"f 01/1/1 2/2/2 3/1/1", ""},
+        {"f 1/1/1 2/2/2 9/1/1", ""},
+        {"f 1/1/1 2/2/2", ""},
+        {"f 1/1/1 2/2/2 3/1/1x", ""},
+        {"f 2147483648/1/1 2/2/2 3/1/1", ""},
+        {"f\t1/1/1 2/2/2 3/1/1", ""},
+        {"f 1/1/1 2/2/2 3/1/1 # note", ""},
+        {"f 1/1/1 2/2/2 3/1/1/1", ""},
+        {"f 1/1/ 2/2/2 3/1/1", ""},
+        {"f -1/-1/-1 1/1/1 2/2/2", ""},
+    };
+    const std::string setUp =
+        "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 1\nvt 0 0\nvt 1 0\nvn 0 0 1\nvn 1 0 0\n"
+        "f 1/1/1 2/2/1 3/1/2\n";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        const std::string text = setUp + row.face + "\n" + row.line + "\n";
+        const bool ok = readObj(text);
+        const std::string message = model.getErrorMessage();
+        const ModelSnapshot expected(model);
+        EXPECT_EQ(readObj(text + "#" + std::string(100, ' ') + "\n"), ok);
+        EXPECT_EQ(model.getErrorMessage(), message);
+        EXPECT_TRUE(ModelSnapshot(model) == expected);
+    }
+}
+
 TEST_F(ObjReader, GroupsAndMaterialsBindByTheirRules) {
     struct Row {
         const char* name;

@@ -3,6 +3,7 @@
 // take, so every field reads exactly as atof reads it.
 #include "camview/model/number_parser.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -46,33 +47,14 @@ bool isHexPrefix(const char* p, const char* end) {
     return end - p >= 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X');
 }
 
-// Powers of ten that are exact doubles.
-constexpr double EXACT_POWERS_OF_TEN[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+// A field's first bytes, padded with zeros, for the reads that look at SHORT_READ_BYTES bytes.
+struct PaddedField {
+    char bytes[SHORT_READ_BYTES] = {};
 
-// The common plain decimal, digits with or without a point and no exponent, of at most 15
-// digits: its digits form an integer below 2^53 and its decimals a power of ten of at most 22,
-// both exact doubles, so their one quotient is the correctly rounded value that strtod gives.
-// False for anything else, which the general conversion then takes.
-bool parsePlainDecimal(const char* p, const char* end, double& value) {
-    uint64_t digits = 0;
-    int count = 0;
-    int decimals = 0;
-    for (; p != end && isDigit(*p); ++p, ++count) {
-        digits = digits * 10 + static_cast<uint64_t>(*p - '0');
+    PaddedField(const char* p, const char* end) {
+        std::memcpy(bytes, p, std::min(sizeof(bytes), static_cast<std::size_t>(end - p)));
     }
-    if (p != end && *p == '.') {
-        for (++p; p != end && isDigit(*p); ++p, ++count, ++decimals) {
-            digits = digits * 10 + static_cast<uint64_t>(*p - '0');
-        }
-    }
-    if (count == 0 || count > 15 || (p != end && (*p == 'e' || *p == 'E'))) {
-        return false;
-    }
-    value = static_cast<double>(digits) / EXACT_POWERS_OF_TEN[decimals];
-    return true;
-}
+};
 
 }  // namespace
 
@@ -89,7 +71,8 @@ float parseFloat(std::string_view field) {
     }
     if ((isDigit(*p) || *p == '.') && !isHexPrefix(p, end)) {
         double value = 0.0;
-        if (parsePlainDecimal(p, end, value)) {
+        const PaddedField padded(p, end);
+        if (readPlainDecimal(padded.bytes, value) != nullptr) {
             return static_cast<float>(negative ? -value : value);
         }
         const fast_float::from_chars_result result = fast_float::from_chars(p, end, value);
@@ -131,4 +114,13 @@ bool parseIndex(std::string_view field, int& value) {
     }
     value = static_cast<int>(signedValue);
     return true;
+}
+
+const char* readPlainIndex(const char* p, const char* end, uint32_t& value) {
+    if (static_cast<std::size_t>(end - p) >= SHORT_READ_BYTES) {
+        return readShortIndex(p, value);
+    }
+    const PaddedField padded(p, end);
+    const char* after = readShortIndex(padded.bytes, value);
+    return after == nullptr ? nullptr : p + (after - padded.bytes);
 }

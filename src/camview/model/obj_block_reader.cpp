@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "camview/model/hash_table.h"
+#include "camview/model/number_parser.h"
 #include "camview/model/obj_lines.h"
 #include "camview/model/obj_model.h"
 #include "camview/model/parallel.h"
@@ -17,8 +18,6 @@ constexpr uint32_t NONE = UINT32_MAX;
 
 // Corner entries per form: POSITION, POSITION_TEX_COORD, POSITION_NORMAL, ALL_THREE.
 constexpr std::size_t STRIDE[] = {1, 2, 2, 3};
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 template <typename Value>
 void release(std::vector<Value>& values) {
@@ -37,21 +36,50 @@ void reserveAdvised(std::vector<Value>& values, std::size_t size) {
     adviseHugePages(values.data(), values.capacity() * sizeof(Value));
 }
 
-// A plain index: a digit other than 0, then digits, at most INT_MAX; stored as its 0-based entry.
-// Returns the position after it, or null when the text there is not such an index.
-const char* readPlainIndex(const char* p, const char* end, uint32_t& entry) {
-    if (p == end || *p < '1' || *p > '9') {
-        return nullptr;
-    }
-    uint64_t value = 0;
-    for (; p != end && isDigit(*p); ++p) {
-        value = value * 10 + static_cast<uint64_t>(*p - '0');
-        if (value > INT_MAX) {
+// A plain index stored as its 0-based entry; null when the text at p is not one.
+const char* readPlainEntry(const char* p, const char* end, uint32_t& entry) {
+    uint32_t index = 0;
+    p = readPlainIndex(p, end, index);
+    entry = index - 1;
+    return p;
+}
+
+// The same where at least SHORT_READ_BYTES bytes follow p.
+const char* readShortEntry(const char* p, uint32_t& entry) {
+    uint32_t index = 0;
+    p = readShortIndex(p, index);
+    entry = index - 1;
+    return p;
+}
+
+// The numbers of a "v", "vn" or "vt" line from p, `count` plain decimals separated by single
+// spaces; fields after them are ignored, as the line's general reading ignores them. Returns
+// the position after the line's line feed; null when the line is spelled otherwise.
+const char* readLineFloats(const char* p, const char* end, float* values, int count) {
+    for (int i = 0;; ++i) {
+        p = readShortDecimal(p, values[i]);
+        if (p == nullptr) {
             return nullptr;
         }
+        if (i + 1 == count) {
+            break;
+        }
+        if (*p != ' ') {
+            return nullptr;
+        }
+        ++p;
     }
-    entry = static_cast<uint32_t>(value - 1);
-    return p;
+    if (*p == '\n') {
+        return p + 1;
+    }
+    if (*p == '\r') {
+        return p[1] == '\n' ? p + 2 : nullptr;
+    }
+    if (*p != ' ') {
+        return nullptr;
+    }
+    const void* found = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+    return found == nullptr ? nullptr : static_cast<const char*>(found) + 1;
 }
 
 // The triangle corners of a face, as indices into its corners: the three of a triangle, a
@@ -466,19 +494,121 @@ void ObjBlockReader::Block::clear() {
 void ObjBlockReader::Block::parse(Lists* fileLists) {
     clear();
     lists = fileLists != nullptr ? fileLists : &ownLists;
-    const char* data = text.data();
-    const std::size_t size = text.size();
-    std::size_t start = 0;
-    while (start < size && suited) {
-        const void* found = std::memchr(data + start, '\n', size - start);
-        const std::size_t end =
-            found == nullptr ? size
-                             : static_cast<std::size_t>(static_cast<const char*>(found) - data);
-        const std::size_t lineEnd =
-            found != nullptr && end > start && data[end - 1] == '\r' ? end - 1 : end;
-        suited = parseLine(std::string_view(data + start, lineEnd - start));
-        start = end + 1;
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while (p != end && suited) {
+        const char* next = parsePlainLine(p, end);
+        p = next != nullptr ? next : parseAnyLine(p, end);
     }
+}
+
+// The lines exporters write most, "v", "vn", "vt" and faces of the block's form, in their
+// plainest spelling, read in one pass from where the line starts. Returns the position after
+// the line; null, with nothing added, when the line is spelled otherwise or stands so near the
+// block's end that the short reads might look past it: parseAnyLine then reads it.
+const char* ObjBlockReader::Block::parsePlainLine(const char* line, const char* end) {
+    // A keyword of up to three bytes, three numbers, each shorter than SHORT_READ_BYTES and read
+    // within that many bytes from its start, and a line feed after a carriage return.
+    constexpr std::size_t PLAIN_LINE_BYTES = 3 + 3 * SHORT_READ_BYTES + 1;
+    if (static_cast<std::size_t>(end - line) < PLAIN_LINE_BYTES) {
+        return nullptr;
+    }
+    if (line[0] == 'f') {
+        return line[1] == ' ' && form != NO_FORM ? parsePlainFace(line + 2, end) : nullptr;
+    }
+    if (line[0] != 'v') {
+        return nullptr;
+    }
+    float values[3];
+    const char* next = nullptr;
+    if (line[1] == ' ') {
+        next = readLineFloats(line + 2, end, values, 3);
+        if (next != nullptr) {
+            obj::appendPosition(Vector3(values[0], values[1], values[2]), lists->positions);
+        }
+        return next;
+    }
+    if (line[2] != ' ') {
+        return nullptr;
+    }
+    if (line[1] == 'n') {
+        next = readLineFloats(line + 3, end, values, 3);
+        if (next != nullptr) {
+            obj::appendNormal(Vector3(values[0], values[1], values[2]), lists->normals);
+        }
+    } else if (line[1] == 't') {
+        next = readLineFloats(line + 3, end, values, 2);
+        if (next != nullptr) {
+            obj::appendTexCoord(values[0], values[1], lists->texCoords);
+        }
+    }
+    return next;
+}
+
+// A face of the block's form whose corners are separated by single spaces.
+const char* ObjBlockReader::Block::parsePlainFace(const char* p, const char* end) {
+    // Three indices, each shorter than SHORT_READ_BYTES and read within that many bytes from its
+    // start, and a line feed after a carriage return.
+    constexpr std::size_t PLAIN_CORNER_BYTES = 3 * SHORT_READ_BYTES + 1;
+    const std::size_t entriesBefore = cornerEntries.size();
+    uint32_t largest[3] = {0, 0, 0};
+    uint32_t count = 0;
+    for (;;) {
+        uint32_t entries[3] = {0, 0, 0};
+        if (static_cast<std::size_t>(end - p) < PLAIN_CORNER_BYTES ||
+            (p = readPlainCorner(p, form, entries)) == nullptr) {
+            break;
+        }
+        appendCorner(entries, largest);
+        ++count;
+        if (*p == ' ') {
+            ++p;
+            continue;
+        }
+        const char* next = *p == '\n' ? p + 1 : *p == '\r' && p[1] == '\n' ? p + 2 : nullptr;
+        if (next == nullptr || count < 3) {
+            break;
+        }
+        addFace(count, largest);
+        return next;
+    }
+    cornerEntries.resize(entriesBefore);
+    return nullptr;
+}
+
+// A corner of the given form spelled "p", "p/t", "p//n" or "p/t/n"; the position after it, null
+// when it is spelled otherwise.
+const char* ObjBlockReader::Block::readPlainCorner(const char* p, Form cornerForm,
+                                                   uint32_t* entries) {
+    p = readShortEntry(p, entries[0]);
+    if (p == nullptr || cornerForm == POSITION) {
+        return p;
+    }
+    if (*p != '/') {
+        return nullptr;
+    }
+    ++p;
+    if (cornerForm == POSITION_NORMAL) {
+        return *p == '/' ? readShortEntry(p + 1, entries[1]) : nullptr;
+    }
+    p = readShortEntry(p, entries[1]);
+    if (p == nullptr || cornerForm == POSITION_TEX_COORD) {
+        return p;
+    }
+    return *p == '/' ? readShortEntry(p + 1, entries[2]) : nullptr;
+}
+
+// Any line, through its fields; clears `suited` when the line is not one this reader takes.
+// Returns the position after the line.
+const char* ObjBlockReader::Block::parseAnyLine(const char* line, const char* end) {
+    const void* found = std::memchr(line, '\n', static_cast<std::size_t>(end - line));
+    const char* lineEnd = found == nullptr ? end : static_cast<const char*>(found);
+    const char* next = found == nullptr ? end : lineEnd + 1;
+    if (found != nullptr && lineEnd > line && lineEnd[-1] == '\r') {
+        --lineEnd;
+    }
+    suited = parseLine(std::string_view(line, static_cast<std::size_t>(lineEnd - line)));
+    return next;
 }
 
 bool ObjBlockReader::Block::parseLine(std::string_view line) {
@@ -514,47 +644,64 @@ const char* ObjBlockReader::Block::parseCornerTail(const char* p, const char* en
                                                    uint32_t* entries, Form& cornerForm) {
     if (p != end && *p == '/') {
         cornerForm = POSITION_NORMAL;
-        return readPlainIndex(p + 1, end, entries[1]);
+        return readPlainEntry(p + 1, end, entries[1]);
     }
     cornerForm = POSITION_TEX_COORD;
-    p = readPlainIndex(p, end, entries[1]);
+    p = readPlainEntry(p, end, entries[1]);
     if (p != nullptr && p != end && *p == '/') {
         cornerForm = ALL_THREE;
-        p = readPlainIndex(p + 1, end, entries[2]);
+        p = readPlainEntry(p + 1, end, entries[2]);
     }
     return p;
 }
 
 // Appends a corner's entries; false when its form is not the block's.
-bool ObjBlockReader::Block::addCorner(const uint32_t* entries, Form cornerForm) {
+bool ObjBlockReader::Block::addCorner(const uint32_t* entries, Form cornerForm, uint32_t* largest) {
     if (form != cornerForm) {
         if (form != NO_FORM) {
             return false;
         }
         form = cornerForm;
     }
+    appendCorner(entries, largest);
+    return true;
+}
+
+// Appends the entries of a corner of the block's form and raises the face's largest entry in
+// each of the corner's three slots to them, the last slot taking the normal; slots the form
+// does not use hold 0 or another entry, which addFace leaves out.
+inline void ObjBlockReader::Block::appendCorner(const uint32_t* entries, uint32_t* largest) {
     const std::size_t cornerStride = STRIDE[form];
     for (std::size_t i = 0; i < cornerStride; ++i) {
         cornerEntries.push_back(entries[i]);
     }
-    largestEntry[0] = std::max(largestEntry[0], entries[0]);
+    largest[0] = std::max(largest[0], entries[0]);
+    largest[1] = std::max(largest[1], entries[1]);
+    largest[2] = std::max(largest[2], entries[cornerStride - 1]);
+}
+
+// Counts a face whose corners have been appended, with the largest entry in each slot.
+void ObjBlockReader::Block::addFace(uint32_t count, const uint32_t* largest) {
+    faceSizes.push_back(count);
+    triangleCorners += 3 * (std::size_t{count} - 2);
+    largestEntry[0] = std::max(largestEntry[0], largest[0]);
     if (form == POSITION_TEX_COORD || form == ALL_THREE) {
-        largestEntry[1] = std::max(largestEntry[1], entries[1]);
+        largestEntry[1] = std::max(largestEntry[1], largest[1]);
     }
     if (form == POSITION_NORMAL || form == ALL_THREE) {
-        largestEntry[2] = std::max(largestEntry[2], entries[cornerStride - 1]);
+        largestEntry[2] = std::max(largestEntry[2], largest[2]);
     }
-    return true;
 }
 
 // The corners of one face, each of the block's one form, separated by runs of spaces.
 bool ObjBlockReader::Block::parseFace(std::string_view corners) {
     const char* p = corners.data();
     const char* end = p + corners.size();
+    uint32_t largest[3] = {0, 0, 0};
     uint32_t count = 0;
     while (p != end) {
-        uint32_t entries[3];
-        p = readPlainIndex(p, end, entries[0]);
+        uint32_t entries[3] = {0, 0, 0};
+        p = readPlainEntry(p, end, entries[0]);
         if (p == nullptr) {
             return false;
         }
@@ -568,7 +715,7 @@ bool ObjBlockReader::Block::parseFace(std::string_view corners) {
         if (p != end && *p != ' ') {
             return false;
         }
-        if (!addCorner(entries, cornerForm)) {
+        if (!addCorner(entries, cornerForm, largest)) {
             return false;
         }
         ++count;
@@ -581,8 +728,7 @@ bool ObjBlockReader::Block::parseFace(std::string_view corners) {
     if (count < 3) {
         return false;
     }
-    faceSizes.push_back(count);
-    triangleCorners += 3 * (std::size_t{count} - 2);
+    addFace(count, largest);
     return true;
 }
 

@@ -90,11 +90,17 @@ class ObjBlockReader {
       private:
         void clear();
         uint32_t findOrAddKey(const uint32_t* entries, std::size_t cornerStride);
+        const char* parsePlainLine(const char* line, const char* end);
+        const char* parsePlainFace(const char* p, const char* end);
+        static const char* readPlainCorner(const char* p, Form cornerForm, uint32_t* entries);
+        const char* parseAnyLine(const char* line, const char* end);
         bool parseLine(std::string_view line);
         bool parseFace(std::string_view corners);
         static const char* parseCornerTail(const char* p, const char* end, uint32_t* entries,
                                            Form& cornerForm);
-        bool addCorner(const uint32_t* entries, Form cornerForm);
+        bool addCorner(const uint32_t* entries, Form cornerForm, uint32_t* largest);
+        void appendCorner(const uint32_t* entries, uint32_t* largest);
+        void addFace(uint32_t count, const uint32_t* largest);
     };
 
     // The text of one round, about a block for each thread, cut into blocks; while one round is

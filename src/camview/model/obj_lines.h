@@ -60,26 +60,41 @@ inline Vector3 parseThreeFloats(std::string_view line) {
     return {x, y, z};
 }
 
-inline void appendPosition(std::string_view line, std::vector<float>& positions) {
-    const Vector3 v = parseThreeFloats(line);
-    positions.insert(positions.end(), {v.x, v.y, v.z});
+inline void appendPosition(const Vector3& v, std::vector<float>& positions) {
+    positions.push_back(v.x);
+    positions.push_back(v.y);
+    positions.push_back(v.z);
 }
 
 // Normalised by the reciprocal of the length; a zero vector becomes NaN, as the model's other
 // normalisations do.
-inline void appendNormal(std::string_view line, std::vector<float>& normals) {
-    Vector3 n = parseThreeFloats(line);
+inline void appendNormal(Vector3 n, std::vector<float>& normals) {
     n.normalize();
-    normals.insert(normals.end(), {n.x, n.y, n.z});
+    normals.push_back(n.x);
+    normals.push_back(n.y);
+    normals.push_back(n.z);
 }
 
 // v is turned to 1 - v so that the first image row is at the top.
+inline void appendTexCoord(float u, float v, std::vector<float>& texCoords) {
+    texCoords.push_back(u);
+    texCoords.push_back(1.0f - v);
+}
+
+inline void appendPosition(std::string_view line, std::vector<float>& positions) {
+    appendPosition(parseThreeFloats(line), positions);
+}
+
+inline void appendNormal(std::string_view line, std::vector<float>& normals) {
+    appendNormal(parseThreeFloats(line), normals);
+}
+
 inline void appendTexCoord(std::string_view line, std::vector<float>& texCoords) {
     SpaceFields fields(line);
     fields.next();
     const float u = parseFloat(fields.next());
     const float v = parseFloat(fields.next());
-    texCoords.insert(texCoords.end(), {u, 1.0f - v});
+    appendTexCoord(u, v, texCoords);
 }
 
 // What the first bytes of a file say about its encoding.
