@@ -1,9 +1,17 @@
 // Parses blocks of OBJ lines on several threads and merges them in file order.
 #include "camview/model/obj_block_reader.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "camview/model/hash_table.h"
@@ -115,6 +123,36 @@ uint64_t hashEntries(const uint32_t* entries, std::size_t cornerStride) {
     return hash;
 }
 
+// A file that can be read at any offset by several threads at once: not a pipe or a terminal.
+bool isRegularFile(std::FILE* stream) {
+    struct stat status;
+    return fstat(fileno(stream), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// Reads up to `count` bytes at `offset` into `data`, fewer only at the end of the file; false on
+// a read error.
+bool readAt(int descriptor, std::uint64_t offset, char* data, std::size_t count, std::size_t& got) {
+    got = 0;
+    while (got < count) {
+        const ssize_t n =
+            pread(descriptor, data + got, count - got, static_cast<off_t>(offset + got));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return false;
+        }
+        if (n == 0) {
+            return true;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Bytes a block reads past its range at once, which usually hold the end of its last line.
+constexpr std::size_t LINE_ROOM = 4096;
+
 }  // namespace
 
 ObjBlockReader::ObjBlockReader(ObjModel& target, std::size_t threadCount, std::size_t bytesPerBlock)
@@ -130,58 +168,37 @@ bool ObjBlockReader::readText(std::string_view text) {
                       [&] { return !text.empty(); });
 }
 
+// A regular file read on several threads is read by the blocks themselves, each on its own
+// thread, so that neither the reading nor the first touch of the room it fills waits on one
+// thread.
 bool ObjBlockReader::readFile(std::FILE* stream) {
+    textBytes = obj::fileSize(stream);
+    if (threads > 1 && textBytes > 0 && isRegularFile(stream)) {
+        descriptor = fileno(stream);
+        return readRounds([&](Round& round) { return nextFileRange(round); },
+                          [&] { return nextOffset < textBytes; });
+    }
     std::string carried;
     bool ended = false;
-    textBytes = obj::fileSize(stream);
     return readRounds([&](Round& round) { return nextFileText(stream, carried, ended, round); },
                       [&] { return !ended; });
 }
 
-// With several threads the next round is read and parsed while this one is merged; with one,
-// the next round is read only after this one is merged, into the same room. hasMore tells
-// whether any text is left, so that a small file starts no thread.
+// With several threads the rounds after the first are read and parsed on a thread of their own
+// while the ones before are merged; with one, the next round is read only after this one is
+// merged, into the same room. hasMore tells whether any text is left, so that a small file
+// starts no thread.
 template <typename NextText, typename HasMore>
 bool ObjBlockReader::readRounds(NextText nextText, HasMore hasMore) {
-    Round* current = &rounds[0];
-    Round* next = &rounds[1];
-    bool more = nextText(*current);
-    if (more && !skipMark(*current)) {
-        return false;
-    }
-    if (more) {
-        parseRound(*current);
-    }
-    while (more) {
-        if (threads == 1 || !hasMore()) {
-            if (!mergeRound(*current)) {
-                return false;
-            }
-            reportMerged(*current);
-            more = nextText(*current);
-            if (more) {
-                parseRound(*current);
-            }
-            continue;
-        }
-        bool nextMore = false;
-        bool merged = false;
-        runOnThreads(2, [&](unsigned part) {
-            if (part == 0) {
-                merged = mergeRound(*current);
-                return;
-            }
-            nextMore = nextText(*next);
-            if (nextMore) {
-                parseRound(*next);
-            }
-        });
+    Round& first = rounds[0];
+    if (nextText(first)) {
+        first.blocks[0].startsText = true;
+        parseRound(first);
+        const bool merged =
+            threads > 1 && hasMore() ? mergeWhileParsing(nextText) : mergeOneByOne(nextText);
         if (!merged) {
             return false;
         }
-        reportMerged(*current);
-        more = nextMore;
-        std::swap(current, next);
     }
     if (failed) {
         return false;
@@ -191,25 +208,127 @@ bool ObjBlockReader::readRounds(NextText nextText, HasMore hasMore) {
     return true;
 }
 
+// The parsed first round is merged, then each next one read, parsed and merged in its room.
+template <typename NextText>
+bool ObjBlockReader::mergeOneByOne(NextText nextText) {
+    Round& round = rounds[0];
+    for (;;) {
+        if (!mergeRound(round)) {
+            return false;
+        }
+        reportMerged(round);
+        if (!nextText(round)) {
+            return true;
+        }
+        parseRound(round);
+    }
+}
+
+// The parsed first round is merged on the calling thread while a thread of its own reads and
+// parses the next ones, up to ROUND_SLOTS - 1 ahead: neither waits for the other's round of
+// the moment unless it is that far ahead. False when a merge fails, or when the system gives
+// no thread, which leaves the file to the line-by-line reader.
+template <typename NextText>
+bool ObjBlockReader::mergeWhileParsing(NextText nextText) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::size_t parsedCount = 1;
+    std::size_t mergedCount = 0;
+    bool parseEnded = false;
+    bool mergeStopped = false;
+    const auto parseAhead = [&] {
+        for (std::size_t r = 1;; ++r) {
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                changed.wait(lock, [&] { return mergeStopped || r - mergedCount < ROUND_SLOTS; });
+                if (mergeStopped) {
+                    return;
+                }
+            }
+            Round& round = rounds[r % ROUND_SLOTS];
+            const bool more = nextText(round);
+            if (more) {
+                parseRound(round);
+            }
+            {
+                const std::lock_guard<std::mutex> lock(mutex);
+                parsedCount += more ? 1 : 0;
+                parseEnded = !more;
+            }
+            changed.notify_all();
+            if (!more) {
+                return;
+            }
+        }
+    };
+    std::thread parser;
+    try {
+        parser = std::thread(parseAhead);
+    } catch (const std::system_error&) {
+        return false;
+    }
+    bool merged = true;
+    for (std::size_t r = 0; merged; ++r) {
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            changed.wait(lock, [&] { return parsedCount > r || parseEnded; });
+            if (parsedCount <= r) {
+                break;
+            }
+        }
+        Round& round = rounds[r % ROUND_SLOTS];
+        merged = mergeRound(round);
+        if (merged) {
+            reportMerged(round);
+        }
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            mergedCount = r + 1;
+            mergeStopped = !merged;
+        }
+        changed.notify_all();
+    }
+    parser.join();
+    return merged;
+}
+
 // Runs on the calling thread, between merges, as the model's progress callback expects.
 void ObjBlockReader::reportMerged(const Round& round) {
-    mergedBytes = std::min(mergedBytes + round.text.size(), textBytes);
+    mergedBytes = std::min(mergedBytes + round.bytes, textBytes);
     model.reportProgress("reading", "bytes", mergedBytes, textBytes);
 }
 
+// Rounds start with blocks of an eighth of blockSize, doubling each round, so that the first
+// round, which nothing overlaps, is short; near the end each round takes at most half the text
+// left, so that the last merge, which nothing overlaps either, is short too. One thread reads
+// whole blocks: it overlaps nothing.
+std::size_t ObjBlockReader::nextBlockSize(std::uint64_t remaining) {
+    if (threads == 1) {
+        return blockSize;
+    }
+    const std::size_t smallest = std::max<std::size_t>(1, blockSize / 8);
+    const std::size_t rampedUp = smallest << std::min<std::size_t>(roundsCut++, 3);
+    const std::uint64_t halfLeft = remaining / (2 * threads);
+    return std::max<std::size_t>(
+        smallest,
+        static_cast<std::size_t>(std::min<std::uint64_t>({blockSize, rampedUp, halfLeft})));
+}
+
 // The next piece of a text in memory: about a block for each thread, up to a line end.
-bool ObjBlockReader::nextTextOf(std::string_view& rest, Round& round) const {
+bool ObjBlockReader::nextTextOf(std::string_view& rest, Round& round) {
     if (rest.empty()) {
         return false;
     }
-    std::size_t end = std::min(rest.size(), threads * blockSize);
+    const std::size_t size = nextBlockSize(rest.size());
+    std::size_t end = std::min(rest.size(), threads * size);
     if (end < rest.size()) {
         const std::size_t lineEnd = rest.find('\n', end - 1);
         end = lineEnd == std::string_view::npos ? rest.size() : lineEnd + 1;
     }
     round.text = rest.substr(0, end);
+    round.bytes = end;
     rest.remove_prefix(end);
-    cutIntoBlocks(round);
+    cutIntoBlocks(round, size, threads);
     return true;
 }
 
@@ -224,7 +343,8 @@ bool ObjBlockReader::nextFileText(std::FILE* stream, std::string& carried, bool&
     TextBuffer& buffer = round.buffer;
     buffer.grow(std::max(threads * blockSize, 2 * carried.size()), 0);
     std::memcpy(buffer.bytes.get(), carried.data(), carried.size());
-    std::size_t filled = carried.size();
+    const std::size_t carriedSize = carried.size();
+    std::size_t filled = carriedSize;
     for (;;) {
         if (filled == buffer.capacity) {
             buffer.grow(2 * buffer.capacity, filled);
@@ -241,7 +361,8 @@ bool ObjBlockReader::nextFileText(std::FILE* stream, std::string& carried, bool&
         if (got == 0) {
             ended = true;
             round.text = std::string_view(data, filled);
-            cutIntoBlocks(round);
+            round.bytes = filled - carriedSize;
+            cutIntoBlocks(round, blockSize, threads);
             return filled > 0;
         }
         const void* found = memrchr(data + searched, '\n', filled - searched);
@@ -249,18 +370,92 @@ bool ObjBlockReader::nextFileText(std::FILE* stream, std::string& carried, bool&
             const std::size_t end =
                 static_cast<std::size_t>(static_cast<const char*>(found) - data) + 1;
             round.text = std::string_view(data, end);
+            round.bytes = filled - carriedSize;
             carried.assign(data + end, filled - end);
-            cutIntoBlocks(round);
+            cutIntoBlocks(round, blockSize, threads);
             return true;
         }
     }
 }
 
+// The next round of a regular file: a block of lines for each thread, found by byte offsets;
+// each block reads its own lines when it is parsed.
+bool ObjBlockReader::nextFileRange(Round& round) {
+    if (nextOffset >= textBytes) {
+        return false;
+    }
+    const std::size_t size = nextBlockSize(textBytes - nextOffset);
+    const std::uint64_t start = nextOffset;
+    round.blockCount = 0;
+    while (round.blockCount < threads && nextOffset < textBytes) {
+        Block& block = round.blocks[round.blockCount++];
+        block.startsText = false;
+        block.fileStart = nextOffset;
+        nextOffset = std::min<std::uint64_t>(textBytes, nextOffset + size);
+        block.fileEnd = nextOffset;
+    }
+    round.bytes = static_cast<std::size_t>(nextOffset - start);
+    return true;
+}
+
+// A line starts at the file's first byte and after each line feed; the byte before fileStart
+// is read to tell whether one starts there. The last line that starts in the range runs on to
+// its line feed or the end of the file.
+bool ObjBlockReader::Block::readLines(int source, std::size_t blockBytes) {
+    text = {};
+    const std::uint64_t from = fileStart == 0 ? 0 : fileStart - 1;
+    const std::size_t range = static_cast<std::size_t>(fileEnd - from);
+    // The first rounds' blocks are smaller; the room is made for the largest at once, so that
+    // its pages are touched only as the blocks fill them.
+    buffer.grow(std::max(range, blockBytes) + LINE_ROOM, 0);
+    std::size_t filled = 0;
+    if (!readAt(source, from, buffer.bytes.get(), range + LINE_ROOM, filled)) {
+        return false;
+    }
+    bool ended = filled < range + LINE_ROOM;
+    const char* data = buffer.bytes.get();
+    std::size_t first = 0;
+    if (fileStart > 0) {
+        const void* found = std::memchr(data, '\n', std::min(filled, range - 1));
+        if (found == nullptr) {
+            return true;
+        }
+        first = static_cast<std::size_t>(static_cast<const char*>(found) - data) + 1;
+    }
+    std::size_t searched = std::min(filled, range - 1);
+    for (;;) {
+        const void* found = std::memchr(data + searched, '\n', filled - searched);
+        if (found != nullptr) {
+            const std::size_t end =
+                static_cast<std::size_t>(static_cast<const char*>(found) - data) + 1;
+            text = std::string_view(data + first, end - first);
+            return true;
+        }
+        if (ended) {
+            text = std::string_view(data + first, filled - first);
+            return true;
+        }
+        searched = filled;
+        buffer.grow(2 * buffer.capacity, filled);
+        std::size_t got = 0;
+        if (!readAt(source, from + filled, buffer.bytes.get() + filled, buffer.capacity - filled,
+                    got)) {
+            return false;
+        }
+        ended = got < buffer.capacity - filled;
+        filled += got;
+        data = buffer.bytes.get();
+    }
+}
+
+// Text read from a file is touched first by the thread that reads it, on huge pages where the
+// system gives them.
 void ObjBlockReader::TextBuffer::grow(std::size_t size, std::size_t kept) {
     if (size <= capacity) {
         return;
     }
     std::unique_ptr<char[]> larger(new char[size]);
+    adviseHugePages(larger.get(), size);
     if (kept > 0) {
         std::memcpy(larger.get(), bytes.get(), kept);
     }
@@ -268,31 +463,28 @@ void ObjBlockReader::TextBuffer::grow(std::size_t size, std::size_t kept) {
     capacity = size;
 }
 
-// A UTF-8 byte-order mark before the first line is skipped; UTF-16 text is left to the
-// line-by-line reader, which refuses it.
-bool ObjBlockReader::skipMark(Round& round) {
-    const obj::TextStart start = obj::classifyTextStart(round.text);
-    if (start == obj::TextStart::UTF16) {
-        return false;
-    }
+bool ObjBlockReader::Block::skipMark() {
+    const obj::TextStart start = obj::classifyTextStart(text);
     if (start == obj::TextStart::UTF8_MARK) {
-        round.blocks[0].text.remove_prefix(obj::UTF8_MARK_SIZE);
+        text.remove_prefix(obj::UTF8_MARK_SIZE);
     }
-    return true;
+    return start != obj::TextStart::UTF16;
 }
 
-// Blocks of about blockSize bytes, each ending after a line feed (the last one at the round's
-// end), at most one per thread.
-void ObjBlockReader::cutIntoBlocks(Round& round) const {
+// Blocks of about `size` bytes, each ending after a line feed (the last one at the round's end),
+// at most maxBlocks.
+void ObjBlockReader::cutIntoBlocks(Round& round, std::size_t size, std::size_t maxBlocks) {
     std::string_view rest = round.text;
     round.blockCount = 0;
     while (!rest.empty()) {
         std::size_t end = rest.size();
-        if (round.blockCount + 1 < threads && rest.size() > blockSize) {
-            const std::size_t lineEnd = rest.find('\n', blockSize - 1);
+        if (round.blockCount + 1 < maxBlocks && rest.size() > size) {
+            const std::size_t lineEnd = rest.find('\n', size - 1);
             end = lineEnd == std::string_view::npos ? rest.size() : lineEnd + 1;
         }
-        round.blocks[round.blockCount++].text = rest.substr(0, end);
+        Block& block = round.blocks[round.blockCount++];
+        block.text = rest.substr(0, end);
+        block.startsText = false;
         rest.remove_prefix(end);
     }
 }
@@ -301,11 +493,22 @@ void ObjBlockReader::cutIntoBlocks(Round& round) const {
 // lists.
 void ObjBlockReader::parseRound(Round& round) {
     if (round.blockCount == 1) {
-        round.blocks[0].parse(threads == 1 ? &file : nullptr);
+        parseBlock(round.blocks[0], threads == 1 ? &file : nullptr);
         return;
     }
     runOnThreads(static_cast<unsigned>(round.blockCount),
-                 [&round](unsigned block) { round.blocks[block].parse(nullptr); });
+                 [&](unsigned block) { parseBlock(round.blocks[block], nullptr); });
+}
+
+// A block that cannot be read, or that starts UTF-16 text, parses nothing and is not suited.
+void ObjBlockReader::parseBlock(Block& block, Lists* fileLists) const {
+    const bool taken = (descriptor < 0 || block.readLines(descriptor, blockSize)) &&
+                       (!block.startsText || block.skipMark());
+    if (!taken) {
+        block.text = {};
+    }
+    block.parse(fileLists);
+    block.suited = block.suited && taken;
 }
 
 // A round of several blocks is merged mostly on its threads: the blocks' lines join the file's
@@ -316,24 +519,8 @@ bool ObjBlockReader::mergeRound(Round& round) {
     if (round.blockCount == 1) {
         return mergeBlock(round.blocks[0]);
     }
-    // The file's lists grow once per round, on huge pages where the system gives them.
-    std::size_t positionCount = file.positions.size();
-    std::size_t normalCount = file.normals.size();
-    std::size_t texCoordCount = file.texCoords.size();
-    for (std::size_t b = 0; b < round.blockCount; ++b) {
-        const Lists& lists = *round.blocks[b].lists;
-        positionCount += lists.positions.size();
-        normalCount += lists.normals.size();
-        texCoordCount += lists.texCoords.size();
-    }
-    reserveAdvised(file.positions, positionCount);
-    reserveAdvised(file.normals, normalCount);
-    reserveAdvised(file.texCoords, texCoordCount);
-    reserveAdvised(firstVertexAt, positionCount / 3);
-    for (std::size_t b = 0; b < round.blockCount; ++b) {
-        if (!joinBlock(round.blocks[b])) {
-            return false;
-        }
+    if (!joinRound(round)) {
+        return false;
     }
     const unsigned blockCount = static_cast<unsigned>(round.blockCount);
     const float* positions = file.positions.data();
@@ -763,12 +950,8 @@ bool ObjBlockReader::mergeBlock(const Block& block) {
     return true;
 }
 
-// The block's lists join the file's; false when its form is not the file's or it names a line
-// past its end.
+// The block's lists join the file's; false when the file does not take the block.
 bool ObjBlockReader::joinBlock(const Block& block) {
-    if (!block.suited) {
-        return false;
-    }
     if (block.lists != &file) {
         const Lists& lists = *block.lists;
         file.positions.insert(file.positions.end(), lists.positions.begin(), lists.positions.end());
@@ -776,22 +959,65 @@ bool ObjBlockReader::joinBlock(const Block& block) {
         file.texCoords.insert(file.texCoords.end(), lists.texCoords.begin(), lists.texCoords.end());
     }
     firstVertexAt.resize(file.positions.size() / 3, NONE);
-    if (block.form != NO_FORM) {
-        if (form == NO_FORM) {
-            form = block.form;
-            stride = STRIDE[form];
-        } else if (form != block.form) {
-            return false;
-        }
-        const bool hasTexCoord = form == POSITION_TEX_COORD || form == ALL_THREE;
-        const bool hasNormal = form == POSITION_NORMAL || form == ALL_THREE;
-        if (block.largestEntry[0] >= file.positions.size() / 3 ||
-            (hasTexCoord && block.largestEntry[1] >= file.texCoords.size() / 2) ||
-            (hasNormal && block.largestEntry[2] >= file.normals.size() / 3)) {
+    return acceptBlock(block, file.positions.size() / 3, file.texCoords.size() / 2,
+                       file.normals.size() / 3);
+}
+
+// The lines of a round's blocks join the file's. The lists grow once per round, to what the
+// text would give if the rest of it held lines in the same mix as the text so far, but at most
+// fourfold: every time a list grows its lines are copied again, while room that is never filled
+// costs no memory.
+// False when the file does not take a block.
+bool ObjBlockReader::joinRound(Round& round) {
+    std::size_t positionCount = file.positions.size();
+    std::size_t normalCount = file.normals.size();
+    std::size_t texCoordCount = file.texCoords.size();
+    for (std::size_t b = 0; b < round.blockCount; ++b) {
+        const Lists& lists = *round.blocks[b].lists;
+        positionCount += lists.positions.size();
+        normalCount += lists.normals.size();
+        texCoordCount += lists.texCoords.size();
+    }
+    const std::uint64_t textSoFar = mergedBytes + round.bytes;
+    const double share = textSoFar >= textBytes
+                             ? 1.0
+                             : static_cast<double>(textBytes) / static_cast<double>(textSoFar);
+    const auto projected = [&](std::size_t count) {
+        return static_cast<std::size_t>(static_cast<double>(count) * std::min(share, 4.0));
+    };
+    reserveAdvised(file.positions, projected(positionCount));
+    reserveAdvised(file.normals, projected(normalCount));
+    reserveAdvised(file.texCoords, projected(texCoordCount));
+    reserveAdvised(firstVertexAt, projected(positionCount) / 3);
+    for (std::size_t b = 0; b < round.blockCount; ++b) {
+        if (!joinBlock(round.blocks[b])) {
             return false;
         }
     }
     return true;
+}
+
+// The file takes a block that parsed to its end, in the file's one corner form, naming no line
+// past the block's end (positionCount lines and so on up to there).
+bool ObjBlockReader::acceptBlock(const Block& block, std::size_t positionCount,
+                                 std::size_t texCoordCount, std::size_t normalCount) {
+    if (!block.suited) {
+        return false;
+    }
+    if (block.form == NO_FORM) {
+        return true;
+    }
+    if (form == NO_FORM) {
+        form = block.form;
+        stride = STRIDE[form];
+    } else if (form != block.form) {
+        return false;
+    }
+    const bool hasTexCoord = form == POSITION_TEX_COORD || form == ALL_THREE;
+    const bool hasNormal = form == POSITION_NORMAL || form == ALL_THREE;
+    return block.largestEntry[0] < positionCount &&
+           (!hasTexCoord || block.largestEntry[1] < texCoordCount) &&
+           (!hasNormal || block.largestEntry[2] < normalCount);
 }
 
 void ObjBlockReader::mergeFace(const uint32_t* corners, uint32_t count) {

@@ -40,9 +40,25 @@ class ObjBlockReader {
         std::vector<float> texCoords;
     };
 
+    // Room for text read from a file, left uninitialised: a file smaller than the room touches
+    // only the pages it fills.
+    struct TextBuffer {
+        std::unique_ptr<char[]> bytes;
+        std::size_t capacity = 0;
+
+        // At least `size` bytes, the first `kept` of them as they were.
+        void grow(std::size_t size, std::size_t kept);
+    };
+
     // What one block of lines holds, parsed without knowledge of the blocks before it.
     struct Block {
         std::string_view text;
+        bool startsText = false;  // the block holds the text's first line
+        // A block of a regular file read on several threads reads its own lines: those that start
+        // in [fileStart, fileEnd), the last one to its end.
+        std::uint64_t fileStart = 0;
+        std::uint64_t fileEnd = 0;
+        TextBuffer buffer;
         // The block's own lists, or the file's when only one block is parsed at a time.
         Lists ownLists;
         Lists* lists = &ownLists;
@@ -83,6 +99,12 @@ class ObjBlockReader {
 
         // Appends the lines to fileLists, or when it is null to the block's own lists.
         void parse(Lists* fileLists);
+        // Reads the text from the open file `source`, into room for blocks of up to blockBytes;
+        // false when the file cannot be read.
+        bool readLines(int source, std::size_t blockBytes);
+        // Skips a UTF-8 byte-order mark; false for UTF-16 text, which the line-by-line reader
+        // refuses.
+        bool skipMark();
         // Fills the distinct corners and triangleKeys; positions are the file's, up to the block's
         // end.
         void findKeys(const float* positions, std::size_t cornerStride);
@@ -104,20 +126,11 @@ class ObjBlockReader {
     };
 
     // The text of one round, about a block for each thread, cut into blocks; while one round is
-    // merged, the next is parsed.
-    // Room for a round's text read from a file, left uninitialised: a file smaller than the room
-    // touches only the pages it fills.
-    struct TextBuffer {
-        std::unique_ptr<char[]> bytes;
-        std::size_t capacity = 0;
-
-        // At least `size` bytes, the first `kept` of them as they were.
-        void grow(std::size_t size, std::size_t kept);
-    };
-
+    // merged, the next ones are parsed.
     struct Round {
-        TextBuffer buffer;  // the round's text when it is read from a file
+        TextBuffer buffer;  // the round's text when it is read from a stream
         std::string_view text;
+        std::size_t bytes = 0;  // the round's share of the text, for progress reports
         std::vector<Block> blocks;
         std::size_t blockCount = 0;
     };
@@ -125,15 +138,24 @@ class ObjBlockReader {
     // nextText reads the next round's text into a round, false at the end of the text.
     template <typename NextText, typename HasMore>
     bool readRounds(NextText nextText, HasMore hasMore);
-    bool nextTextOf(std::string_view& rest, Round& round) const;
+    template <typename NextText>
+    bool mergeOneByOne(NextText nextText);
+    template <typename NextText>
+    bool mergeWhileParsing(NextText nextText);
+    std::size_t nextBlockSize(std::uint64_t remaining);
+    bool nextTextOf(std::string_view& rest, Round& round);
     bool nextFileText(std::FILE* stream, std::string& carried, bool& ended, Round& round);
-    static bool skipMark(Round& round);
-    void cutIntoBlocks(Round& round) const;
+    bool nextFileRange(Round& round);
+    static void cutIntoBlocks(Round& round, std::size_t size, std::size_t maxBlocks);
     void parseRound(Round& round);
+    void parseBlock(Block& block, Lists* fileLists) const;
     bool mergeRound(Round& round);
     void reportMerged(const Round& round);
     bool mergeBlock(const Block& block);
     bool joinBlock(const Block& block);
+    bool joinRound(Round& round);
+    bool acceptBlock(const Block& block, std::size_t positionCount, std::size_t texCoordCount,
+                     std::size_t normalCount);
     void numberKeys(Block& block);
     void mergeFace(const uint32_t* corners, uint32_t count);
     uint32_t findOrAddVertex(const uint32_t* entries);
@@ -147,11 +169,16 @@ class ObjBlockReader {
     ObjStatements statements;
     std::size_t threads;
     std::size_t blockSize;
-    bool failed = false;          // the file could not be read
-    std::uint64_t textBytes = 0;  // the size of the text or file, for progress reports
+    std::size_t roundsCut = 0;     // the first rounds have smaller blocks
+    int descriptor = -1;           // a regular file whose blocks each read their own lines
+    std::uint64_t nextOffset = 0;  // where the next round of such a file starts
+    bool failed = false;           // the file could not be read
+    std::uint64_t textBytes = 0;   // the size of the text or file, 0 when unknown
     std::uint64_t mergedBytes = 0;
     std::size_t usedThreads = 1;  // the most blocks of any round: a small file uses one thread
-    Round rounds[2];
+    // Rooms for the round being merged and those parsed ahead of it.
+    static constexpr std::size_t ROUND_SLOTS = 3;
+    Round rounds[ROUND_SLOTS];
     Lists file;
     Form form = NO_FORM;
     std::size_t stride = 0;  // entries per corner of the form
