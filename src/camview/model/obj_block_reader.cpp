@@ -111,6 +111,16 @@ const uint32_t* orderCorners(const float* positions, const uint32_t* corners, ui
     return order.data();
 }
 
+// The shard whose thread numbers the corners at a position. Sixteen positions in a row share a
+// shard, so that the threads write the chain heads of different cache lines.
+std::size_t shardOf(uint32_t position, std::size_t shardCount) {
+    return static_cast<std::size_t>(((mixHash(position >> 4) >> 32) * shardCount) >> 32);
+}
+
+// The origin of a distinct corner that no earlier round made and that is the round's first of
+// its entries.
+constexpr uint32_t NEW_VERTEX = NONE - 1;
+
 uint64_t hashEntries(const uint32_t* entries, std::size_t cornerStride) {
     uint64_t hash = entries[0];
     if (cornerStride > 1) {
@@ -522,30 +532,28 @@ bool ObjBlockReader::mergeRound(Round& round) {
     if (!joinRound(round)) {
         return false;
     }
+    // A round of lines without faces, as the first half of a file often is, has no corners to
+    // number and starts no thread for them.
+    const bool hasFaces = std::any_of(
+        round.blocks.begin(), round.blocks.begin() + static_cast<std::ptrdiff_t>(round.blockCount),
+        [](const Block& block) { return !block.faceSizes.empty(); });
     const unsigned blockCount = static_cast<unsigned>(round.blockCount);
     const float* positions = file.positions.data();
-    runOnThreads(blockCount, [&](unsigned b) { round.blocks[b].findKeys(positions, stride); });
+    runParts(blockCount, hasFaces ? blockCount : 1, [&](unsigned b) {
+        round.blocks[b].findKeys(positions, stride);
+        round.blocks[b].groupKeys(blockCount, stride);
+    });
     std::size_t roundCorners = 0;
-    std::size_t roundKeys = 0;
     for (std::size_t b = 0; b < round.blockCount; ++b) {
         roundCorners += round.blocks[b].triangleKeys.size();
-        roundKeys += round.blocks[b].keyFirstUse.size();
     }
     reserveAdvised(model.indices, model.indices.size() + roundCorners);
-    reserveAdvised(nextVertex, nextVertex.size() + roundKeys);
-    reserveAdvised(vertexEntries, vertexEntries.size() + roundKeys * stride);
     for (std::size_t b = 0; b < round.blockCount; ++b) {
-        numberKeys(round.blocks[b]);
+        runStatements(round.blocks[b]);
     }
-    unsigned int* indices = model.indices.data();
-    runOnThreads(blockCount, [&](unsigned b) {
-        const Block& block = round.blocks[b];
-        unsigned int* out = indices + block.indexOffset;
-        const uint32_t* keyVertex = block.keyVertex.data();
-        for (const uint32_t key : block.triangleKeys) {
-            *out++ = keyVertex[key];
-        }
-    });
+    if (hasFaces) {
+        numberRound(round);
+    }
     return true;
 }
 
@@ -615,24 +623,32 @@ uint32_t ObjBlockReader::Block::findOrAddKey(const uint32_t* entries, std::size_
     return next;
 }
 
-// The block's distinct corners take the model's vertices, new ones numbered in the order of
-// their first use; its statements run where they stand between its faces, the indices before
-// them counted but not yet written.
-void ObjBlockReader::numberKeys(Block& block) {
+// A counting sort: each shard's count is put two places on, so that the sums before a shard
+// give its start one place on, and each corner placed moves that start to the next shard's.
+void ObjBlockReader::Block::groupKeys(std::size_t shardCount, std::size_t cornerStride) {
+    const std::size_t keyCount = keyFirstUse.size();
+    shardStart.assign(shardCount + 2, 0);
+    for (std::size_t k = 0; k < keyCount; ++k) {
+        ++shardStart[shardOf(keyEntries[k * cornerStride], shardCount) + 2];
+    }
+    for (std::size_t s = 2; s < shardCount + 2; ++s) {
+        shardStart[s] += shardStart[s - 1];
+    }
+    shardKeys.resize(keyCount);
+    for (std::size_t k = 0; k < keyCount; ++k) {
+        const std::size_t shard = shardOf(keyEntries[k * cornerStride], shardCount);
+        shardKeys[shardStart[shard + 1]++] = static_cast<uint32_t>(k);
+    }
+    keyVertex.resize(keyCount);
+    keyOrigin.resize(keyCount);
+}
+
+// The block's statements run where they stand between its faces, the indices before them
+// counted but not yet written.
+void ObjBlockReader::runStatements(Block& block) {
     std::vector<unsigned int>& indices = model.indices;
     const std::size_t base = indices.size();
     block.indexOffset = base;
-    const bool recordTriangle = form == POSITION || form == POSITION_TEX_COORD;
-    const std::size_t keyCount = block.keyFirstUse.size();
-    block.keyVertex.resize(keyCount);
-    for (std::size_t k = 0; k < keyCount; ++k) {
-        const std::size_t vertexCount = nextVertex.size();
-        const uint32_t vertex = findOrAddVertex(block.keyEntries.data() + k * stride);
-        if (recordTriangle && vertex == vertexCount) {
-            vertexTriangle.push_back(static_cast<uint32_t>((base + block.keyFirstUse[k]) / 3));
-        }
-        block.keyVertex[k] = vertex;
-    }
     // A face opens the default group when none is open; between statements nothing opens or
     // closes one, so the first face after each statement is the one to ask.
     std::size_t facesDone = 0;
@@ -651,6 +667,165 @@ void ObjBlockReader::numberKeys(Block& block) {
         if (!last) {
             obj::SpaceFields fields(block.statements[s].line);
             statements.run(fields.next(), fields);
+        }
+    }
+}
+
+// The round's distinct corners take the model's vertices, new ones numbered in file order of
+// their first use, as one thread numbering the blocks one after another would. Each shard's
+// thread finds which of its corners earlier rounds made and which are new; a count per block
+// then places each block's new vertices; each block numbers its new corners, takes the vertices
+// of those that an earlier block of the round made and writes its indices; each shard's thread
+// chains its new vertices at their positions.
+void ObjBlockReader::numberRound(Round& round) {
+    const std::size_t blockCount = round.blockCount;
+    const unsigned threadCount = static_cast<unsigned>(blockCount);
+    shardNewKeys.resize(blockCount);
+    shardTables.resize(blockCount);
+    newKeyCounts.resize(blockCount * blockCount);
+    findSharedRanges(round);
+    runOnThreads(threadCount, [&](unsigned shard) { findNewKeys(round, shard); });
+    const std::size_t vertexCount = nextVertex.size();
+    std::size_t newCount = 0;
+    for (std::size_t b = 0; b < blockCount; ++b) {
+        round.blocks[b].vertexBase = vertexCount + newCount;
+        for (std::size_t shard = 0; shard < blockCount; ++shard) {
+            newCount += newKeyCounts[shard * blockCount + b];
+        }
+    }
+    reserveAdvised(nextVertex, vertexCount + newCount);
+    reserveAdvised(vertexEntries, (vertexCount + newCount) * stride);
+    nextVertex.resize(vertexCount + newCount, NONE);
+    vertexEntries.resize((vertexCount + newCount) * stride);
+    if (form == POSITION || form == POSITION_TEX_COORD) {
+        reserveAdvised(vertexTriangle, vertexCount + newCount);
+        vertexTriangle.resize(vertexCount + newCount);
+    }
+    runOnThreads(threadCount, [&](unsigned b) { numberNewKeys(round.blocks[b]); });
+    runOnThreads(threadCount, [&](unsigned part) {
+        resolveKeys(round, round.blocks[part]);
+        linkNewKeys(round, part);
+    });
+}
+
+// The ranges of positions that the blocks before and after each block name; a block without
+// corners names none.
+void ObjBlockReader::findSharedRanges(Round& round) {
+    uint32_t lowest = NONE;
+    uint32_t largest = 0;
+    for (std::size_t b = 0; b < round.blockCount; ++b) {
+        Block& block = round.blocks[b];
+        block.lowestBefore = lowest;
+        block.largestBefore = largest;
+        if (!block.keyFirstUse.empty()) {
+            lowest = std::min(lowest, block.lowestPosition);
+            largest = std::max(largest, block.largestEntry[0]);
+        }
+    }
+    lowest = NONE;
+    largest = 0;
+    for (std::size_t b = round.blockCount; b-- > 0;) {
+        Block& block = round.blocks[b];
+        block.lowestAfter = lowest;
+        block.largestAfter = largest;
+        if (!block.keyFirstUse.empty()) {
+            lowest = std::min(lowest, block.lowestPosition);
+            largest = std::max(largest, block.largestEntry[0]);
+        }
+    }
+}
+
+// Each corner of the shard that no earlier round made is new, or else the same as a new one of
+// an earlier block of this round: keyOrigin says which. Only corners at positions that other
+// blocks of the round name too are looked up or entered in the shard's table.
+void ObjBlockReader::findNewKeys(Round& round, std::size_t shard) {
+    std::vector<NewKey>& shared = shardNewKeys[shard];
+    HashTable& table = shardTables[shard];
+    shared.clear();
+    table.clear();
+    const std::size_t blockCount = round.blockCount;
+    for (std::size_t b = 0; b < blockCount; ++b) {
+        Block& block = round.blocks[b];
+        std::size_t newCount = 0;
+        for (uint32_t i = block.shardStart[shard]; i < block.shardStart[shard + 1]; ++i) {
+            const uint32_t key = block.shardKeys[i];
+            const uint32_t* entries = block.keyEntries.data() + std::size_t{key} * stride;
+            block.keyVertex[key] = findVertex(entries);
+            block.keyOrigin[key] = NONE;
+            if (block.keyVertex[key] != NONE) {
+                continue;
+            }
+            const uint32_t position = entries[0];
+            const uint64_t hash = hashEntries(entries, stride);
+            if (position >= block.lowestBefore && position <= block.largestBefore) {
+                const uint32_t known = table.find(hash, [&](uint32_t n) {
+                    const NewKey& first = shared[n];
+                    const uint32_t* firstEntries = round.blocks[first.block].keyEntries.data() +
+                                                   std::size_t{first.key} * stride;
+                    return std::equal(firstEntries, firstEntries + stride, entries);
+                });
+                if (known != HashTable::NONE) {
+                    block.keyOrigin[key] = known;
+                    continue;
+                }
+            }
+            block.keyOrigin[key] = NEW_VERTEX;
+            ++newCount;
+            if (position >= block.lowestAfter && position <= block.largestAfter) {
+                table.insert(hash, static_cast<uint32_t>(shared.size()));
+                shared.push_back({static_cast<uint32_t>(b), key});
+            }
+        }
+        newKeyCounts[shard * blockCount + b] = newCount;
+    }
+}
+
+// The block's new corners take their vertices in the order of their first use.
+void ObjBlockReader::numberNewKeys(Block& block) {
+    const bool recordTriangle = form == POSITION || form == POSITION_TEX_COORD;
+    auto vertex = static_cast<uint32_t>(block.vertexBase);
+    for (std::size_t k = 0; k < block.keyVertex.size(); ++k) {
+        if (block.keyOrigin[k] != NEW_VERTEX) {
+            continue;
+        }
+        block.keyVertex[k] = vertex;
+        std::copy_n(block.keyEntries.data() + k * stride, stride,
+                    vertexEntries.data() + std::size_t{vertex} * stride);
+        if (recordTriangle) {
+            vertexTriangle[vertex] =
+                static_cast<uint32_t>((block.indexOffset + block.keyFirstUse[k]) / 3);
+        }
+        ++vertex;
+    }
+}
+
+// The block's corners that an earlier block made new take that block's vertex; then the block's
+// indices are written at its place.
+void ObjBlockReader::resolveKeys(Round& round, Block& block) {
+    const std::size_t blockCount = round.blockCount;
+    for (std::size_t k = 0; k < block.keyVertex.size(); ++k) {
+        if (block.keyVertex[k] != NONE) {
+            continue;
+        }
+        const uint32_t* entries = block.keyEntries.data() + k * stride;
+        const NewKey& first = shardNewKeys[shardOf(entries[0], blockCount)][block.keyOrigin[k]];
+        block.keyVertex[k] = round.blocks[first.block].keyVertex[first.key];
+    }
+    unsigned int* out = model.indices.data() + block.indexOffset;
+    const uint32_t* keyVertex = block.keyVertex.data();
+    for (const uint32_t key : block.triangleKeys) {
+        *out++ = keyVertex[key];
+    }
+}
+
+void ObjBlockReader::linkNewKeys(const Round& round, std::size_t shard) {
+    for (std::size_t b = 0; b < round.blockCount; ++b) {
+        const Block& block = round.blocks[b];
+        for (uint32_t i = block.shardStart[shard]; i < block.shardStart[shard + 1]; ++i) {
+            const uint32_t key = block.shardKeys[i];
+            if (block.keyOrigin[key] == NEW_VERTEX) {
+                linkVertex(block.keyVertex[key], block.keyEntries[std::size_t{key} * stride]);
+            }
         }
     }
 }
@@ -1038,27 +1213,35 @@ void ObjBlockReader::mergeFace(const uint32_t* corners, uint32_t count) {
     }
 }
 
-// Vertices at one position are chained from the first one made there; each distinct corner
+// Vertices at one position are chained from the last one made there; each distinct corner
 // makes one, numbered in the order of first use, as the corner texts do in the line-by-line
 // reader.
 uint32_t ObjBlockReader::findOrAddVertex(const uint32_t* entries) {
-    uint32_t* link = &firstVertexAt[entries[0]];
-    while (*link != NONE) {
-        const uint32_t* known = vertexEntries.data() + std::size_t{*link} * stride;
-        bool same = true;
-        for (std::size_t i = 1; i < stride; ++i) {
-            same = same && known[i] == entries[i];
-        }
-        if (same) {
-            return *link;
-        }
-        link = &nextVertex[*link];
+    const uint32_t found = findVertex(entries);
+    if (found != NONE) {
+        return found;
     }
-    const uint32_t vertex = static_cast<uint32_t>(nextVertex.size());
-    *link = vertex;
+    const auto vertex = static_cast<uint32_t>(nextVertex.size());
     nextVertex.push_back(NONE);
     vertexEntries.insert(vertexEntries.end(), entries, entries + stride);
+    linkVertex(vertex, entries[0]);
     return vertex;
+}
+
+// The vertex made by a corner of these entries, or NONE.
+uint32_t ObjBlockReader::findVertex(const uint32_t* entries) const {
+    for (uint32_t vertex = firstVertexAt[entries[0]]; vertex != NONE; vertex = nextVertex[vertex]) {
+        const uint32_t* known = vertexEntries.data() + std::size_t{vertex} * stride;
+        if (std::equal(known + 1, known + stride, entries + 1)) {
+            return vertex;
+        }
+    }
+    return NONE;
+}
+
+void ObjBlockReader::linkVertex(uint32_t vertex, uint32_t position) {
+    nextVertex[vertex] = firstVertexAt[position];
+    firstVertexAt[position] = vertex;
 }
 
 // The file's lists and the corner chains are released before the face normals are made, so

@@ -79,10 +79,26 @@ class ObjBlockReader {
         // once its lines have joined the file's, its distinct corners in the order in which its
         // triangles first use them; only those are then looked up in the file's vertices, in
         // file order, and the block's indices are written at its place on its thread again.
-        std::vector<uint32_t> keyEntries;        // the entries of each distinct corner
-        std::vector<uint32_t> keyFirstUse;       // the triangle corner that first uses each
-        std::vector<uint32_t> keyVertex;         // the model vertex of each
-        std::vector<uint32_t> triangleKeys;      // per triangle corner, its distinct corner
+        std::vector<uint32_t> keyEntries;   // the entries of each distinct corner
+        std::vector<uint32_t> keyFirstUse;  // the triangle corner that first uses each
+        std::vector<uint32_t> keyVertex;    // the model vertex of each
+        // The distinct corners grouped by the shard of their position, each group in the order of
+        // first use: shard s holds shardKeys[shardStart[s]] up to shardKeys[shardStart[s + 1]]
+        // (shardStart has one more place, left over from the sort).
+        std::vector<uint32_t> shardKeys;
+        std::vector<uint32_t> shardStart;
+        // Of each distinct corner that no earlier round made: NEW_VERTEX when it is the round's
+        // first of its entries, else the place of the first among its shard's shared corners.
+        std::vector<uint32_t> keyOrigin;
+        // The positions that the round's blocks before and after this one name lie in these
+        // ranges (empty when lowest > largest): only the block's corners within them can be the
+        // same as another block's of the round.
+        uint32_t lowestBefore = 0;
+        uint32_t largestBefore = 0;
+        uint32_t lowestAfter = 0;
+        uint32_t largestAfter = 0;
+        std::size_t vertexBase = 0;          // the first vertex that the block's new corners make
+        std::vector<uint32_t> triangleKeys;  // per triangle corner, its distinct corner
         std::vector<std::size_t> statementUses;  // triangle corners before each statement
         std::size_t indexOffset = 0;             // where the block's indices start in the model
         // A block's corners usually name positions close together: its distinct corners are
@@ -108,6 +124,8 @@ class ObjBlockReader {
         // Fills the distinct corners and triangleKeys; positions are the file's, up to the block's
         // end.
         void findKeys(const float* positions, std::size_t cornerStride);
+        // Fills shardKeys and shardStart.
+        void groupKeys(std::size_t shardCount, std::size_t cornerStride);
 
       private:
         void clear();
@@ -156,9 +174,17 @@ class ObjBlockReader {
     bool joinRound(Round& round);
     bool acceptBlock(const Block& block, std::size_t positionCount, std::size_t texCoordCount,
                      std::size_t normalCount);
-    void numberKeys(Block& block);
+    void runStatements(Block& block);
+    void numberRound(Round& round);
+    static void findSharedRanges(Round& round);
+    void findNewKeys(Round& round, std::size_t shard);
+    void numberNewKeys(Block& block);
+    void resolveKeys(Round& round, Block& block);
+    void linkNewKeys(const Round& round, std::size_t shard);
     void mergeFace(const uint32_t* corners, uint32_t count);
     uint32_t findOrAddVertex(const uint32_t* entries);
+    uint32_t findVertex(const uint32_t* entries) const;
+    void linkVertex(uint32_t vertex, uint32_t position);
     void finish();
     void buildVertexArrays();
     void buildFaceNormals();
@@ -186,10 +212,20 @@ class ObjBlockReader {
     // for forms without a normal, the triangle that made it.
     std::vector<uint32_t> vertexEntries;
     std::vector<uint32_t> vertexTriangle;
-    // The first vertex made at each position, and for each vertex the next one at its position.
+    // The last vertex made at each position, and for each vertex the one made before it there.
     std::vector<uint32_t> firstVertexAt;
     std::vector<uint32_t> nextVertex;
-    std::vector<uint32_t> cornerOrder;  // three corners per triangle of the face being merged
-    std::vector<Vector3> polygon;       // the corner positions of a face of four or more corners
+    // A round's distinct corners are numbered in shards by position, on a thread each. Per shard:
+    // its new corners at positions that a later block of the round names too, each by its block
+    // and place there, found by their entries through a table; and per block, its new corners.
+    struct NewKey {
+        uint32_t block;
+        uint32_t key;
+    };
+    std::vector<std::vector<NewKey>> shardNewKeys;
+    std::vector<HashTable> shardTables;
+    std::vector<std::size_t> newKeyCounts;  // shard * blocks + block
+    std::vector<uint32_t> cornerOrder;      // three corners per triangle of the face being merged
+    std::vector<Vector3> polygon;  // the corner positions of a face of four or more corners
     std::vector<uint32_t> polygonTriangles;
 };
