@@ -23,7 +23,8 @@ constexpr std::size_t SHORT_READ_BYTES = 18;
 
 namespace plain_number {
 
-inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
+// The value of the digit at p, or more than 9 for any other byte.
+inline unsigned digitAt(const char* p) { return static_cast<unsigned char>(*p) - unsigned{'0'}; }
 
 // Powers of ten that are exact doubles.
 inline constexpr double EXACT_POWERS_OF_TEN[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
@@ -37,16 +38,18 @@ inline constexpr double EXACT_POWERS_OF_TEN[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5
 // Returns the position after it; null for anything else, which the general conversion then
 // takes. No more than 16 digits are looked at.
 inline const char* readPlainDecimal(const char* p, double& value) {
-    using plain_number::isDigit;
+    using plain_number::digitAt;
     uint64_t digits = 0;
     int count = 0;
     int decimals = 0;
-    for (; count < 16 && isDigit(*p); ++p, ++count) {
-        digits = digits * 10 + static_cast<uint64_t>(*p - '0');
+    for (unsigned digit = 0; count < 16 && (digit = digitAt(p)) <= 9; ++p, ++count) {
+        digits = digits * 10 + digit;
     }
     if (*p == '.') {
-        for (++p; count < 16 && isDigit(*p); ++p, ++count, ++decimals) {
-            digits = digits * 10 + static_cast<uint64_t>(*p - '0');
+        ++p;
+        for (unsigned digit = 0; count < 16 && (digit = digitAt(p)) <= 9; ++p, ++count) {
+            digits = digits * 10 + digit;
+            ++decimals;
         }
     }
     if (count == 0 || count > 15 || *p == 'e' || *p == 'E') {
@@ -73,15 +76,16 @@ inline const char* readShortDecimal(const char* p, float& value) {
 // A plain index at p: a digit other than 0, then digits, at most INT_MAX. Returns the position
 // after it; null when the text at p does not start with one.
 inline const char* readShortIndex(const char* p, uint32_t& value) {
-    using plain_number::isDigit;
-    if (*p < '1' || *p > '9') {
+    using plain_number::digitAt;
+    if (*p == '0') {
         return nullptr;
     }
     uint64_t digits = 0;
-    for (int count = 0; count < 10 && isDigit(*p); ++p, ++count) {
-        digits = digits * 10 + static_cast<uint64_t>(*p - '0');
+    int count = 0;
+    for (unsigned digit = 0; count < 11 && (digit = digitAt(p)) <= 9; ++p, ++count) {
+        digits = digits * 10 + digit;
     }
-    if (isDigit(*p) || digits > INT_MAX) {
+    if (count == 0 || count > 10 || digits > INT_MAX) {
         return nullptr;
     }
     value = static_cast<uint32_t>(digits);

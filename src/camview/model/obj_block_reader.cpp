@@ -907,21 +907,24 @@ const char* ObjBlockReader::Block::parsePlainLine(const char* line, const char* 
     return next;
 }
 
-// A face of the block's form whose corners are separated by single spaces.
+// A face of the block's form whose corners are separated by single spaces, of at most
+// PLAIN_FACE_CORNERS corners.
 const char* ObjBlockReader::Block::parsePlainFace(const char* p, const char* end) {
     // Three indices, each shorter than SHORT_READ_BYTES and read within that many bytes from its
     // start, and a line feed after a carriage return.
     constexpr std::size_t PLAIN_CORNER_BYTES = 3 * SHORT_READ_BYTES + 1;
-    const std::size_t entriesBefore = cornerEntries.size();
-    uint32_t largest[3] = {0, 0, 0};
+    constexpr uint32_t PLAIN_FACE_CORNERS = 32;
+    const std::size_t cornerStride = STRIDE[form];
+    uint32_t entries[3 * PLAIN_FACE_CORNERS];
     uint32_t count = 0;
     for (;;) {
-        uint32_t entries[3] = {0, 0, 0};
-        if (static_cast<std::size_t>(end - p) < PLAIN_CORNER_BYTES ||
-            (p = readPlainCorner(p, form, entries)) == nullptr) {
-            break;
+        if (count == PLAIN_FACE_CORNERS || static_cast<std::size_t>(end - p) < PLAIN_CORNER_BYTES) {
+            return nullptr;
         }
-        appendCorner(entries, largest);
+        p = readPlainCorner(p, form, entries + count * cornerStride);
+        if (p == nullptr) {
+            return nullptr;
+        }
         ++count;
         if (*p == ' ') {
             ++p;
@@ -929,13 +932,11 @@ const char* ObjBlockReader::Block::parsePlainFace(const char* p, const char* end
         }
         const char* next = *p == '\n' ? p + 1 : *p == '\r' && p[1] == '\n' ? p + 2 : nullptr;
         if (next == nullptr || count < 3) {
-            break;
+            return nullptr;
         }
-        addFace(count, largest);
+        addFace(entries, count);
         return next;
     }
-    cornerEntries.resize(entriesBefore);
-    return nullptr;
 }
 
 // A corner of the given form spelled "p", "p/t", "p//n" or "p/t/n"; the position after it, null
@@ -1017,41 +1018,35 @@ const char* ObjBlockReader::Block::parseCornerTail(const char* p, const char* en
     return p;
 }
 
-// Appends a corner's entries; false when its form is not the block's.
-bool ObjBlockReader::Block::addCorner(const uint32_t* entries, Form cornerForm, uint32_t* largest) {
+// Appends a corner's entries to the face being read; false when its form is not the block's.
+bool ObjBlockReader::Block::addCorner(const uint32_t* entries, Form cornerForm) {
     if (form != cornerForm) {
         if (form != NO_FORM) {
             return false;
         }
         form = cornerForm;
     }
-    appendCorner(entries, largest);
+    faceEntries.insert(faceEntries.end(), entries, entries + STRIDE[form]);
     return true;
 }
 
-// Appends the entries of a corner of the block's form and raises the face's largest entry in
-// each of the corner's three slots to them, the last slot taking the normal; slots the form
-// does not use hold 0 or another entry, which addFace leaves out.
-inline void ObjBlockReader::Block::appendCorner(const uint32_t* entries, uint32_t* largest) {
+// Appends a face of `count` corners of the block's form, given by their entries.
+void ObjBlockReader::Block::addFace(const uint32_t* entries, uint32_t count) {
     const std::size_t cornerStride = STRIDE[form];
-    for (std::size_t i = 0; i < cornerStride; ++i) {
-        cornerEntries.push_back(entries[i]);
-    }
-    largest[0] = std::max(largest[0], entries[0]);
-    largest[1] = std::max(largest[1], entries[1]);
-    largest[2] = std::max(largest[2], entries[cornerStride - 1]);
-}
-
-// Counts a face whose corners have been appended, with the largest entry in each slot.
-void ObjBlockReader::Block::addFace(uint32_t count, const uint32_t* largest) {
+    cornerEntries.insert(cornerEntries.end(), entries, entries + count * cornerStride);
     faceSizes.push_back(count);
     triangleCorners += 3 * (std::size_t{count} - 2);
-    largestEntry[0] = std::max(largestEntry[0], largest[0]);
-    if (form == POSITION_TEX_COORD || form == ALL_THREE) {
-        largestEntry[1] = std::max(largestEntry[1], largest[1]);
-    }
-    if (form == POSITION_NORMAL || form == ALL_THREE) {
-        largestEntry[2] = std::max(largestEntry[2], largest[2]);
+    const bool hasTexCoord = form == POSITION_TEX_COORD || form == ALL_THREE;
+    const bool hasNormal = form == POSITION_NORMAL || form == ALL_THREE;
+    for (const uint32_t* corner = entries; corner != entries + count * cornerStride;
+         corner += cornerStride) {
+        largestEntry[0] = std::max(largestEntry[0], corner[0]);
+        if (hasTexCoord) {
+            largestEntry[1] = std::max(largestEntry[1], corner[1]);
+        }
+        if (hasNormal) {
+            largestEntry[2] = std::max(largestEntry[2], corner[cornerStride - 1]);
+        }
     }
 }
 
@@ -1059,10 +1054,10 @@ void ObjBlockReader::Block::addFace(uint32_t count, const uint32_t* largest) {
 bool ObjBlockReader::Block::parseFace(std::string_view corners) {
     const char* p = corners.data();
     const char* end = p + corners.size();
-    uint32_t largest[3] = {0, 0, 0};
+    faceEntries.clear();
     uint32_t count = 0;
     while (p != end) {
-        uint32_t entries[3] = {0, 0, 0};
+        uint32_t entries[3];
         p = readPlainEntry(p, end, entries[0]);
         if (p == nullptr) {
             return false;
@@ -1077,7 +1072,7 @@ bool ObjBlockReader::Block::parseFace(std::string_view corners) {
         if (p != end && *p != ' ') {
             return false;
         }
-        if (!addCorner(entries, cornerForm, largest)) {
+        if (!addCorner(entries, cornerForm)) {
             return false;
         }
         ++count;
@@ -1090,7 +1085,7 @@ bool ObjBlockReader::Block::parseFace(std::string_view corners) {
     if (count < 3) {
         return false;
     }
-    addFace(count, largest);
+    addFace(faceEntries.data(), count);
     return true;
 }
 

@@ -63,6 +63,7 @@ class ObjBlockReader {
         Lists ownLists;
         Lists* lists = &ownLists;
         std::vector<uint32_t> cornerEntries;  // per corner the 0-based entries its form names
+        std::vector<uint32_t> faceEntries;    // those of the face being read field by field
         std::vector<uint32_t> faceSizes;      // corners per face
         std::size_t triangleCorners = 0;      // three per triangle the faces will make
         // A "g", "usemtl" or "mtllib" line and the number of the block's faces before it.
@@ -138,9 +139,8 @@ class ObjBlockReader {
         bool parseFace(std::string_view corners);
         static const char* parseCornerTail(const char* p, const char* end, uint32_t* entries,
                                            Form& cornerForm);
-        bool addCorner(const uint32_t* entries, Form cornerForm, uint32_t* largest);
-        void appendCorner(const uint32_t* entries, uint32_t* largest);
-        void addFace(uint32_t count, const uint32_t* largest);
+        bool addCorner(const uint32_t* entries, Form cornerForm);
+        void addFace(const uint32_t* entries, uint32_t count);
     };
 
     // The text of one round, about a block for each thread, cut into blocks; while one round is
