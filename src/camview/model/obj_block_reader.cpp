@@ -90,6 +90,17 @@ const char* readLineFloats(const char* p, const char* end, float* values, int co
     return found == nullptr ? nullptr : static_cast<const char*>(found) + 1;
 }
 
+// Whether two corners of `cornerStride` entries name the same lines after their positions: a
+// loop, where std::equal would call memcmp for a word or two.
+bool sameTail(const uint32_t* a, const uint32_t* b, std::size_t cornerStride) {
+    for (std::size_t i = 1; i < cornerStride; ++i) {
+        if (a[i] != b[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The triangle corners of a face, as indices into its corners: the three of a triangle, a
 // polygon cut in the plane of its corner positions.
 const uint32_t* orderCorners(const float* positions, const uint32_t* corners, uint32_t count,
@@ -1227,7 +1238,7 @@ uint32_t ObjBlockReader::findOrAddVertex(const uint32_t* entries) {
 uint32_t ObjBlockReader::findVertex(const uint32_t* entries) const {
     for (uint32_t vertex = firstVertexAt[entries[0]]; vertex != NONE; vertex = nextVertex[vertex]) {
         const uint32_t* known = vertexEntries.data() + std::size_t{vertex} * stride;
-        if (std::equal(known + 1, known + stride, entries + 1)) {
+        if (sameTail(known, entries, stride)) {
             return vertex;
         }
     }
