@@ -1,6 +1,7 @@
 // Parses blocks of OBJ lines on several threads and merges them in file order.
 #include "camview/model/obj_block_reader.h"
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,6 +43,38 @@ void reserveAdvised(std::vector<Value>& values, std::size_t size) {
     }
     values.reserve(std::max(size, values.capacity() + values.capacity() / 2));
     adviseHugePages(values.data(), values.capacity() * sizeof(Value));
+}
+
+// Touches the pages that values up to `size` will fill first on `threads` threads, a huge page
+// per part: the system zeroes a fresh page when it is first touched, which for a large list that
+// one thread fills would run on that thread alone. Room must be reserved; where the system cannot
+// fill pages ahead, they are touched as the values are written.
+template <typename Value>
+void touchAhead(std::vector<Value>& values, std::size_t size, unsigned threads) {
+#ifdef MADV_POPULATE_WRITE
+    constexpr uintptr_t PAGE = 4096;
+    constexpr uintptr_t HUGE_PAGE = uintptr_t{1} << 21;
+    if (size <= values.size() || threads < 2) {
+        return;
+    }
+    const uintptr_t first =
+        reinterpret_cast<uintptr_t>(values.data() + values.size()) & ~(PAGE - 1);
+    const uintptr_t end = reinterpret_cast<uintptr_t>(values.data() + size);
+    const uintptr_t base = first & ~(HUGE_PAGE - 1);
+    const auto parts = static_cast<unsigned>((end - base + HUGE_PAGE - 1) / HUGE_PAGE);
+    if (parts < 2) {
+        return;
+    }
+    runParts(parts, threads, [&](unsigned part) {
+        const uintptr_t from = std::max(first, base + part * HUGE_PAGE);
+        const uintptr_t to = std::min(end, base + (part + 1) * HUGE_PAGE);
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+    });
+#else
+    (void)values;
+    (void)size;
+    (void)threads;
+#endif
 }
 
 // A plain index stored as its 0-based entry; null when the text at p is not one.
@@ -171,8 +204,9 @@ bool readAt(int descriptor, std::uint64_t offset, char* data, std::size_t count,
     return true;
 }
 
-// Bytes a block reads past its range at once, which usually hold the end of its last line.
-constexpr std::size_t LINE_ROOM = 4096;
+// The bytes a block of a file reads at once: few enough to stay in the cache until they are
+// parsed.
+constexpr std::size_t READ_CHUNK = std::size_t{256} << 10;
 
 }  // namespace
 
@@ -419,54 +453,99 @@ bool ObjBlockReader::nextFileRange(Round& round) {
     return true;
 }
 
-// A line starts at the file's first byte and after each line feed; the byte before fileStart
-// is read to tell whether one starts there. The last line that starts in the range runs on to
-// its line feed or the end of the file.
-bool ObjBlockReader::Block::readLines(int source, std::size_t blockBytes) {
-    text = {};
-    const std::uint64_t from = fileStart == 0 ? 0 : fileStart - 1;
-    const std::size_t range = static_cast<std::size_t>(fileEnd - from);
-    // The first rounds' blocks are smaller; the room is made for the largest at once, so that
-    // its pages are touched only as the blocks fill them.
-    buffer.grow(std::max(range, blockBytes) + LINE_ROOM, 0);
-    std::size_t filled = 0;
-    if (!readAt(source, from, buffer.bytes.get(), range + LINE_ROOM, filled)) {
+// A line starts at the file's first byte and after each line feed; the bytes from the one before
+// fileStart on are read in small pieces, lines being short, until a line feed tells where the
+// first line starts: lineStart is fileEnd when no line starts in the range. False when the file
+// cannot be read.
+bool ObjBlockReader::Block::findFirstLine(int source, std::uint64_t& lineStart) const {
+    lineStart = fileStart;
+    if (fileStart == 0) {
+        return true;
+    }
+    char bytes[4096];
+    for (std::uint64_t offset = fileStart - 1; offset < fileEnd - 1; offset += sizeof bytes) {
+        const auto wanted =
+            static_cast<std::size_t>(std::min<std::uint64_t>(sizeof bytes, fileEnd - 1 - offset));
+        std::size_t got = 0;
+        if (!readAt(source, offset, bytes, wanted, got)) {
+            return false;
+        }
+        const void* found = std::memchr(bytes, '\n', got);
+        if (found != nullptr) {
+            lineStart =
+                offset + static_cast<std::uint64_t>(static_cast<const char*>(found) - bytes) + 1;
+            return true;
+        }
+        if (got < wanted) {
+            break;
+        }
+    }
+    lineStart = fileEnd;
+    return true;
+}
+
+// The lines that start in [fileStart, fileEnd), the last one running on to its line feed or the
+// end of the file, are read a chunk at a time into the block's room, and each chunk's whole
+// lines parsed while they are in the cache; a line that a chunk cuts is carried to the start of
+// the room, which grows for a line longer than it.
+bool ObjBlockReader::Block::readAndParse(int source, std::size_t chunkBytes) {
+    clear();
+    lists = &ownLists;
+    std::uint64_t offset = 0;  // of the room's first byte
+    if (!findFirstLine(source, offset)) {
         return false;
     }
-    bool ended = filled < range + LINE_ROOM;
-    const char* data = buffer.bytes.get();
-    std::size_t first = 0;
-    if (fileStart > 0) {
-        const void* found = std::memchr(data, '\n', std::min(filled, range - 1));
-        if (found == nullptr) {
-            return true;
-        }
-        first = static_cast<std::size_t>(static_cast<const char*>(found) - data) + 1;
-    }
-    std::size_t searched = std::min(filled, range - 1);
-    for (;;) {
-        const void* found = std::memchr(data + searched, '\n', filled - searched);
-        if (found != nullptr) {
-            const std::size_t end =
-                static_cast<std::size_t>(static_cast<const char*>(found) - data) + 1;
-            text = std::string_view(data + first, end - first);
-            return true;
-        }
-        if (ended) {
-            text = std::string_view(data + first, filled - first);
-            return true;
-        }
-        searched = filled;
-        buffer.grow(2 * buffer.capacity, filled);
+    buffer.grow(chunkBytes, 0);
+    const std::uint64_t lastByte = fileEnd - 1;
+    std::size_t kept = 0;
+    while (offset <= lastByte && suited) {
         std::size_t got = 0;
-        if (!readAt(source, from + filled, buffer.bytes.get() + filled, buffer.capacity - filled,
+        if (!readAt(source, offset + kept, buffer.bytes.get() + kept, buffer.capacity - kept,
                     got)) {
             return false;
         }
-        ended = got < buffer.capacity - filled;
-        filled += got;
-        data = buffer.bytes.get();
+        const std::size_t filled = kept + got;
+        char* data = buffer.bytes.get();
+        const auto searchFrom =
+            static_cast<std::size_t>(std::min<std::uint64_t>(filled, lastByte - offset));
+        const void* lastFeed = std::memchr(data + searchFrom, '\n', filled - searchFrom);
+        if (lastFeed != nullptr || filled < buffer.capacity) {
+            const std::size_t end =
+                lastFeed != nullptr
+                    ? static_cast<std::size_t>(static_cast<const char*>(lastFeed) - data) + 1
+                    : filled;
+            parseChunk(std::string_view(data, end));
+            return true;
+        }
+        const void* feed = memrchr(data, '\n', filled);
+        const std::size_t cut =
+            feed != nullptr ? static_cast<std::size_t>(static_cast<const char*>(feed) - data) + 1
+                            : 0;
+        parseChunk(std::string_view(data, cut));
+        kept = filled - cut;
+        std::memmove(data, data + cut, kept);
+        offset += cut;
+        if (kept == buffer.capacity) {
+            buffer.grow(2 * buffer.capacity, kept);
+        }
     }
+    return true;
+}
+
+// Parses whole lines of the block's text; the text's first ones have their mark skipped first.
+void ObjBlockReader::Block::parseChunk(std::string_view lines) {
+    if (lines.empty()) {
+        return;
+    }
+    text = lines;
+    if (startsText) {
+        startsText = false;
+        if (!skipMark()) {
+            suited = false;
+            return;
+        }
+    }
+    parseLines(text);
 }
 
 // Text read from a file is touched first by the thread that reads it, on huge pages where the
@@ -523,8 +602,12 @@ void ObjBlockReader::parseRound(Round& round) {
 
 // A block that cannot be read, or that starts UTF-16 text, parses nothing and is not suited.
 void ObjBlockReader::parseBlock(Block& block, Lists* fileLists) const {
-    const bool taken = (descriptor < 0 || block.readLines(descriptor, blockSize)) &&
-                       (!block.startsText || block.skipMark());
+    if (descriptor >= 0) {
+        block.suited =
+            block.readAndParse(descriptor, std::min(blockSize, READ_CHUNK)) && block.suited;
+        return;
+    }
+    const bool taken = !block.startsText || block.skipMark();
     if (!taken) {
         block.text = {};
     }
@@ -559,6 +642,7 @@ bool ObjBlockReader::mergeRound(Round& round) {
         roundCorners += round.blocks[b].triangleKeys.size();
     }
     reserveAdvised(model.indices, model.indices.size() + roundCorners);
+    touchAhead(model.indices, model.indices.size() + roundCorners, blockCount);
     for (std::size_t b = 0; b < round.blockCount; ++b) {
         runStatements(round.blocks[b]);
     }
@@ -706,10 +790,13 @@ void ObjBlockReader::numberRound(Round& round) {
     }
     reserveAdvised(nextVertex, vertexCount + newCount);
     reserveAdvised(vertexEntries, (vertexCount + newCount) * stride);
+    touchAhead(nextVertex, vertexCount + newCount, threadCount);
+    touchAhead(vertexEntries, (vertexCount + newCount) * stride, threadCount);
     nextVertex.resize(vertexCount + newCount, NONE);
     vertexEntries.resize((vertexCount + newCount) * stride);
     if (form == POSITION || form == POSITION_TEX_COORD) {
         reserveAdvised(vertexTriangle, vertexCount + newCount);
+        touchAhead(vertexTriangle, vertexCount + newCount, threadCount);
         vertexTriangle.resize(vertexCount + newCount);
     }
     runOnThreads(threadCount, [&](unsigned b) { numberNewKeys(round.blocks[b]); });
@@ -867,8 +954,12 @@ void ObjBlockReader::Block::clear() {
 void ObjBlockReader::Block::parse(Lists* fileLists) {
     clear();
     lists = fileLists != nullptr ? fileLists : &ownLists;
-    const char* p = text.data();
-    const char* end = p + text.size();
+    parseLines(text);
+}
+
+void ObjBlockReader::Block::parseLines(std::string_view lines) {
+    const char* p = lines.data();
+    const char* end = p + lines.size();
     while (p != end && suited) {
         const char* next = parsePlainLine(p, end);
         p = next != nullptr ? next : parseAnyLine(p, end);
@@ -1144,20 +1235,26 @@ bool ObjBlockReader::joinBlock(const Block& block) {
                        file.normals.size() / 3);
 }
 
-// The lines of a round's blocks join the file's. The lists grow once per round, to what the
-// text would give if the rest of it held lines in the same mix as the text so far, but at most
-// fourfold: every time a list grows its lines are copied again, while room that is never filled
-// costs no memory.
-// False when the file does not take a block.
+// The lines of a round's blocks join the file's, each block's copied to its place on a thread
+// of the round. The lists grow once per round, to what the text would give if the rest of it
+// held lines in the same mix as the text so far, but at most fourfold: every time a list grows
+// its lines are copied again, while room that is never filled costs no memory. False when the
+// file does not take a block.
 bool ObjBlockReader::joinRound(Round& round) {
     std::size_t positionCount = file.positions.size();
     std::size_t normalCount = file.normals.size();
     std::size_t texCoordCount = file.texCoords.size();
     for (std::size_t b = 0; b < round.blockCount; ++b) {
-        const Lists& lists = *round.blocks[b].lists;
-        positionCount += lists.positions.size();
-        normalCount += lists.normals.size();
-        texCoordCount += lists.texCoords.size();
+        Block& block = round.blocks[b];
+        block.positionsAt = positionCount;
+        block.normalsAt = normalCount;
+        block.texCoordsAt = texCoordCount;
+        positionCount += block.lists->positions.size();
+        normalCount += block.lists->normals.size();
+        texCoordCount += block.lists->texCoords.size();
+        if (!acceptBlock(block, positionCount / 3, texCoordCount / 2, normalCount / 3)) {
+            return false;
+        }
     }
     const std::uint64_t textSoFar = mergedBytes + round.bytes;
     const double share = textSoFar >= textBytes
@@ -1170,11 +1267,25 @@ bool ObjBlockReader::joinRound(Round& round) {
     reserveAdvised(file.normals, projected(normalCount));
     reserveAdvised(file.texCoords, projected(texCoordCount));
     reserveAdvised(firstVertexAt, projected(positionCount) / 3);
-    for (std::size_t b = 0; b < round.blockCount; ++b) {
-        if (!joinBlock(round.blocks[b])) {
-            return false;
-        }
-    }
+    const auto threadCount = static_cast<unsigned>(round.blockCount);
+    touchAhead(file.positions, positionCount, threadCount);
+    touchAhead(file.normals, normalCount, threadCount);
+    touchAhead(file.texCoords, texCoordCount, threadCount);
+    touchAhead(firstVertexAt, positionCount / 3, threadCount);
+    file.positions.resize(positionCount);
+    file.normals.resize(normalCount);
+    file.texCoords.resize(texCoordCount);
+    firstVertexAt.resize(positionCount / 3, NONE);
+    runOnThreads(threadCount, [&](unsigned b) {
+        const Block& block = round.blocks[b];
+        const Lists& lists = *block.lists;
+        std::copy(lists.positions.begin(), lists.positions.end(),
+                  file.positions.begin() + static_cast<std::ptrdiff_t>(block.positionsAt));
+        std::copy(lists.normals.begin(), lists.normals.end(),
+                  file.normals.begin() + static_cast<std::ptrdiff_t>(block.normalsAt));
+        std::copy(lists.texCoords.begin(), lists.texCoords.end(),
+                  file.texCoords.begin() + static_cast<std::ptrdiff_t>(block.texCoordsAt));
+    });
     return true;
 }
 
@@ -1271,12 +1382,16 @@ void ObjBlockReader::buildVertexArrays() {
     const std::size_t vertexCount = nextVertex.size();
     const bool hasTexCoord = form == POSITION_TEX_COORD || form == ALL_THREE;
     const bool hasNormal = form == POSITION_NORMAL || form == ALL_THREE;
+    const auto threadCount = static_cast<unsigned>(usedThreads);
     reserveAdvised(model.vertices, 3 * vertexCount);
+    touchAhead(model.vertices, 3 * vertexCount, threadCount);
     model.vertices.resize(3 * vertexCount);
     reserveAdvised(model.normals, 3 * vertexCount);
+    touchAhead(model.normals, 3 * vertexCount, threadCount);
     model.normals.resize(hasNormal ? 3 * vertexCount : 0);
     if (hasTexCoord) {
         reserveAdvised(model.texCoords, 2 * vertexCount);
+        touchAhead(model.texCoords, 2 * vertexCount, threadCount);
         model.texCoords.resize(2 * vertexCount);
     }
     runInParallel(vertexCount, [&](std::size_t first, std::size_t last) {
@@ -1301,6 +1416,7 @@ void ObjBlockReader::buildVertexArrays() {
 void ObjBlockReader::buildFaceNormals() {
     const std::size_t triangleCount = model.indices.size() / 3;
     reserveAdvised(model.faceNormals, triangleCount);
+    touchAhead(model.faceNormals, triangleCount, static_cast<unsigned>(usedThreads));
     model.faceNormals.resize(triangleCount);
     const float* vertices = model.vertices.data();
     const unsigned int* indices = model.indices.data();

@@ -102,6 +102,10 @@ class ObjBlockReader {
         std::vector<uint32_t> triangleKeys;  // per triangle corner, its distinct corner
         std::vector<std::size_t> statementUses;  // triangle corners before each statement
         std::size_t indexOffset = 0;             // where the block's indices start in the model
+        // Where the block's lines start in the file's lists.
+        std::size_t positionsAt = 0;
+        std::size_t normalsAt = 0;
+        std::size_t texCoordsAt = 0;
         // A block's corners usually name positions close together: its distinct corners are
         // then chained per position from the lowest one it names, else found through keyTable.
         bool chained = false;
@@ -116,9 +120,9 @@ class ObjBlockReader {
 
         // Appends the lines to fileLists, or when it is null to the block's own lists.
         void parse(Lists* fileLists);
-        // Reads the text from the open file `source`, into room for blocks of up to blockBytes;
-        // false when the file cannot be read.
-        bool readLines(int source, std::size_t blockBytes);
+        // Reads the block's lines from the open file `source`, chunkBytes at a time, and parses
+        // them into the block's own lists; false when the file cannot be read.
+        bool readAndParse(int source, std::size_t chunkBytes);
         // Skips a UTF-8 byte-order mark; false for UTF-16 text, which the line-by-line reader
         // refuses.
         bool skipMark();
@@ -130,6 +134,9 @@ class ObjBlockReader {
 
       private:
         void clear();
+        void parseLines(std::string_view lines);
+        void parseChunk(std::string_view lines);
+        bool findFirstLine(int source, std::uint64_t& lineStart) const;
         uint32_t findOrAddKey(const uint32_t* entries, std::size_t cornerStride);
         const char* parsePlainLine(const char* line, const char* end);
         const char* parsePlainFace(const char* p, const char* end);
