@@ -1205,15 +1205,23 @@ bool ObjBlockReader::mergeBlock(const Block& block) {
     }
     const uint32_t* corners = block.cornerEntries.data();
     std::size_t statement = 0;
+    // A face opens the default group when none is open; between statements nothing opens or
+    // closes one, so the first face after each statement is the one to ask.
+    bool groupOpen = false;
     for (std::size_t face = 0; face <= block.faceSizes.size(); ++face) {
         for (;
              statement < block.statements.size() && block.statements[statement].facesBefore == face;
              ++statement) {
             obj::SpaceFields fields(block.statements[statement].line);
             statements.run(fields.next(), fields);
+            groupOpen = false;
         }
         if (face == block.faceSizes.size()) {
             break;
+        }
+        if (!groupOpen) {
+            statements.openGroupForFace();
+            groupOpen = true;
         }
         const uint32_t count = block.faceSizes[face];
         mergeFace(corners, count);
@@ -1313,7 +1321,6 @@ bool ObjBlockReader::acceptBlock(const Block& block, std::size_t positionCount,
 }
 
 void ObjBlockReader::mergeFace(const uint32_t* corners, uint32_t count) {
-    statements.openGroupForFace();
     std::size_t orderSize = 0;
     const uint32_t* order = orderCorners(file.positions.data(), corners, count, stride, polygon,
                                          polygonTriangles, cornerOrder, orderSize);
