@@ -157,8 +157,11 @@ const uint32_t* orderCorners(const float* positions, const uint32_t* corners, ui
 
 // The shard whose thread numbers the corners at a position. Sixteen positions in a row share a
 // shard, so that the threads write the chain heads of different cache lines.
+// The run's number is spread by a multiplication with the golden ratio's fraction, whose upper
+// bits then pick the shard.
 std::size_t shardOf(uint32_t position, std::size_t shardCount) {
-    return static_cast<std::size_t>(((mixHash(position >> 4) >> 32) * shardCount) >> 32);
+    const uint64_t spread = uint64_t{position >> 4} * 0x9E3779B97F4A7C15ULL;
+    return static_cast<std::size_t>(((spread >> 32) * shardCount) >> 32);
 }
 
 // The origin of a distinct corner that no earlier round made and that is the round's first of
@@ -641,7 +644,7 @@ bool ObjBlockReader::mergeRound(Round& round) {
     for (std::size_t b = 0; b < round.blockCount; ++b) {
         roundCorners += round.blocks[b].triangleKeys.size();
     }
-    reserveAdvised(model.indices, model.indices.size() + roundCorners);
+    reserveAdvised(model.indices, projected(model.indices.size(), roundCorners, round));
     touchAhead(model.indices, model.indices.size() + roundCorners, blockCount);
     for (std::size_t b = 0; b < round.blockCount; ++b) {
         runStatements(round.blocks[b]);
@@ -696,7 +699,7 @@ uint32_t ObjBlockReader::Block::findOrAddKey(const uint32_t* entries, std::size_
         uint32_t* link = &firstKeyAt[entries[0] - lowestPosition];
         while (*link != NONE) {
             const uint32_t* known = keyEntries.data() + std::size_t{*link} * cornerStride;
-            if (std::equal(known + 1, known + cornerStride, entries + 1)) {
+            if (sameTail(known, entries, cornerStride)) {
                 return *link;
             }
             link = &nextKey[*link];
@@ -707,7 +710,7 @@ uint32_t ObjBlockReader::Block::findOrAddKey(const uint32_t* entries, std::size_
         const auto found =
             keyTable.findOrInsert(hashEntries(entries, cornerStride), next, [&](uint32_t key) {
                 const uint32_t* known = keyEntries.data() + std::size_t{key} * cornerStride;
-                return std::equal(known, known + cornerStride, entries);
+                return known[0] == entries[0] && sameTail(known, entries, cornerStride);
             });
         if (!found.second) {
             return found.first;
@@ -788,14 +791,14 @@ void ObjBlockReader::numberRound(Round& round) {
             newCount += newKeyCounts[shard * blockCount + b];
         }
     }
-    reserveAdvised(nextVertex, vertexCount + newCount);
-    reserveAdvised(vertexEntries, (vertexCount + newCount) * stride);
+    reserveAdvised(nextVertex, projected(vertexCount, newCount, round));
+    reserveAdvised(vertexEntries, projected(vertexCount * stride, newCount * stride, round));
     touchAhead(nextVertex, vertexCount + newCount, threadCount);
     touchAhead(vertexEntries, (vertexCount + newCount) * stride, threadCount);
     nextVertex.resize(vertexCount + newCount, NONE);
     vertexEntries.resize((vertexCount + newCount) * stride);
     if (form == POSITION || form == POSITION_TEX_COORD) {
-        reserveAdvised(vertexTriangle, vertexCount + newCount);
+        reserveAdvised(vertexTriangle, projected(vertexCount, newCount, round));
         touchAhead(vertexTriangle, vertexCount + newCount, threadCount);
         vertexTriangle.resize(vertexCount + newCount);
     }
@@ -860,7 +863,7 @@ void ObjBlockReader::findNewKeys(Round& round, std::size_t shard) {
                     const NewKey& first = shared[n];
                     const uint32_t* firstEntries = round.blocks[first.block].keyEntries.data() +
                                                    std::size_t{first.key} * stride;
-                    return std::equal(firstEntries, firstEntries + stride, entries);
+                    return firstEntries[0] == entries[0] && sameTail(firstEntries, entries, stride);
                 });
                 if (known != HashTable::NONE) {
                     block.keyOrigin[key] = known;
@@ -1244,10 +1247,7 @@ bool ObjBlockReader::joinBlock(const Block& block) {
 }
 
 // The lines of a round's blocks join the file's, each block's copied to its place on a thread
-// of the round. The lists grow once per round, to what the text would give if the rest of it
-// held lines in the same mix as the text so far, but at most fourfold: every time a list grows
-// its lines are copied again, while room that is never filled costs no memory. False when the
-// file does not take a block.
+// of the round; the lists grow once per round. False when the file does not take a block.
 bool ObjBlockReader::joinRound(Round& round) {
     std::size_t positionCount = file.positions.size();
     std::size_t normalCount = file.normals.size();
@@ -1264,17 +1264,14 @@ bool ObjBlockReader::joinRound(Round& round) {
             return false;
         }
     }
-    const std::uint64_t textSoFar = mergedBytes + round.bytes;
-    const double share = textSoFar >= textBytes
-                             ? 1.0
-                             : static_cast<double>(textBytes) / static_cast<double>(textSoFar);
-    const auto projected = [&](std::size_t count) {
-        return static_cast<std::size_t>(static_cast<double>(count) * std::min(share, 4.0));
-    };
-    reserveAdvised(file.positions, projected(positionCount));
-    reserveAdvised(file.normals, projected(normalCount));
-    reserveAdvised(file.texCoords, projected(texCoordCount));
-    reserveAdvised(firstVertexAt, projected(positionCount) / 3);
+    const std::size_t positionRoom =
+        projected(file.positions.size(), positionCount - file.positions.size(), round);
+    reserveAdvised(file.positions, positionRoom);
+    reserveAdvised(file.normals,
+                   projected(file.normals.size(), normalCount - file.normals.size(), round));
+    reserveAdvised(file.texCoords,
+                   projected(file.texCoords.size(), texCoordCount - file.texCoords.size(), round));
+    reserveAdvised(firstVertexAt, positionRoom / 3);
     const auto threadCount = static_cast<unsigned>(round.blockCount);
     touchAhead(file.positions, positionCount, threadCount);
     touchAhead(file.normals, normalCount, threadCount);
@@ -1295,6 +1292,21 @@ bool ObjBlockReader::joinRound(Round& round) {
                   file.texCoords.begin() + static_cast<std::ptrdiff_t>(block.texCoordsAt));
     });
     return true;
+}
+
+// The room to reserve for a list of `count` values before a round that adds `added`: what the
+// text would give if the rest of it held lines in the same mix as this round, but at most four
+// times what the list then holds. Every time a list grows, one thread copies its values again,
+// while room that is never filled costs no memory.
+std::size_t ObjBlockReader::projected(std::size_t count, std::size_t added,
+                                      const Round& round) const {
+    const std::uint64_t textSoFar = mergedBytes + round.bytes;
+    const std::uint64_t rest = textBytes > textSoFar ? textBytes - textSoFar : 0;
+    const double perByte =
+        static_cast<double>(added) / static_cast<double>(std::max<std::size_t>(round.bytes, 1));
+    const double needed = static_cast<double>(count + added);
+    const double total = needed + perByte * static_cast<double>(rest);
+    return static_cast<std::size_t>(std::min(total, 4 * needed));
 }
 
 // The file takes a block that parsed to its end, in the file's one corner form, naming no line

@@ -179,6 +179,7 @@ class ObjBlockReader {
     bool mergeBlock(const Block& block);
     bool joinBlock(const Block& block);
     bool joinRound(Round& round);
+    std::size_t projected(std::size_t count, std::size_t added, const Round& round) const;
     bool acceptBlock(const Block& block, std::size_t positionCount, std::size_t texCoordCount,
                      std::size_t normalCount);
     void runStatements(Block& block);

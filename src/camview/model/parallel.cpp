@@ -72,7 +72,10 @@ void WorkerPool::run(unsigned parts, unsigned threads, const std::function<void(
             }
         }
     }
-    stepOffered.notify_all();
+    // Only as many workers wake as the step may take.
+    for (unsigned w = 0; w < step.helpersWanted; ++w) {
+        stepOffered.notify_one();
+    }
     const unsigned done = takeParts(step);
     std::unique_lock<std::mutex> lock(mutex);
     withdraw(&step);
