@@ -356,20 +356,22 @@ void ObjBlockReader::reportMerged(const Round& round) {
     model.reportProgress("reading", "bytes", mergedBytes, textBytes);
 }
 
-// Rounds start with blocks of an eighth of blockSize, doubling each round, so that the first
-// round, which nothing overlaps, is short; near the end each round takes at most half the text
-// left, so that the last merge, which nothing overlaps either, is short too. One thread reads
-// whole blocks: it overlaps nothing.
+// The first round holds half a block's bytes in all, whatever the thread count, and its blocks
+// double each round up to blockSize, so that the first round, which nothing overlaps, is short;
+// near the end each round takes at most half the text left, so that the last merge, which
+// nothing overlaps either, is short too. One thread reads whole blocks: it overlaps nothing.
 std::size_t ObjBlockReader::nextBlockSize(std::uint64_t remaining) {
     if (threads == 1) {
         return blockSize;
     }
-    const std::size_t smallest = std::max<std::size_t>(1, blockSize / 8);
-    const std::size_t rampedUp = smallest << std::min<std::size_t>(roundsCut++, 3);
+    const std::size_t smallest = std::max<std::size_t>(1, blockSize / (2 * threads));
+    rampedBlockSize = rampedBlockSize == 0              ? smallest
+                      : rampedBlockSize > blockSize / 2 ? blockSize
+                                                        : 2 * rampedBlockSize;
     const std::uint64_t halfLeft = remaining / (2 * threads);
     return std::max<std::size_t>(
         smallest,
-        static_cast<std::size_t>(std::min<std::uint64_t>({blockSize, rampedUp, halfLeft})));
+        static_cast<std::size_t>(std::min<std::uint64_t>({blockSize, rampedBlockSize, halfLeft})));
 }
 
 // The next piece of a text in memory: about a block for each thread, up to a line end.

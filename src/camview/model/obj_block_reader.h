@@ -203,11 +203,11 @@ class ObjBlockReader {
     ObjStatements statements;
     std::size_t threads;
     std::size_t blockSize;
-    std::size_t roundsCut = 0;     // the first rounds have smaller blocks
-    int descriptor = -1;           // a regular file whose blocks each read their own lines
-    std::uint64_t nextOffset = 0;  // where the next round of such a file starts
-    bool failed = false;           // the file could not be read
-    std::uint64_t textBytes = 0;   // the size of the text or file, 0 when unknown
+    std::size_t rampedBlockSize = 0;  // the block size of the first rounds, 0 before the first
+    int descriptor = -1;              // a regular file whose blocks each read their own lines
+    std::uint64_t nextOffset = 0;     // where the next round of such a file starts
+    bool failed = false;              // the file could not be read
+    std::uint64_t textBytes = 0;      // the size of the text or file, 0 when unknown
     std::uint64_t mergedBytes = 0;
     std::size_t usedThreads = 1;  // the most blocks of any round: a small file uses one thread
     // Rooms for the round being merged and those parsed ahead of it.
