@@ -32,6 +32,8 @@ class ObjBlockReader {
   private:
     // The corner forms this reader takes: "p", "p/t", "p//n" and "p/t/n".
     enum Form : int { NO_FORM = -1, POSITION, POSITION_TEX_COORD, POSITION_NORMAL, ALL_THREE };
+    // Corner entries per form: POSITION, POSITION_TEX_COORD, POSITION_NORMAL, ALL_THREE.
+    static constexpr std::size_t STRIDE[] = {1, 2, 2, 3};
 
     // Positions, unit normals and texture coordinates (v turned to 1 - v) of lines in file order.
     struct Lists {

@@ -1,0 +1,62 @@
+// Growth of the large arrays a read fills: room reserved with huge pages advised, fresh pages
+// touched ahead on several threads, and room given back.
+#pragma once
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "camview/model/hash_table.h"
+#include "camview/model/parallel.h"
+
+template <typename Value>
+void release(std::vector<Value>& values) {
+    std::vector<Value>().swap(values);
+}
+
+// Room for `size` values, grown by half at least so that appends stay linear, with the new room
+// advised to huge pages before its pages are first touched: the large arrays of a read would
+// otherwise take a page fault every 4 KB.
+template <typename Value>
+void reserveAdvised(std::vector<Value>& values, std::size_t size) {
+    if (size <= values.capacity()) {
+        return;
+    }
+    values.reserve(std::max(size, values.capacity() + values.capacity() / 2));
+    adviseHugePages(values.data(), values.capacity() * sizeof(Value));
+}
+
+// Touches the pages that values up to `size` will fill first on `threads` threads, a huge page
+// per part: the system zeroes a fresh page when it is first touched, which for a large list that
+// one thread fills would run on that thread alone. Room must be reserved; where the system cannot
+// fill pages ahead, they are touched as the values are written.
+template <typename Value>
+void touchAhead(std::vector<Value>& values, std::size_t size, unsigned threads) {
+#ifdef MADV_POPULATE_WRITE
+    constexpr uintptr_t PAGE = 4096;
+    constexpr uintptr_t HUGE_PAGE = uintptr_t{1} << 21;
+    if (size <= values.size() || threads < 2) {
+        return;
+    }
+    const uintptr_t first =
+        reinterpret_cast<uintptr_t>(values.data() + values.size()) & ~(PAGE - 1);
+    const uintptr_t end = reinterpret_cast<uintptr_t>(values.data() + size);
+    const uintptr_t base = first & ~(HUGE_PAGE - 1);
+    const auto parts = static_cast<unsigned>((end - base + HUGE_PAGE - 1) / HUGE_PAGE);
+    if (parts < 2) {
+        return;
+    }
+    runParts(parts, threads, [&](unsigned part) {
+        const uintptr_t from = std::max(first, base + part * HUGE_PAGE);
+        const uintptr_t to = std::min(end, base + (part + 1) * HUGE_PAGE);
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+    });
+#else
+    (void)values;
+    (void)size;
+    (void)threads;
+#endif
+}
