@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -847,7 +849,26 @@ std::string sharedCornersText() {
     return text;
 }
 
+// The threads this process has, as the system lists them.
+std::ptrdiff_t threadsOfProcess() {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                         std::filesystem::directory_iterator());
+}
+
 }  // namespace
+
+// Each test runs in a process of its own under ctest, so that no earlier read has started the
+// library's workers.
+TEST_F(ObjReader, ATextOfNoMoreThanOneBlockIsReadOnTheCallingThread) {
+    const std::string text = gridText(9, "p/t/n");
+    const std::string path = folder.write("small.obj", text);
+    const std::ptrdiff_t before = threadsOfProcess();
+    model.setThreadCount(4);
+    model.setReadBlockSize(text.size());
+    ASSERT_TRUE(model.read(path.c_str()));
+    ASSERT_TRUE(model.readText(text, path.c_str()));
+    EXPECT_EQ(threadsOfProcess(), before);
+}
 
 TEST_F(ObjReader, SeveralThreadsReadTheModelThatOneThreadReads) {
     struct Row {

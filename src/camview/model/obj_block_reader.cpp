@@ -63,6 +63,7 @@ ObjBlockReader::ObjBlockReader(ObjModel& target, std::size_t threadCount, std::s
 
 bool ObjBlockReader::readText(std::string_view text) {
     textBytes = text.size();
+    readSmallTextAlone();
     return readRounds([&](Round& round) { return nextTextOf(text, round); },
                       [&] { return !text.empty(); });
 }
@@ -72,6 +73,7 @@ bool ObjBlockReader::readText(std::string_view text) {
 // thread.
 bool ObjBlockReader::readFile(std::FILE* stream) {
     textBytes = obj::fileSize(stream);
+    readSmallTextAlone();
     if (threads > 1 && textBytes > 0 && isRegularFile(stream)) {
         descriptor = fileno(stream);
         return readRounds([&](Round& round) { return nextFileRange(round); },
@@ -81,6 +83,15 @@ bool ObjBlockReader::readFile(std::FILE* stream) {
     bool ended = false;
     return readRounds([&](Round& round) { return nextFileText(stream, carried, ended, round); },
                       [&] { return !ended; });
+}
+
+// A text of no more than one block is read on the calling thread alone, as the model's setting
+// promises: on so little text, threads cost more than they save. A stream of unknown size keeps
+// its threads.
+void ObjBlockReader::readSmallTextAlone() {
+    if (textBytes > 0 && textBytes <= blockSize) {
+        threads = 1;
+    }
 }
 
 // With several threads the rounds after the first are read and parsed on a thread of their own

@@ -163,6 +163,7 @@ class ObjBlockReader {
     };
 
     // nextText reads the next round's text into a round, false at the end of the text.
+    void readSmallTextAlone();
     template <typename NextText, typename HasMore>
     bool readRounds(NextText nextText, HasMore hasMore);
     template <typename NextText>
