@@ -5,18 +5,17 @@
 #include <gtest/gtest.h>
 
 #include "app/scene.h"
-#include "support/triangle_cube_obj.h"
+#include "support/edge_analysis_fixtures.h"
 
 namespace {
 
 TEST(ViewerEdgeAnalysisTest, StartUpFunctionsFillTheGlobalListsFromTheCameraModel) {
-    ASSERT_TRUE(cameraModel.readText(TRIANGLE_CUBE_OBJ, "camera_model_cube.obj"));
+    ASSERT_TRUE(readObjText(cameraModel, "camera_model_cube", CUBE));
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(buildTriangles().size(), 12u);
     buildEdges();
     selectHardEdges(70);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
-              "triangles: 12\ntriangles: 12\nEdge Count: 18\nHard Edges Count: 12\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "triangles: 12\n" + countsText(12, 18, 12));
     EXPECT_EQ(edges.size(), 18u);
     EXPECT_EQ(hardEdges.size(), 12u);
     EXPECT_EQ(findReverseEdge(0, 1, 0, 0, 0, 0), 0);

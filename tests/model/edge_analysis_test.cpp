@@ -15,16 +15,11 @@
 
 #include "camview/model/edge_joining.h"
 #include "camview/model/obj_model.h"
-#include "support/triangle_cube_obj.h"
+#include "support/edge_analysis_fixtures.h"
 
 namespace {
 
 const float NAN_F = std::numeric_limits<float>::quiet_NaN();
-
-// Reads an OBJ text as the file of that name would be read.
-bool readObjText(ObjModel& model, const std::string& name, const std::string& text) {
-    return model.readText(text, (name + ".obj").c_str());
-}
 
 struct Counts {
     std::string printed;
@@ -39,12 +34,6 @@ Counts analyse(const ObjModel& model) {
     selectHardEdges(result.edgeList, 70, result.hardList, out);
     result.printed = out.str();
     return result;
-}
-
-std::string countsText(int triangles, int edgeCount, int hardCount) {
-    return "triangles: " + std::to_string(triangles) +
-           "\nEdge Count: " + std::to_string(edgeCount) +
-           "\nHard Edges Count: " + std::to_string(hardCount) + "\n";
 }
 
 // The angle the analysis gives two faces at right angles.
@@ -161,7 +150,7 @@ struct MeshCase {
 // The small meshes whose counts the analysis must print, also used for the equivalence test.
 std::vector<MeshCase> meshCases() {
     return {
-        {"closed_cube", TRIANGLE_CUBE_OBJ, countsText(12, 18, 12)},
+        {"closed_cube", CUBE, countsText(12, 18, 12)},
         {"one_triangle", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", countsText(1, 3, 3)},
         {"inconsistent_winding", "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nf 1 2 3\nf 1 2 4\n",
          countsText(2, 6, 6)},
@@ -212,7 +201,7 @@ TEST(EdgeAnalysisTest, MatchesTheQuadraticSearchOnSmallMeshes) {
 
 TEST(EdgeAnalysisTest, CubeEdgesAreRightAnglesAndDiagonalsFlat) {
     ObjModel model;
-    ASSERT_TRUE(readObjText(model, "cube_angles", TRIANGLE_CUBE_OBJ));
+    ASSERT_TRUE(readObjText(model, "cube_angles", CUBE));
     const Counts counts = analyse(model);
     int rightAngles = 0;
     int flat = 0;
@@ -348,7 +337,7 @@ TEST(EdgeAnalysisTest, FindReverseEdgeReturnsTheFirstEdgeRunTheOtherWay) {
 // vertex numbers, signed zeros and NaN, coordinates whose differences float cannot hold exactly,
 // faces repeated, reversed and rotated, and several groups. Larger meshes have more distinct
 // edges than the index first makes room for, so that it grows while the edges are joined.
-std::string randomObj(std::mt19937& random, bool large, int faceCount) {
+std::string randomObjWithFaces(std::mt19937& random, bool large, int faceCount) {
     const std::vector<std::string> coordinates = {"0", "-0",    "1",   "-1",  "0.5",       "nan",
                                                   "2", "1e-40", "0.1", "1e8", "-3.3333333"};
     std::uniform_int_distribution<size_t> coordinate(0, coordinates.size() - 1);
@@ -401,6 +390,11 @@ std::string randomObj(std::mt19937& random, bool large, int faceCount) {
     return obj;
 }
 
+// The same with the usual number of faces: 400 for a large mesh, 120 for a small one.
+std::string randomObj(std::mt19937& random, bool large) {
+    return randomObjWithFaces(random, large, large ? 400 : 120);
+}
+
 TEST(EdgeAnalysisTest, MatchesTheQuadraticSearchOnRandomMeshes) {
     std::mt19937 random(20240611);
     int nanVertices = 0;
@@ -408,9 +402,7 @@ TEST(EdgeAnalysisTest, MatchesTheQuadraticSearchOnRandomMeshes) {
     for (int trial = 0; trial < 60; ++trial) {
         ObjModel model;
         const std::string name = "random" + std::to_string(trial);
-        ASSERT_TRUE(
-            readObjText(model, name, randomObj(random, trial % 4 == 3, trial % 4 == 3 ? 400 : 120)))
-            << name;
+        ASSERT_TRUE(readObjText(model, name, randomObj(random, trial % 4 == 3))) << name;
         for (int i = 0; i < 3 * model.getVertexCount(); ++i) {
             const float value = model.getVertices()[i];
             nanVertices += std::isnan(value);
@@ -428,7 +420,7 @@ TEST(EdgeAnalysisTest, MatchesTheQuadraticSearchOnRandomMeshes) {
 TEST(EdgeAnalysisTest, EveryThreadCountGivesTheSameEdges) {
     std::mt19937 random(7);
     ObjModel model;
-    ASSERT_TRUE(readObjText(model, "crowded", randomObj(random, true, 4500)));
+    ASSERT_TRUE(readObjText(model, "crowded", randomObjWithFaces(random, true, 4500)));
     const std::vector<Edge> expected = quadraticEdges(model);
     for (unsigned threads : {1u, 2u, 5u, 16u}) {
         std::vector<Edge> edgeList(1);

@@ -326,27 +326,21 @@ void ObjBlockReader::numberRound(Round& round) {
 // The ranges of positions that the blocks before and after each block name; a block without
 // corners names none.
 void ObjBlockReader::findSharedRanges(Round& round) {
-    uint32_t lowest = NONE;
-    uint32_t largest = 0;
+    const auto widen = [](PositionRange& range, const Block& block) {
+        if (!block.keyFirstUse.empty()) {
+            range.lowest = std::min(range.lowest, block.lowestPosition);
+            range.largest = std::max(range.largest, block.largestEntry[0]);
+        }
+    };
+    PositionRange named;
     for (std::size_t b = 0; b < round.blockCount; ++b) {
-        Block& block = round.blocks[b];
-        block.lowestBefore = lowest;
-        block.largestBefore = largest;
-        if (!block.keyFirstUse.empty()) {
-            lowest = std::min(lowest, block.lowestPosition);
-            largest = std::max(largest, block.largestEntry[0]);
-        }
+        round.blocks[b].namedBefore = named;
+        widen(named, round.blocks[b]);
     }
-    lowest = NONE;
-    largest = 0;
+    named = PositionRange();
     for (std::size_t b = round.blockCount; b-- > 0;) {
-        Block& block = round.blocks[b];
-        block.lowestAfter = lowest;
-        block.largestAfter = largest;
-        if (!block.keyFirstUse.empty()) {
-            lowest = std::min(lowest, block.lowestPosition);
-            largest = std::max(largest, block.largestEntry[0]);
-        }
+        round.blocks[b].namedAfter = named;
+        widen(named, round.blocks[b]);
     }
 }
 
@@ -372,7 +366,7 @@ void ObjBlockReader::findNewKeys(Round& round, std::size_t shard) {
             }
             const uint32_t position = entries[0];
             const uint64_t hash = hashEntries(entries, stride);
-            if (position >= block.lowestBefore && position <= block.largestBefore) {
+            if (block.namedBefore.holds(position)) {
                 const uint32_t known = table.find(hash, [&](uint32_t n) {
                     const NewKey& first = shared[n];
                     const uint32_t* firstEntries = round.blocks[first.block].keyEntries.data() +
@@ -386,7 +380,7 @@ void ObjBlockReader::findNewKeys(Round& round, std::size_t shard) {
             }
             block.keyOrigin[key] = NEW_VERTEX;
             ++newCount;
-            if (position >= block.lowestAfter && position <= block.largestAfter) {
+            if (block.namedAfter.holds(position)) {
                 table.insert(hash, static_cast<uint32_t>(shared.size()));
                 shared.push_back({static_cast<uint32_t>(b), key});
             }

@@ -52,6 +52,14 @@ class ObjBlockReader {
         void grow(std::size_t size, std::size_t kept);
     };
 
+    // Positions from lowest to largest; empty while lowest > largest.
+    struct PositionRange {
+        uint32_t lowest = UINT32_MAX;
+        uint32_t largest = 0;
+
+        bool holds(uint32_t position) const { return position >= lowest && position <= largest; }
+    };
+
     // What one block of lines holds, parsed without knowledge of the blocks before it.
     struct Block {
         std::string_view text;
@@ -94,12 +102,10 @@ class ObjBlockReader {
         // first of its entries, else the place of the first among its shard's shared corners.
         std::vector<uint32_t> keyOrigin;
         // The positions that the round's blocks before and after this one name lie in these
-        // ranges (empty when lowest > largest): only the block's corners within them can be the
-        // same as another block's of the round.
-        uint32_t lowestBefore = 0;
-        uint32_t largestBefore = 0;
-        uint32_t lowestAfter = 0;
-        uint32_t largestAfter = 0;
+        // ranges: only the block's corners within them can be the same as another block's of the
+        // round.
+        PositionRange namedBefore;
+        PositionRange namedAfter;
         std::size_t vertexBase = 0;          // the first vertex that the block's new corners make
         std::vector<uint32_t> triangleKeys;  // per triangle corner, its distinct corner
         std::vector<std::size_t> statementUses;  // triangle corners before each statement
