@@ -2,7 +2,6 @@
 #include "model_cases.h"
 
 #include <chrono>
-#include <sstream>
 #include <vector>
 
 #include "camview/model/edge_analysis.h"
@@ -40,10 +39,9 @@ CaseResult analyseEdges(const std::string& path) {
     }
     std::vector<Edge> edgeList;
     std::vector<Edge> hardList;
-    std::ostringstream counts;
     const Clock::time_point start = Clock::now();
-    buildEdges(model, edgeList, counts);
-    selectHardEdges(edgeList, 70, hardList, counts);
+    buildEdges(model, edgeList);
+    selectHardEdges(edgeList, 70, hardList);
     result.seconds = secondsSince(start);
     result.triangles = model.getTriangleCount();
     result.edges = static_cast<long long>(edgeList.size());

@@ -7,18 +7,18 @@
 #include "camview/model/edge_analysis.h"
 #include "camview/model/obj_model.h"
 
-void printEdgeCounts(const ObjModel& model, float hardEdgeDegrees, std::ostream& out) {
-    std::vector<Edge> edgeList;
-    std::vector<Edge> hardList;
-    buildEdges(model, edgeList, out);
-    selectHardEdges(edgeList, hardEdgeDegrees, hardList, out);
-}
-
 EdgeCounts countEdges(const ObjModel& model, float hardEdgeDegrees) {
     std::vector<Edge> edgeList;
     std::vector<Edge> hardList;
-    std::ostream nowhere(nullptr);
-    buildEdges(model, edgeList, nowhere);
-    selectHardEdges(edgeList, hardEdgeDegrees, hardList, nowhere);
-    return {edgeList.size(), hardList.size()};
+    EdgeCounts counts;
+    counts.triangles = buildEdges(model, edgeList);
+    counts.edges = edgeList.size();
+    counts.hardEdges = selectHardEdges(edgeList, hardEdgeDegrees, hardList, model.getThreadCount());
+    return counts;
+}
+
+void printEdgeCounts(const EdgeCounts& counts, std::ostream& out) {
+    out << "triangles: " << counts.triangles << '\n'
+        << "Edge Count: " << counts.edges << '\n'
+        << "Hard Edges Count: " << counts.hardEdges << '\n';
 }

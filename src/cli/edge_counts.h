@@ -8,10 +8,12 @@
 class ObjModel;
 
 struct EdgeCounts {
+    std::size_t triangles = 0;
     std::size_t edges = 0;
     std::size_t hardEdges = 0;
 };
 
+// The counts of the edge analysis on the model's threads.
 EdgeCounts countEdges(const ObjModel& model, float hardEdgeDegrees);
 // The viewer's three lines: "triangles: ", "Edge Count: " and "Hard Edges Count: ".
-void printEdgeCounts(const ObjModel& model, float hardEdgeDegrees, std::ostream& out);
+void printEdgeCounts(const EdgeCounts& counts, std::ostream& out);

@@ -33,7 +33,7 @@ void printText(const std::string& path, const ObjModel& model, const ModelFile& 
                float hardEdgeDegrees, std::ostream& out) {
     out << "file: " << path << '\n';
     model.printSummary(out);
-    printEdgeCounts(model, hardEdgeDegrees, out);
+    printEdgeCounts(countEdges(model, hardEdgeDegrees), out);
     std::ostringstream readTime;
     readTime << std::fixed << std::setprecision(3) << file.readSeconds;
     out << "bounding box: " << model.boundingBoxToString() << '\n'

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <limits>
 #include <random>
-#include <sstream>
 #include <string>
 
 #include "camview/model/edge_joining.h"
@@ -27,12 +26,13 @@ struct Counts {
     std::vector<Edge> hardList;
 };
 
+// The analysis at the viewer's threshold, with the viewer's three lines made from its counts.
 Counts analyse(const ObjModel& model) {
     Counts result;
-    std::ostringstream out;
-    buildEdges(model, result.edgeList, out);
-    selectHardEdges(result.edgeList, 70, result.hardList, out);
-    result.printed = out.str();
+    const size_t triangles = buildEdges(model, result.edgeList);
+    const size_t hard = selectHardEdges(result.edgeList, 70, result.hardList);
+    result.printed = countsText(static_cast<int>(triangles),
+                                static_cast<int>(result.edgeList.size()), static_cast<int>(hard));
     return result;
 }
 
@@ -268,8 +268,7 @@ TEST(EdgeAnalysisTest, HardEdgesStartAtTheFloatNearest69Point9) {
         list.push_back(Edge{Vector3(row.angle, 0, 0), Vector3(), Vector3(), Vector3(), row.angle});
     }
     std::vector<Edge> hard{Edge{}};
-    std::ostringstream out;
-    selectHardEdges(list, 70, hard, out);
+    EXPECT_EQ(selectHardEdges(list, 70, hard), 3u);
     size_t next = 0;
     for (const Row& row : rows) {
         const bool listed = next < hard.size() && sameFloat(hard[next].angle, row.angle);
@@ -277,10 +276,10 @@ TEST(EdgeAnalysisTest, HardEdgesStartAtTheFloatNearest69Point9) {
         next += listed;
     }
     EXPECT_EQ(next, hard.size());
-    EXPECT_EQ(out.str(), "Hard Edges Count: 3\n");
 }
 
-// A list long enough to be read on several threads keeps its hard edges in their order.
+// A list long enough to be read on several threads keeps its hard edges in their order, with
+// every thread setting.
 TEST(EdgeAnalysisTest, HardEdgesOfALongListKeepTheirOrder) {
     constexpr size_t EDGES = 700001;
     std::vector<Edge> list(EDGES);
@@ -292,15 +291,15 @@ TEST(EdgeAnalysisTest, HardEdgesOfALongListKeepTheirOrder) {
             expected.push_back(list[i].start.x);
         }
     }
-    std::vector<Edge> hard;
-    std::ostringstream out;
-    selectHardEdges(list, 70, hard, out);
-    std::vector<float> starts;
-    for (const Edge& edge : hard) {
-        starts.push_back(edge.start.x);
+    for (int threads : {0, 1, 3}) {
+        std::vector<Edge> hard;
+        EXPECT_EQ(selectHardEdges(list, 70, hard, threads), expected.size()) << threads;
+        std::vector<float> starts;
+        for (const Edge& edge : hard) {
+            starts.push_back(edge.start.x);
+        }
+        EXPECT_EQ(starts, expected) << threads << " threads";
     }
-    EXPECT_EQ(starts, expected);
-    EXPECT_EQ(out.str(), "Hard Edges Count: " + std::to_string(expected.size()) + "\n");
 }
 
 TEST(EdgeAnalysisTest, FindReverseEdgeReturnsTheFirstEdgeRunTheOtherWay) {

@@ -3,7 +3,6 @@
 #include "camview/model/edge_analysis.h"
 
 #include <algorithm>
-#include <ostream>
 
 #include "camview/model/edge_joining.h"
 #include "camview/model/obj_model.h"
@@ -61,14 +60,13 @@ class TriangleCursor {
 
 }  // namespace
 
-std::vector<Triangle> buildTriangles(const ObjModel& model, std::ostream& out) {
+std::vector<Triangle> buildTriangles(const ObjModel& model) {
     TriangleCursor cursor(model);
     std::vector<Triangle> triangles;
     triangles.reserve(cursor.count());
     for (Triangle triangle; cursor.next(triangle);) {
         triangles.push_back(triangle);
     }
-    out << "triangles: " << triangles.size() << '\n' << std::flush;
     return triangles;
 }
 
@@ -81,21 +79,20 @@ int findReverseEdge(const std::vector<Edge>& edgeList, const Vector3& start, con
     return -1;
 }
 
-void buildEdges(const ObjModel& model, std::vector<Edge>& edgeList, std::ostream& out) {
-    const size_t triangleCount =
-        joinEdges(model, static_cast<unsigned>(model.getThreadCount()), edgeList);
-    out << "triangles: " << triangleCount << '\n' << std::flush;
-    out << "Edge Count: " << edgeList.size() << '\n' << std::flush;
+size_t buildEdges(const ObjModel& model, std::vector<Edge>& edgeList) {
+    return joinEdges(model, static_cast<unsigned>(model.getThreadCount()), edgeList);
 }
 
-void selectHardEdges(const std::vector<Edge>& edgeList, float thresholdDegrees,
-                     std::vector<Edge>& hardList, std::ostream& out) {
+size_t selectHardEdges(const std::vector<Edge>& edgeList, float thresholdDegrees,
+                       std::vector<Edge>& hardList, int threadCount) {
     hardList.clear();
     const float limit = thresholdDegrees - 0.1f;
     // A long list is read on several threads, each keeping the places of its part's hard edges,
     // which are then copied in order.
-    const unsigned threads = static_cast<unsigned>(
-        std::min<size_t>(availableCores(), 1 + edgeList.size() / EDGES_PER_THREAD));
+    const unsigned threads = threadCount > 0
+                                 ? static_cast<unsigned>(threadCount)
+                                 : static_cast<unsigned>(std::min<size_t>(
+                                       availableCores(), 1 + edgeList.size() / EDGES_PER_THREAD));
     std::vector<std::vector<size_t>> hardPlaces(threads);
     runOnThreads(threads, [&](unsigned part) {
         const size_t end = edgeList.size() * (part + 1) / threads;
@@ -110,5 +107,5 @@ void selectHardEdges(const std::vector<Edge>& edgeList, float thresholdDegrees,
             hardList.push_back(edgeList[e]);
         }
     }
-    out << "Hard Edges Count: " << hardList.size() << '\n' << std::flush;
+    return hardList.size();
 }

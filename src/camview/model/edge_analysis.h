@@ -2,7 +2,7 @@
 // the angle between the two faces, and the hard edges whose faces turn by a threshold or more.
 #pragma once
 
-#include <iosfwd>
+#include <cstddef>
 #include <vector>
 
 #include "camview/math/vector.h"
@@ -26,16 +26,17 @@ struct Edge {
     float angle = 180;  // degrees between normal1 and normal2; 180 while no second face is found
 };
 
-// The model's triangles, group by group in index order, with their normals; prints
-// "triangles: " and their number to `out`.
-std::vector<Triangle> buildTriangles(const ObjModel& model, std::ostream& out);
+// The model's triangles, group by group in index order, with their normals.
+std::vector<Triangle> buildTriangles(const ObjModel& model);
 // Position in edgeList of the first edge that runs from `end` to `start`, or -1. Coordinates are
 // compared exactly: -0 equals 0 and NaN equals nothing.
 int findReverseEdge(const std::vector<Edge>& edgeList, const Vector3& start, const Vector3& end);
 // Fills edgeList with the model's edges in the order its triangles produce them, an edge that a
-// second face runs the other way listed once; prints the triangle and the edge count to `out`.
-void buildEdges(const ObjModel& model, std::vector<Edge>& edgeList, std::ostream& out);
+// second face runs the other way listed once, on the model's threads; returns the number of
+// triangles the edges came from.
+std::size_t buildEdges(const ObjModel& model, std::vector<Edge>& edgeList);
 // Fills hardList with copies of the edges whose angle is at least thresholdDegrees - 0.1, in
-// order; prints their count to `out`.
-void selectHardEdges(const std::vector<Edge>& edgeList, float thresholdDegrees,
-                     std::vector<Edge>& hardList, std::ostream& out);
+// order, and returns their count. threadCount is a model's thread setting (0 for every core the
+// process may run on, 1 for the calling thread alone); every setting gives the same list.
+std::size_t selectHardEdges(const std::vector<Edge>& edgeList, float thresholdDegrees,
+                            std::vector<Edge>& hardList, int threadCount = 0);
