@@ -1,9 +1,10 @@
 # What `cmake --install` puts beside the libraries and their headers (installed by their own
-# folders): the two programs, the CMake package that find_package(camview) reads, and one
-# pkg-config file per library.
+# folders): the two programs, the CMake package that find_package(camview) reads, one
+# pkg-config file per library, and the licence and change log.
 include(CMakePackageConfigHelpers)
 
 install(TARGETS camview camview-obj)
+install(FILES LICENSE CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CAMVIEW_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/camview)
 install(EXPORT camview-targets NAMESPACE camview:: DESTINATION ${CAMVIEW_CMAKE_DIR})

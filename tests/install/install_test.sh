@@ -22,7 +22,8 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" || {
 
 for file in bin/camview bin/camview-obj lib/libcamview_math.a lib/libcamview_text.a lib/libcamview_model.a \
     lib/cmake/camview/camviewConfig.cmake lib/cmake/camview/camviewConfigVersion.cmake \
-    lib/pkgconfig/camview-math.pc lib/pkgconfig/camview-text.pc lib/pkgconfig/camview-model.pc; do
+    lib/pkgconfig/camview-math.pc lib/pkgconfig/camview-text.pc lib/pkgconfig/camview-model.pc \
+    share/doc/camview/LICENSE share/doc/camview/CHANGELOG.md; do
     [ -e "$prefix/$file" ] || fail "$file is not installed"
 done
 
