@@ -326,7 +326,7 @@ class Reader {
             positions.emplace_back(p[0], p[1], p[2]);
         }
         std::vector<uint32_t> triangles;
-        triangulatePolygon(positions.data(), positions.size(), triangles);
+        camview::detail::triangulatePolygon(positions.data(), positions.size(), triangles);
         std::vector<uint32_t> fan;
         for (uint32_t i = 1; i + 1 < corners.size(); ++i) {
             fan.insert(fan.end(), {0, i, i + 1});

@@ -16,6 +16,8 @@
 #include "camview/model/obj_model.h"
 #include "support/edge_analysis_fixtures.h"
 
+using namespace camview::detail;
+
 namespace {
 
 const float NAN_F = std::numeric_limits<float>::quiet_NaN();

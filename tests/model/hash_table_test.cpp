@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+using namespace camview::detail;
+
 namespace {
 
 // Keys kept by the test as the table's callers keep theirs: the value is a position in a list.

@@ -13,6 +13,8 @@
 #include <limits>
 #include <string>
 
+using namespace camview::detail;
+
 namespace {
 
 std::string formatted(float value) {

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+using namespace camview::detail;
+
 namespace {
 
 uint32_t bitsOf(float value) {

@@ -8,6 +8,8 @@
 #include <atomic>
 #include <vector>
 
+using namespace camview::detail;
+
 namespace {
 
 TEST(ParallelTest, EveryPartRunsExactlyOnce) {

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+using namespace camview::detail;
+
 namespace {
 
 using Polygon = std::vector<Vector3>;

@@ -14,6 +14,8 @@
 #include "model_test_files.h"
 #include "writer_test_support.h"
 
+using namespace camview::detail;
+
 namespace {
 
 // A text of about size bytes that shows any byte out of place: numbered lines of varying length.

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace camview::detail;
+
 namespace {
 
 bool isSpace(char c) { return c == ' '; }

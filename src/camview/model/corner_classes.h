@@ -10,6 +10,8 @@
 #include "camview/math/vector.h"
 #include "camview/model/hash_table.h"
 
+namespace camview::detail {
+
 // COUNT floats compared with ==, so that -0 meets 0 and NaN meets nothing.
 template <size_t COUNT>
 struct FloatKey {
@@ -127,3 +129,5 @@ inline bool everyCornerHasTexCoord(const std::vector<unsigned int>& indices,
     }
     return true;
 }
+
+}  // namespace camview::detail

@@ -1,6 +1,8 @@
 // Lookups and insertions of corner texts.
 #include "camview/model/corner_table.h"
 
+namespace camview::detail {
+
 int CornerTable::find(std::string_view text, uint64_t textHash) const {
     const uint32_t vertex =
         table.find(textHash, [&](uint32_t candidate) { return keyText(candidate) == text; });
@@ -14,3 +16,5 @@ int CornerTable::insert(std::string_view text, uint64_t textHash) {
     table.insert(textHash, vertex);
     return static_cast<int>(vertex);
 }
+
+}  // namespace camview::detail

@@ -8,6 +8,8 @@
 
 #include "camview/model/hash_table.h"
 
+namespace camview::detail {
+
 // The model library's hash table over vertex numbers, with each key's text copied once into a
 // shared arena, so the table costs no allocation per corner. Vertices are numbered in the order
 // of insertion.
@@ -31,3 +33,5 @@ class CornerTable {
     // Vertex k's text is arena[offsets[k], offsets[k + 1]).
     std::vector<size_t> offsets{0};
 };
+
+}  // namespace camview::detail

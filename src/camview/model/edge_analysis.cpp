@@ -8,6 +8,8 @@
 #include "camview/model/obj_model.h"
 #include "camview/model/parallel.h"
 
+using namespace camview::detail;
+
 namespace {
 
 // Below this many edges per thread, the hard edges are selected on fewer threads.

@@ -17,6 +17,8 @@
 #include "camview/model/obj_model.h"
 #include "camview/model/parallel.h"
 
+namespace camview::detail {
+
 namespace {
 
 // The float nearest to 180 / pi.
@@ -265,7 +267,7 @@ class EdgeJoin {
 
   private:
     void runParts(const std::function<void(unsigned)>& work) const {
-        ::runParts(parts, threads, work);
+        camview::detail::runParts(parts, threads, work);
     }
 
     size_t firstTriangle(unsigned part) const { return partStart(triangles.size(), parts, part); }
@@ -498,3 +500,5 @@ size_t joinEdges(const ObjModel& model, unsigned threads, std::vector<Edge>& edg
     join.run(edgeList);
     return join.triangleCount();
 }
+
+}  // namespace camview::detail

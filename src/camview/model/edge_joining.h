@@ -10,6 +10,8 @@
 
 class ObjModel;
 
+namespace camview::detail {
+
 // Unit normal of (c1 - c0) x (c2 - c0). The differences, products and square root are taken in
 // double from the float corners so that thin triangles keep their direction; a triangle of zero
 // area gives NaN components, as nothing tests the length.
@@ -20,3 +22,5 @@ Vector3 faceNormal(const Vector3& c0, const Vector3& c1, const Vector3& c2);
 // threads = 0 takes every core the process may run on, but joins a small model on the calling
 // thread alone; any other count is taken as it is. Every count gives the same list, bit for bit.
 size_t joinEdges(const ObjModel& model, unsigned threads, std::vector<Edge>& edgeList);
+
+}  // namespace camview::detail

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace camview::detail {
+
 namespace {
 
 constexpr size_t SMALLEST_CAPACITY = 16;
@@ -103,3 +105,5 @@ void adviseHugePages(const void* data, size_t bytes) {
     (void)bytes;
 #endif
 }
+
+}  // namespace camview::detail

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+namespace camview::detail {
+
 // Linear probing over 8-byte slots, kept at most half full. A slot holds the upper half of its
 // key's hash as a tag and the value; the tag also picks the slot where the probe starts, so the
 // table grows without the keys being hashed again, and the caller's key test runs only for
@@ -100,3 +102,5 @@ uint64_t hashText(std::string_view text);
 // address-translation cache. Only whole huge pages inside the block are advised; the system may
 // decline.
 void adviseHugePages(const void* data, size_t bytes);
+
+}  // namespace camview::detail

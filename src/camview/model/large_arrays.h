@@ -12,6 +12,8 @@
 #include "camview/model/hash_table.h"
 #include "camview/model/parallel.h"
 
+namespace camview::detail {
+
 template <typename Value>
 void release(std::vector<Value>& values) {
     std::vector<Value>().swap(values);
@@ -60,3 +62,5 @@ void touchAhead(std::vector<Value>& values, std::size_t size, unsigned threads) 
     (void)threads;
 #endif
 }
+
+}  // namespace camview::detail

@@ -8,6 +8,9 @@
 
 class Matrix4;
 class ObjModel;
+
+namespace camview::detail {
+
 class SafeFileWriter;
 
 struct ObjTextOptions {
@@ -24,3 +27,5 @@ struct ObjTextOptions {
 void writeObjText(const ObjModel& model, const ObjTextOptions& options, SafeFileWriter& file);
 // The header, then each material's colours, shininess and texture.
 void writeMtlText(const ObjModel& model, std::string_view generated, SafeFileWriter& file);
+
+}  // namespace camview::detail

@@ -8,6 +8,8 @@
 #include "camview/model/obj_model.h"
 #include "camview/text/field_cursor.h"
 
+using namespace camview::detail;
+
 namespace {
 
 bool isLineBreak(char c) { return c == '\n' || c == '\r' || c == '\f'; }

@@ -6,6 +6,8 @@
 #include "camview/model/obj_model.h"
 #include "camview/model/safe_file_writer.h"
 
+using namespace camview::detail;
+
 namespace {
 
 // "<keyword> a b c" and a newline for the first count components. The alpha of a colour is not
@@ -40,7 +42,8 @@ void writeMaterial(SafeFileWriter& file, const ObjMaterial& material) {
 
 }  // namespace
 
-void writeMtlText(const ObjModel& model, std::string_view generated, SafeFileWriter& file) {
+void camview::detail::writeMtlText(const ObjModel& model, std::string_view generated,
+                                   SafeFileWriter& file) {
     file.write(generated);
     file.write("# Material Count: ");
     char* cursor = formatInteger(file.room(INTEGER_TEXT_MAX), model.getMaterials().size());

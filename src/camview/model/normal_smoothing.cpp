@@ -9,6 +9,8 @@
 #include "camview/model/corner_classes.h"
 #include "camview/model/obj_model.h"
 
+using namespace camview::detail;
+
 namespace {
 
 // Degrees to radians for the crease angle. Deliberately two steps below the float nearest to

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <string_view>
 
+namespace camview::detail {
+
 namespace {
 
 // Code layout: bit 31 the sign; for a number other than zero, bits 24 to 30 its decimal
@@ -173,3 +175,5 @@ char* writeDecimalCode(char* out, uint32_t code) {
 char* formatInteger(char* out, std::size_t value) {
     return std::to_chars(out, out + INTEGER_TEXT_MAX, value).ptr;
 }
+
+}  // namespace camview::detail

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace camview::detail {
+
 // The most characters formatFloat writes: a sign, six digits, a point and an exponent.
 constexpr std::size_t FLOAT_TEXT_MAX = 16;
 // The most characters formatInteger writes for a std::size_t.
@@ -25,3 +27,5 @@ inline char* formatFloat(char* out, float value) {
 }
 // The value in decimal. Returns the end of the text.
 char* formatInteger(char* out, std::size_t value);
+
+}  // namespace camview::detail

@@ -13,6 +13,8 @@
 
 #include <fast_float/fast_float.h>
 
+namespace camview::detail {
+
 namespace {
 
 // The characters isspace accepts in the C locale; atof and stoi skip them before the number.
@@ -124,3 +126,5 @@ const char* readPlainIndex(const char* p, const char* end, uint32_t& value) {
     const char* after = readShortIndex(padded.bytes, value);
     return after == nullptr ? nullptr : p + (after - padded.bytes);
 }
+
+}  // namespace camview::detail

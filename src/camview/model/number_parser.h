@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace camview::detail {
+
 // The value atof gives for the field, rounded to float: leading white space and a sign are
 // accepted, the longest numeric prefix is converted (decimal, hexadecimal, "inf", "nan") and a
 // field without a number gives 0.
@@ -94,3 +96,5 @@ inline const char* readShortIndex(const char* p, uint32_t& value) {
 
 // The same for text that ends at `end`, however close.
 const char* readPlainIndex(const char* p, const char* end, uint32_t& value);
+
+}  // namespace camview::detail

@@ -11,6 +11,8 @@
 #include "camview/model/obj_model.h"
 #include "camview/model/parallel.h"
 
+namespace camview::detail {
+
 namespace {
 
 constexpr uint32_t NONE = UINT32_MAX;
@@ -566,3 +568,5 @@ void ObjBlockReader::linkVertex(uint32_t vertex, uint32_t position) {
     nextVertex[vertex] = firstVertexAt[position];
     firstVertexAt[position] = vertex;
 }
+
+}  // namespace camview::detail

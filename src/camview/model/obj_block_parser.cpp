@@ -6,6 +6,8 @@
 #include "camview/model/obj_block_reader.h"
 #include "camview/model/obj_lines.h"
 
+namespace camview::detail {
+
 namespace {
 
 // A plain index stored as its 0-based entry; null when the text at p is not one.
@@ -332,3 +334,5 @@ bool ObjBlockReader::Block::parseFace(std::string_view corners) {
     addFace(faceEntries.data(), count);
     return true;
 }
+
+}  // namespace camview::detail

@@ -19,6 +19,8 @@
 #include "camview/model/obj_model.h"
 #include "camview/model/parallel.h"
 
+namespace camview::detail {
+
 namespace {
 
 // A file that can be read at any offset by several threads at once: not a pipe or a terminal.
@@ -541,3 +543,5 @@ void ObjBlockReader::buildFaceNormals() {
         }
     });
 }
+
+}  // namespace camview::detail

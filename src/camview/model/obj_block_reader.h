@@ -19,6 +19,8 @@
 
 class ObjModel;
 
+namespace camview::detail {
+
 class ObjBlockReader {
   public:
     // threadCount: how many blocks are parsed at once; bytesPerBlock: the text of each block.
@@ -246,3 +248,5 @@ class ObjBlockReader {
     std::vector<Vector3> polygon;  // the corner positions of a face of four or more corners
     std::vector<uint32_t> polygonTriangles;
 };
+
+}  // namespace camview::detail

@@ -15,6 +15,8 @@
 #include "camview/model/polygon_triangulation.h"
 #include "camview/text/field_cursor.h"
 
+namespace camview::detail {
+
 namespace obj {
 
 // The size of an open file in bytes, which reading progress counts towards; 0 when unknown.
@@ -146,3 +148,5 @@ inline bool isGroupOrMaterialKeyword(std::string_view keyword) {
 }
 
 }  // namespace obj
+
+}  // namespace camview::detail

@@ -15,6 +15,12 @@
 
 class Matrix4;
 
+namespace camview::detail {
+class ObjReader;
+class ObjBlockReader;
+class ObjStatements;
+}  // namespace camview::detail
+
 // A named range of the model's one index array, with the name of the material bound to it.
 struct ObjGroup {
     std::string name;
@@ -134,9 +140,9 @@ class ObjModel {
     static Vector3 transformPoint(const Matrix4& matrix, const Vector3& point);
 
   private:
-    friend class ObjReader;
-    friend class ObjBlockReader;
-    friend class ObjStatements;
+    friend class camview::detail::ObjReader;
+    friend class camview::detail::ObjBlockReader;
+    friend class camview::detail::ObjStatements;
 
     // Appends a group that starts at the end of the index array, closes the group before it and
     // makes the new one current.

@@ -17,6 +17,8 @@
 #include "camview/model/obj_statements.h"
 #include "camview/model/parallel.h"
 
+namespace camview::detail {
+
 using obj::SpaceFields;
 
 namespace {
@@ -582,10 +584,14 @@ bool ObjReader::fail(const std::string& message) {
     return false;
 }
 
-bool ObjModel::read(const char* path) { return ObjReader::readFileInto(*this, path); }
+}  // namespace camview::detail
+
+bool ObjModel::read(const char* path) {
+    return camview::detail::ObjReader::readFileInto(*this, path);
+}
 
 bool ObjModel::readText(std::string_view text, const char* path) {
-    return ObjReader::readTextInto(*this, text, path);
+    return camview::detail::ObjReader::readTextInto(*this, text, path);
 }
 
 void ObjModel::addGroup(std::string_view name) {

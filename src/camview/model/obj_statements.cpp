@@ -6,6 +6,8 @@
 
 #include "camview/model/obj_model.h"
 
+namespace camview::detail {
+
 void ObjStatements::run(std::string_view keyword, obj::SpaceFields& fields) {
     if (keyword == "g") {
         parseGroupLine(fields);
@@ -90,3 +92,5 @@ void ObjStatements::finish() {
     }
     groups.resize(kept);
 }
+
+}  // namespace camview::detail

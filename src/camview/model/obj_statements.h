@@ -11,6 +11,8 @@
 
 class ObjModel;
 
+namespace camview::detail {
+
 class ObjStatements {
   public:
     explicit ObjStatements(ObjModel& target) : model(target) {}
@@ -34,3 +36,5 @@ class ObjStatements {
     std::unordered_map<std::string, int> firstMaterial;
     std::size_t indexedMaterials = 0;
 };
+
+}  // namespace camview::detail

@@ -21,6 +21,8 @@
 #include "camview/model/obj_model.h"
 #include "camview/model/safe_file_writer.h"
 
+using namespace camview::detail;
+
 namespace {
 
 // The decimal codes of a value's components. As the key of the stored value they are equal
@@ -260,7 +262,8 @@ std::string timeText(std::time_t now) {
 
 }  // namespace
 
-void writeObjText(const ObjModel& model, const ObjTextOptions& options, SafeFileWriter& file) {
+void camview::detail::writeObjText(const ObjModel& model, const ObjTextOptions& options,
+                                   SafeFileWriter& file) {
     file.write(options.generated);
     writeCount(file, "# Triangle Count: ", static_cast<std::size_t>(model.getTriangleCount()));
     writeCount(file, "#   Vertex Count: ", static_cast<std::size_t>(model.getVertexCount()));

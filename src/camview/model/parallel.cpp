@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+namespace camview::detail {
+
 namespace {
 
 // The library's worker threads, started as steps first need them and then kept. A step offers
@@ -157,3 +159,5 @@ void runParts(unsigned parts, unsigned threads, const std::function<void(unsigne
     }
     workerPool().run(parts, threads, work);
 }
+
+}  // namespace camview::detail

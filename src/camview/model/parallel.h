@@ -3,6 +3,8 @@
 
 #include <functional>
 
+namespace camview::detail {
+
 // The cores this process may run on (its CPU affinity, so that taskset -c N gives 1), at least 1.
 unsigned availableCores();
 
@@ -15,3 +17,5 @@ void runOnThreads(unsigned threads, const std::function<void(unsigned)>& work);
 // among them, which take the parts in turn as they come free: on a busy machine a thread that
 // the system holds back delays only the part it has taken.
 void runParts(unsigned parts, unsigned threads, const std::function<void(unsigned)>& work);
+
+}  // namespace camview::detail

@@ -5,6 +5,8 @@
 #include <cfloat>
 #include <cmath>
 
+namespace camview::detail {
+
 namespace {
 
 constexpr double PI = 3.14159265358979323846;
@@ -367,3 +369,5 @@ void triangulatePolygon(const Vector3* corners, std::size_t count,
     }
     EarClipper(projection, count).clip(triangles);
 }
+
+}  // namespace camview::detail

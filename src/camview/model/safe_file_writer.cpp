@@ -17,6 +17,8 @@
 #include <string_view>
 #include <utility>
 
+namespace camview::detail {
+
 namespace {
 
 // Large enough that a file of hundreds of megabytes takes a few hundred writes.
@@ -213,3 +215,5 @@ bool SafeFileWriter::commit() {
     unlink(temporary.c_str());
     return false;
 }
+
+}  // namespace camview::detail

@@ -10,6 +10,10 @@
 #include <string_view>
 #include <vector>
 
+struct stat;
+
+namespace camview::detail {
+
 // What happens to the target:
 // - a symbolic link is followed to the file it names (through any chain of links), and that
 //   file is the one written; the link stays;
@@ -62,3 +66,5 @@ class SafeFileWriter {
     std::size_t used = 0;
     off_t writtenBack = 0;  // the file's first bytes that the disk was asked to take
 };
+
+}  // namespace camview::detail

@@ -7,6 +7,8 @@
 #include "camview/model/corner_classes.h"
 #include "camview/model/obj_model.h"
 
+using namespace camview::detail;
+
 namespace {
 
 constexpr uint32_t NONE = UINT32_MAX;

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace camview::detail {
+
 // IsDelimiter: a type callable as bool(char), true for a delimiter character.
 template <typename IsDelimiter>
 class FieldScanner {
@@ -58,3 +60,5 @@ struct DelimiterFunction {
 
 template <bool (*isDelimiter)(char)>
 using FieldCursor = FieldScanner<DelimiterFunction<isDelimiter>>;
+
+}  // namespace camview::detail

@@ -7,6 +7,8 @@
 
 #include "camview/text/field_cursor.h"
 
+using namespace camview::detail;
+
 namespace {
 
 // A character is a delimiter when the tokenizer's delimiter string holds it.
