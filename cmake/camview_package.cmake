@@ -43,3 +43,5 @@ camview_add_pkg_config(camview-text "camview tokenizer")
 # as the geometry it exposes in its header.
 camview_add_pkg_config(camview-model "camview Wavefront OBJ/MTL model: reader, writer, smoothing"
     camview-math camview-text)
+camview_add_pkg_config(camview-cameras
+    "camview camera data: COLMAP, NeRF, Bundler, OpenCV and trajectory cameras" camview-math)

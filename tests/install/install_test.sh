@@ -21,9 +21,10 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" || {
 }
 
 for file in bin/camview bin/camview-obj lib/libcamview_math.a lib/libcamview_text.a lib/libcamview_model.a \
+    lib/libcamview_cameras.a \
     lib/cmake/camview/camviewConfig.cmake lib/cmake/camview/camviewConfigVersion.cmake \
     lib/pkgconfig/camview-math.pc lib/pkgconfig/camview-text.pc lib/pkgconfig/camview-model.pc \
-    share/doc/camview/LICENSE share/doc/camview/CHANGELOG.md; do
+    lib/pkgconfig/camview-cameras.pc share/doc/camview/LICENSE share/doc/camview/CHANGELOG.md; do
     [ -e "$prefix/$file" ] || fail "$file is not installed"
 done
 
@@ -33,7 +34,12 @@ if grep -rqi fast_float "$prefix/lib/cmake" "$prefix/lib/pkgconfig"; then
 fi
 
 # Exactly the public headers: the reader's tables and parsers stay inside the libraries.
-expected_headers="camview/math/constants.h
+expected_headers="camview/cameras/camera_data.h
+camview/cameras/camera_models.h
+camview/cameras/intrinsics.h
+camview/cameras/view.h
+camview/math/constants.h
+camview/math/intrinsics_projection.h
 camview/math/line.h
 camview/math/matrix2.h
 camview/math/matrix3.h

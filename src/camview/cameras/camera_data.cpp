@@ -1,0 +1,135 @@
+// CameraData's read: the format recognised or given, the reader of that format run into a fresh
+// set, and the set kept only when the read succeeds.
+#include "camview/cameras/camera_data.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "camview/cameras/camera_readers.h"
+
+namespace camview {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool hasFiles(const fs::path& folder, const char* first, const char* second) {
+    std::error_code error;
+    return fs::is_regular_file(folder / first, error) &&
+           fs::is_regular_file(folder / second, error);
+}
+
+// The folder of a COLMAP model given by one of its files, or the path itself.
+std::string colmapFolder(const std::string& path) {
+    std::error_code error;
+    if (fs::is_directory(path, error)) {
+        return path;
+    }
+    const fs::path parent = fs::path(path).parent_path();
+    return parent.empty() ? std::string(".") : parent.string();
+}
+
+}  // namespace
+
+std::string_view cameraFormatName(CameraFormat format) {
+    switch (format) {
+        case CameraFormat::COLMAP_TEXT:
+            return "colmap-text";
+        case CameraFormat::COLMAP_BINARY:
+            return "colmap-binary";
+        case CameraFormat::NERF:
+            return "nerf";
+        case CameraFormat::BUNDLER:
+            return "bundler";
+        case CameraFormat::OPENCV:
+            return "opencv";
+        case CameraFormat::TUM:
+            return "tum";
+        case CameraFormat::KITTI:
+            return "kitti";
+        case CameraFormat::UNKNOWN:
+            break;
+    }
+    return "unknown";
+}
+
+CameraFormat recognizeCameraFormat(const std::string& path) {
+    std::error_code error;
+    const fs::path location(path);
+    if (fs::is_directory(location, error)) {
+        if (hasFiles(location, "cameras.txt", "images.txt")) {
+            return CameraFormat::COLMAP_TEXT;
+        }
+        if (hasFiles(location, "cameras.bin", "images.bin")) {
+            return CameraFormat::COLMAP_BINARY;
+        }
+        return CameraFormat::UNKNOWN;
+    }
+    const fs::path name = location.filename();
+    const fs::path folder = location.parent_path().empty() ? fs::path(".") : location.parent_path();
+    if ((name == "cameras.txt" || name == "images.txt" || name == "points3D.txt") &&
+        hasFiles(folder, "cameras.txt", "images.txt")) {
+        return CameraFormat::COLMAP_TEXT;
+    }
+    if ((name == "cameras.bin" || name == "images.bin" || name == "points3D.bin") &&
+        hasFiles(folder, "cameras.bin", "images.bin")) {
+        return CameraFormat::COLMAP_BINARY;
+    }
+    return detail::recognizeFileContent(path);
+}
+
+Intrinsics ReadOptions::defaultTrajectoryCamera() {
+    Intrinsics camera;
+    camera.id = 1;
+    camera.model = CameraModel::PINHOLE;
+    camera.width = 640;
+    camera.height = 480;
+    // 90 degrees across: half the width at a distance of one focal length.
+    camera.fx = camera.fy = 320;
+    camera.cx = 320;
+    camera.cy = 240;
+    return camera;
+}
+
+bool CameraData::read(const std::string& path, const ReadOptions& options) {
+    std::error_code error;
+    if (!fs::exists(path, error)) {
+        errorMessage = "cannot read " + path + ": " + std::strerror(ENOENT);
+        return false;
+    }
+    const CameraFormat format =
+        options.format == CameraFormat::UNKNOWN ? recognizeCameraFormat(path) : options.format;
+    CameraSet read;
+    std::string message;
+    bool done = false;
+    switch (format) {
+        case CameraFormat::COLMAP_TEXT: {
+            const std::string folder = colmapFolder(path);
+            done = detail::readColmapText(folder, read, message);
+            if (done) {
+                detail::locateColmapImages(folder, options.imageFolder, read);
+            }
+            break;
+        }
+        case CameraFormat::UNKNOWN:
+            message = "cannot tell the camera data format of " + path;
+            break;
+        default:
+            message = "cannot read " + path + ": the " + std::string(cameraFormatName(format)) +
+                      " format is not supported yet";
+            break;
+    }
+    if (!done) {
+        errorMessage = std::move(message);
+        return false;
+    }
+    read.format = format;
+    read.source = path;
+    detail::finishCameraSet(read);
+    set = std::move(read);
+    errorMessage.clear();
+    return true;
+}
+
+}  // namespace camview

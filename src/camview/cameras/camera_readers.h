@@ -1,0 +1,27 @@
+// The readers of each format, and the steps every read shares: the library's own interface to
+// them is CameraData::read. Each reader fills an empty set and gives false with a message that
+// names the file, the line or entry and the field.
+#pragma once
+
+#include <string>
+
+#include "camview/cameras/camera_data.h"
+
+namespace camview::detail {
+
+// The format of a file from its first bytes and its name (.json); UNKNOWN when none fits.
+CameraFormat recognizeFileContent(const std::string& path);
+
+// folder holds cameras.txt, images.txt and, optionally, points3D.txt.
+bool readColmapText(const std::string& folder, CameraSet& set, std::string& error);
+
+// Looks for each view's image in imageFolder when it is given, else in the model's folder, its
+// images/ subfolder and the images/ folders of its parent and grandparent, and warns of the
+// missing ones.
+void locateColmapImages(const std::string& modelFolder, const std::string& imageFolder,
+                        CameraSet& set);
+
+// Warns of the cameras whose model cannot project and sets the suggested up.
+void finishCameraSet(CameraSet& set);
+
+}  // namespace camview::detail
