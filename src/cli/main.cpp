@@ -11,6 +11,7 @@
 
 #include "cli/commands.h"
 #include "cli/progress_bar.h"
+#include "cli/save_signals.h"
 
 namespace {
 
@@ -175,6 +176,7 @@ int main(int argc, char** argv) {
     if (app.get_subcommands().empty()) {
         return reportParseError(app, CLI::RequiredError("A subcommand"));
     }
+    handleSignalsDuringSaves();
     ProgressBar progress(std::cerr, isTerminal(STDERR_FILENO));
     const Output output{std::cout, std::cerr, progress, readThreads};
     if (infoCommand.parsed()) {
