@@ -10,7 +10,7 @@ source scripts/virtual_display.sh
 require_packages "${BUILD_PACKAGES[@]}"
 
 build=$(realpath -m "${CAMVIEW_BUILD_DIR:-build}")
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCAMVIEW_TESTS=OFF >/dev/null
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCAMVIEW_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
 if [ ! -x "$build/camview" ]; then

@@ -11,7 +11,7 @@ require_packages "${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
 # The commit whose figures the targets of "today's" time and memory compare with.
 BASELINE_COMMIT=8ce8680
 
-cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DCAMVIEW_TESTS=OFF >/dev/null
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DCAMVIEW_BUILD_TESTS=OFF >/dev/null
 cmake --build build-bench -j4 --target camview_bench >/dev/null
 
 # The baseline's sources come from git and are built once; a checkout without that commit runs
@@ -23,6 +23,7 @@ if [ ! -x "$baseline/camview" ] && git cat-file -e "$BASELINE_COMMIT^{commit}" 2
     rm -rf "$baseline"
     mkdir -p "$baseline/src"
     git archive "$BASELINE_COMMIT" | tar -x -C "$baseline/src"
+    # CAMVIEW_TESTS, the tests' option before CAMVIEW_BUILD_TESTS, works in old and new sources.
     cmake -S "$baseline/src" -B "$baseline/build" -DCMAKE_BUILD_TYPE=Release -DCAMVIEW_TESTS=OFF >/dev/null
     cmake --build "$baseline/build" -j4 --target camview camview_model >/dev/null
     cp "$baseline/build/camview" "$baseline/camview"

@@ -31,7 +31,7 @@ seed_folders() {
 }
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-    -DCAMVIEW_FUZZ=ON -DCAMVIEW_TESTS=OFF >/dev/null
+    -DCAMVIEW_FUZZ=ON -DCAMVIEW_BUILD_TESTS=OFF >/dev/null
 names=()
 for entry in "${targets[@]}"; do names+=("${entry%%:*}"); done
 cmake --build "$build" -j 4 --target "${names[@]}"

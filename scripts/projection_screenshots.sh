@@ -10,7 +10,7 @@ source scripts/packages.sh
 source scripts/virtual_display.sh
 require_packages "${BUILD_PACKAGES[@]}" xvfb xdotool imagemagick
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCAMVIEW_TESTS=OFF >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCAMVIEW_BUILD_TESTS=OFF >/dev/null
 cmake --build build -j "$(nproc)" --target camview
 
 start_viewer_session

@@ -9,9 +9,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include "camview/version.h"
 #include "cli/commands.h"
 #include "cli/progress_bar.h"
-#include "cli/save_signals.h"
 
 namespace {
 
@@ -120,7 +120,7 @@ int reportParseError(CLI::App& app, const CLI::ParseError& error) {
 // NOLINTNEXTLINE(bugprone-exception-escape)
 int main(int argc, char** argv) {
     CLI::App app("Reads, checks, smooths, merges and converts Wavefront OBJ files.", "camview-obj");
-    app.set_version_flag("--version", "camview-obj " CAMVIEW_VERSION);
+    app.set_version_flag("--version", "camview-obj " CAMVIEW_VERSION_STRING);
     // While parsing, no subcommand is required, so that an unknown option is reported as such
     // rather than as a missing subcommand; a missing one is reported after.
     app.require_subcommand(0, 1);
@@ -176,7 +176,6 @@ int main(int argc, char** argv) {
     if (app.get_subcommands().empty()) {
         return reportParseError(app, CLI::RequiredError("A subcommand"));
     }
-    handleSignalsDuringSaves();
     ProgressBar progress(std::cerr, isTerminal(STDERR_FILENO));
     const Output output{std::cout, std::cerr, progress, readThreads};
     if (infoCommand.parsed()) {

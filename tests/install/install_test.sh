@@ -1,58 +1,38 @@
 #!/usr/bin/env bash
-# Installs a build tree into a temporary prefix and checks what a user of the package gets there:
-# the files, the public headers only, and the example of examples/model_info built against the
-# installed libraries once through find_package and once through pkg-config, run on a small file.
+# Checks what a user of camview gets, from an installed package and from the source folder:
+# - BUILD_DIR (a build with static libraries) installed into a temporary prefix: the files, the
+#   public headers only, find_package with components, and consumers built with CMake and with
+#   pkg-config, among them a shared library of the consumer's own that links the static archives;
+# - the source folder as a part of another project, through add_subdirectory (with none of the
+#   programs' and tests' packages to be found) and through FetchContent: the libraries only, no
+#   test of camview's, and of the build tree's headers the public ones only.
 # Usage: tests/install/install_test.sh BUILD_DIR
 set -euo pipefail
-source="$(cd "$(dirname "$0")/../.." && pwd)"
+here="$(cd "$(dirname "$0")" && pwd)"
+source="$(cd "$here/../.." && pwd)"
 build="$(cd "${1:?usage: install_test.sh BUILD_DIR}" && pwd)"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-prefix="$work/prefix"
+jobs=$(nproc)
+version=$(sed -n 's/^project(camview VERSION \([0-9.]*\) .*/\1/p' "$source/CMakeLists.txt")
+minor_version=${version%.*}
+# The libraries, each a component of the package.
+components="math text model cameras"
 
 fail() {
     echo "install test: $*" >&2
     exit 1
 }
 
-cmake --install "$build" --prefix "$prefix" >"$work/install.log" || {
-    cat "$work/install.log" >&2
-    fail "cmake --install failed"
+# logged NAME COMMAND...: runs the command with its output in $work/NAME.log, shown if it fails.
+logged() {
+    local name=$1
+    shift
+    "$@" >"$work/$name.log" 2>&1 || {
+        cat "$work/$name.log" >&2
+        fail "$name failed: $*"
+    }
 }
-
-for file in bin/camview bin/camview-obj lib/libcamview_math.a lib/libcamview_text.a lib/libcamview_model.a \
-    lib/libcamview_cameras.a \
-    lib/cmake/camview/camviewConfig.cmake lib/cmake/camview/camviewConfigVersion.cmake \
-    lib/pkgconfig/camview-math.pc lib/pkgconfig/camview-text.pc lib/pkgconfig/camview-model.pc \
-    lib/pkgconfig/camview-cameras.pc share/doc/camview/LICENSE share/doc/camview/CHANGELOG.md; do
-    [ -e "$prefix/$file" ] || fail "$file is not installed"
-done
-
-# fast_float is compiled into the reader; a consumer must not need it.
-if grep -rqi fast_float "$prefix/lib/cmake" "$prefix/lib/pkgconfig"; then
-    fail "the installed package names fast_float"
-fi
-
-# Exactly the public headers: the reader's tables and parsers stay inside the libraries.
-expected_headers="camview/cameras/camera_data.h
-camview/cameras/camera_models.h
-camview/cameras/intrinsics.h
-camview/cameras/view.h
-camview/math/constants.h
-camview/math/intrinsics_projection.h
-camview/math/line.h
-camview/math/matrix2.h
-camview/math/matrix3.h
-camview/math/matrix4.h
-camview/math/plane.h
-camview/math/vector.h
-camview/model/edge_analysis.h
-camview/model/obj_model.h
-camview/text/tokenizer.h"
-installed_headers=$(cd "$prefix/include" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
-[ "$installed_headers" = "$expected_headers" ] ||
-    fail "installed headers differ from the public ones:$(diff <(echo "$expected_headers") \
-        <(echo "$installed_headers"))"
 
 # A quad (two triangles) and one triangle above it.
 cat >"$work/shape.obj" <<'OBJ'
@@ -68,29 +48,161 @@ expected_output="triangles: 3
 bounding box: (0.000, 0.000, 0.000) - (2.000, 1.000, 3.000)
 size: 2 x 1 x 3"
 
-check_example() {
+# check_output PROGRAM HOW: the example program built HOW prints the shape's summary.
+check_output() {
     local program=$1 how=$2 output
     output=$("$program" "$work/shape.obj") || fail "the example built with $how failed"
     [ "$output" = "$expected_output" ] ||
         fail "the example built with $how printed:"$'\n'"$output"$'\n'"instead of:"$'\n'"$expected_output"
 }
 
-# The CMake consumer sees only the installed prefix.
-if ! { cmake -S "$source/examples/model_info" -B "$work/cmake-build" \
-    -DCMAKE_PREFIX_PATH="$prefix" && cmake --build "$work/cmake-build"; } >"$work/cmake.log" 2>&1; then
-    cat "$work/cmake.log" >&2
-    fail "the example does not build with find_package(camview)"
-fi
-check_example "$work/cmake-build/model_info" "find_package(camview)"
+# The headers a user includes: every public one, and nothing the libraries keep to themselves.
+expected_headers="camview/cameras/camera_data.h
+camview/cameras/camera_models.h
+camview/cameras/export.h
+camview/cameras/intrinsics.h
+camview/cameras/view.h
+camview/math/constants.h
+camview/math/export.h
+camview/math/intrinsics_projection.h
+camview/math/line.h
+camview/math/matrix2.h
+camview/math/matrix3.h
+camview/math/matrix4.h
+camview/math/plane.h
+camview/math/vector.h
+camview/model/edge_analysis.h
+camview/model/export.h
+camview/model/obj_model.h
+camview/text/export.h
+camview/text/tokenizer.h
+camview/version.h"
 
-export PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
-[ "$(pkg-config --modversion camview-model)" = 0.2.0 ] || fail "camview-model.pc has the wrong version"
-# shellcheck disable=SC2046 # the flags are separate words
-c++ -std=c++17 -o "$work/model_info" "$source/examples/model_info/main.cpp" \
-    $(pkg-config --cflags --libs camview-model) || fail "the example does not build with pkg-config"
-check_example "$work/model_info" "pkg-config"
+# check_installed_files PREFIX LIBRARY_SUFFIX...: the libraries, the package files, the headers.
+check_installed_files() {
+    local prefix=$1 library suffix file
+    shift
+    for library in $components; do
+        for suffix in "$@"; do
+            [ -e "$prefix/lib/libcamview_$library$suffix" ] || fail "libcamview_$library$suffix is not installed"
+        done
+        [ -e "$prefix/lib/pkgconfig/camview-$library.pc" ] || fail "camview-$library.pc is not installed"
+    done
+    for file in lib/cmake/camview/camviewConfig.cmake lib/cmake/camview/camviewConfigVersion.cmake \
+        share/doc/camview/LICENSE share/doc/camview/CHANGELOG.md; do
+        [ -e "$prefix/$file" ] || fail "$file is not installed"
+    done
+    # fast_float is compiled into the reader; a consumer must not need it.
+    if grep -rqi fast_float "$prefix/lib/cmake" "$prefix/lib/pkgconfig"; then
+        fail "the installed package names fast_float"
+    fi
+    local installed_headers
+    installed_headers=$(cd "$prefix/include" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
+    [ "$installed_headers" = "$expected_headers" ] ||
+        fail "installed headers differ from the public ones:$(diff <(echo "$expected_headers") \
+            <(echo "$installed_headers"))"
+}
 
-[ "$("$prefix/bin/camview-obj" --version)" = "camview-obj 0.2.0" ] ||
+# check_consumers PREFIX KIND: the example and a consumer's shared library built against the
+# package in PREFIX with CMake, the example with pkg-config beside a parseFloat of its own, and
+# find_package's components.
+check_consumers() {
+    local prefix=$1 kind=$2
+    logged "$kind-example" cmake -S "$source/examples/model_info" -B "$work/$kind-example" \
+        -DCMAKE_PREFIX_PATH="$prefix"
+    logged "$kind-example-build" cmake --build "$work/$kind-example"
+    check_output "$work/$kind-example/model_info" "find_package(camview) ($kind)"
+
+    logged "$kind-shared-consumer" cmake -S "$here/shared_consumer" -B "$work/$kind-shared-consumer" \
+        -DCMAKE_PREFIX_PATH="$prefix"
+    logged "$kind-shared-consumer-build" cmake --build "$work/$kind-shared-consumer"
+    [ "$("$work/$kind-shared-consumer/count_shape" "$work/shape.obj")" = 3 ] ||
+        fail "the consumer's shared library on $kind libraries does not count the shape's triangles"
+
+    [ "$(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --modversion camview-model)" = "$version" ] ||
+        fail "camview-model.pc does not have the version $version"
+    # shellcheck disable=SC2046 # the flags are separate words
+    logged "$kind-pkg-config" c++ -std=c++17 -o "$work/$kind-model_info" \
+        "$source/examples/model_info/main.cpp" "$here/own_parse_float.cpp" \
+        $(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --cflags --libs camview-model)
+    LD_LIBRARY_PATH="$prefix/lib" check_output "$work/$kind-model_info" "pkg-config ($kind)"
+
+    logged "$kind-components" cmake -S "$here/components" -B "$work/$kind-components" \
+        -DCMAKE_PREFIX_PATH="$prefix" -DVERSION="$minor_version" -DCOMPONENTS="model;cameras"
+}
+
+# check_missing_components PREFIX: find_package names a component that does not exist, and one
+# that this installation lacks.
+check_missing_components() {
+    local prefix=$1
+    if cmake -S "$here/components" -B "$work/no-such-component" -DCMAKE_PREFIX_PATH="$prefix" \
+        -DCOMPONENTS="model;gizmo" >"$work/no-such-component.log" 2>&1 ||
+        ! grep -q "camview has no component gizmo" "$work/no-such-component.log"; then
+        cat "$work/no-such-component.log" >&2
+        fail "find_package(camview COMPONENTS gizmo) does not say that there is no such component"
+    fi
+    # An installation without the tokenizer's targets: the model, which links it, is not whole.
+    cp -r "$prefix" "$work/partial"
+    rm "$work/partial/lib/cmake/camview/camview-text-targets.cmake"
+    if cmake -S "$here/components" -B "$work/partial-components" -DCMAKE_PREFIX_PATH="$work/partial" \
+        -DCOMPONENTS="model" >"$work/partial-components.log" 2>&1 ||
+        ! grep -q "was built without its component text" "$work/partial-components.log"; then
+        cat "$work/partial-components.log" >&2
+        fail "find_package(camview COMPONENTS model) does not name the missing component text"
+    fi
+}
+
+# The libraries alone, without optimisation: the variants below check how they are put together.
+library_options=(-DCMAKE_BUILD_TYPE=None -DCAMVIEW_BUILD_TESTS=OFF -DCAMVIEW_BUILD_VIEWER=OFF
+    -DCAMVIEW_BUILD_CLI=OFF -DCAMVIEW_BUILD_TOOLS=OFF -DCAMVIEW_BUILD_BENCH=OFF)
+
+echo "install test: static libraries of $build"
+static_prefix="$work/static"
+logged static-install cmake --install "$build" --prefix "$static_prefix"
+check_installed_files "$static_prefix" .a
+[ -x "$static_prefix/bin/camview" ] || fail "bin/camview is not installed"
+[ "$("$static_prefix/bin/camview-obj" --version)" = "camview-obj $version" ] ||
     fail "the installed camview-obj does not say its version"
+check_consumers "$static_prefix" static
+check_missing_components "$static_prefix"
+# The model's archive needs the threads library on the link line.
+PKG_CONFIG_PATH="$static_prefix/lib/pkgconfig" pkg-config --libs camview-model | grep -qw -- -pthread ||
+    fail "camview-model.pc of the static archive does not link with -pthread"
+# camview's symbols stay inside the consumer's shared library.
+if nm -DC --defined-only "$work/static-shared-consumer/libshape_count.so" | grep -q ObjModel; then
+    fail "the consumer's shared library exports camview's symbols"
+fi
+
+echo "install test: camview inside another project"
+# check_parent NAME EXPECTED_COMPONENTS CMAKE_ARGUMENT...: the parent project of parent/ configures
+# with camview inside it, builds its example, and lists its own test alone.
+check_parent() {
+    local name=$1 components=$2
+    shift 2
+    logged "$name" cmake -S "$here/parent" -B "$work/$name" -DCAMVIEW_SOURCE="$source" \
+        -DEXPECTED_COMPONENTS="$components" \
+        -DEXTRA_SOURCES="$work/private_headers.cpp;$here/own_parse_float.cpp" "$@"
+    logged "$name-build" cmake --build "$work/$name" -j "$jobs"
+    local tests
+    tests=$(ctest --test-dir "$work/$name" -N | sed -n 's/^ *Test *#[0-9]*: //p')
+    [ "$tests" = parent.model_info_runs ] || fail "the $name parent has the tests:"$'\n'"$tests"
+    check_output "$work/$name/model_info" "camview inside a project ($name)"
+}
+# Of the build tree's headers, a parent reaches the public ones alone.
+{
+    echo "// Fails to compile where a header that the libraries keep to themselves is reachable."
+    (cd "$source/src" && find camview -name '*.h') | LC_ALL=C sort | while read -r header; do
+        if ! grep -qx "$header" <<<"$expected_headers"; then
+            printf '#if __has_include("%s")\n#error "%s is reachable"\n#endif\n' "$header" "$header"
+        fi
+    done
+} >"$work/private_headers.cpp"
+# None of the packages of the programs and the tests: the libraries need none of them.
+check_parent add_subdirectory "math;text;model;cameras" -DEMBEDDING=add_subdirectory \
+    -DCMAKE_DISABLE_FIND_PACKAGE_OpenGL=ON -DCMAKE_DISABLE_FIND_PACKAGE_GLUT=ON \
+    -DCMAKE_DISABLE_FIND_PACKAGE_PNG=ON -DCMAKE_DISABLE_FIND_PACKAGE_JPEG=ON \
+    -DCMAKE_DISABLE_FIND_PACKAGE_CLI11=ON -DCMAKE_DISABLE_FIND_PACKAGE_nlohmann_json=ON \
+    -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON
+check_parent fetch_content "math;text;model;cameras" -DEMBEDDING=FetchContent
 
 echo "install test: passed"

@@ -9,11 +9,11 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 
 #include "camview/model/hash_table.h"
-#include "camview/model/large_arrays.h"
 #include "camview/model/obj_model.h"
 #include "camview/model/parallel.h"
 
@@ -38,6 +38,15 @@ constexpr unsigned PARTS_PER_THREAD = 4;
 // items within the cache of one core.
 constexpr size_t KEYS_PER_SHARD = 4096;
 
+// An array whose elements are left uninitialised, so that the threads that first write them
+// also take the page faults, each for its own part.
+template <typename T>
+std::unique_ptr<T[]> uninitialisedArray(size_t count) {
+    std::unique_ptr<T[]> array(new T[count]);
+    adviseHugePages(array.get(), count * sizeof(T));
+    return array;
+}
+
 // The number of bits of a hash that pick the shard for about `keys` distinct keys.
 unsigned shardBitsFor(size_t keys) {
     unsigned bits = 0;
@@ -51,7 +60,24 @@ size_t shardOfHash(uint64_t hash, unsigned bits) {
     return bits == 0 ? 0 : static_cast<size_t>(hash >> (64 - bits));
 }
 
-uint64_t pointHash(const float* p) { return hashFloats(p, 3); }
+// The first of `count` items that part `part` of `parts` equal parts takes.
+size_t partStart(size_t count, unsigned parts, unsigned part) {
+    return count / parts * part + std::min<size_t>(count % parts, part);
+}
+
+// Bits of a coordinate as points compare it: -0 is folded into 0, which it equals.
+uint64_t keyBits(float value) {
+    if (value == 0.0f) {
+        return 0;
+    }
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+uint64_t pointHash(const float* p) {
+    return mixHash((keyBits(p[0]) << 32 | keyBits(p[1])) ^ keyBits(p[2]) * 0x9E3779B97F4A7C15ull);
+}
 
 unsigned partsFor(unsigned threads) { return threads == 1 ? 1 : threads * PARTS_PER_THREAD; }
 
@@ -60,15 +86,18 @@ unsigned partsFor(unsigned threads) { return threads == 1 ? 1 : threads * PARTS_
 // coordinate equals nothing. The vertices are sorted by hash into shards, in vertex order
 // within each, and each shard keeps the first vertex of each of its points.
 std::vector<uint32_t> numberPoints(const float* vertices, size_t vertexCount, unsigned threads) {
-    std::vector<uint32_t> numbers;
-    reserveAdvised(numbers, vertexCount);
-    numbers.resize(vertexCount);
+    std::vector<uint32_t> numbers(vertexCount);
+    adviseHugePages(numbers.data(), vertexCount * sizeof(uint32_t));
     const unsigned parts = partsFor(threads);
     const unsigned bits = shardBitsFor(vertexCount);
     const size_t shards = size_t(1) << bits;
+    auto range = [&](unsigned part) {
+        return std::make_pair(partStart(vertexCount, parts, part),
+                              partStart(vertexCount, parts, part + 1));
+    };
     std::vector<uint32_t> next(static_cast<size_t>(parts) << bits, 0);
-    parallelFor(vertexCount, parts, threads, [&](unsigned part, size_t first, size_t end) {
-        for (size_t v = first; v < end; ++v) {
+    runParts(parts, threads, [&](unsigned part) {
+        for (auto [v, end] = range(part); v < end; ++v) {
             const float* p = vertices + 3 * v;
             if (hasNaN(p, 3)) {
                 numbers[v] = NONE;
@@ -94,8 +123,8 @@ std::vector<uint32_t> numberPoints(const float* vertices, size_t vertexCount, un
         uint32_t hashTop;
     };
     const std::unique_ptr<ShardVertex[]> order = uninitialisedArray<ShardVertex>(place);
-    parallelFor(vertexCount, parts, threads, [&](unsigned part, size_t first, size_t end) {
-        for (size_t v = first; v < end; ++v) {
+    runParts(parts, threads, [&](unsigned part) {
+        for (auto [v, end] = range(part); v < end; ++v) {
             const float* p = vertices + 3 * v;
             if (!hasNaN(p, 3)) {
                 const uint64_t hash = pointHash(p);
@@ -194,13 +223,22 @@ struct PointPair {
     uint32_t firstListed[2];
 };
 
+// The threads asked for, or when 0 is asked, every core the process may run on but no more than
+// the model keeps busy.
+unsigned threadsFor(size_t triangleCount, unsigned asked) {
+    if (asked > 0) {
+        return asked;
+    }
+    return static_cast<unsigned>(std::min<size_t>(
+        availableCores(), std::max<size_t>(1, triangleCount / TRIANGLES_PER_THREAD)));
+}
+
 class EdgeJoin {
   public:
     EdgeJoin(const ObjModel& model, unsigned askedThreads)
         : triangles(model),
           vertices(model.getVertices()),
-          threads(
-              threadsFor(static_cast<int>(askedThreads), triangles.size(), TRIANGLES_PER_THREAD)),
+          threads(threadsFor(triangles.size(), askedThreads)),
           parts(partsFor(threads)),
           points(numberPoints(model.getVertices(), static_cast<size_t>(model.getVertexCount()),
                               threads)),
@@ -221,7 +259,8 @@ class EdgeJoin {
         runParts([this](unsigned part) { countListed(part); });
         shardEdges.reset();
         placeListed();
-        reserveAdvised(edgeList, listedTotal);
+        edgeList.reserve(listedTotal);
+        adviseHugePages(edgeList.data(), listedTotal * sizeof(Edge));
         edgeList.resize(listedTotal);
         runParts([this, &edgeList](unsigned part) { writeListed(part, edgeList); });
     }

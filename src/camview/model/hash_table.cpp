@@ -1,10 +1,10 @@
-// Growth of the open-addressing hash table, and its hash of a text.
+// Growth and memory advice of the open-addressing hash table.
 #include "camview/model/hash_table.h"
+
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <cstring>
-
-#include "camview/model/large_arrays.h"
 
 namespace camview::detail {
 
@@ -21,11 +21,12 @@ size_t capacityFor(size_t keys) {
 }
 
 // A vector of `capacity` copies of `empty`, advised to huge pages before its pages are first
-// touched: lookups into a table far larger than the caches land all over it.
+// touched.
 template <typename Slot>
 std::vector<Slot> emptySlots(size_t capacity, Slot empty) {
     std::vector<Slot> slots;
-    reserveAdvised(slots, capacity);
+    slots.reserve(capacity);
+    adviseHugePages(slots.data(), capacity * sizeof(Slot));
     slots.assign(capacity, empty);
     return slots;
 }
@@ -76,7 +77,7 @@ uint64_t mixHash(uint64_t hash) {
 uint64_t hashText(std::string_view text) {
     const char* p = text.data();
     size_t remaining = text.size();
-    uint64_t h = GOLDEN_RATIO_BITS ^ remaining;
+    uint64_t h = 0x9e3779b97f4a7c15ULL ^ remaining;
     while (remaining >= 8) {
         uint64_t word;
         std::memcpy(&word, p, 8);
@@ -88,6 +89,21 @@ uint64_t hashText(std::string_view text) {
     uint64_t tail = 0;
     std::memcpy(&tail, p, remaining);
     return mixHash(h ^ tail);
+}
+
+void adviseHugePages(const void* data, size_t bytes) {
+#ifdef MADV_HUGEPAGE
+    constexpr uintptr_t HUGE_PAGE = uintptr_t(1) << 21;
+    const uintptr_t first = reinterpret_cast<uintptr_t>(data);
+    const uintptr_t begin = (first + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1);
+    const uintptr_t end = (first + bytes) & ~(HUGE_PAGE - 1);
+    if (begin < end) {
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+    }
+#else
+    (void)data;
+    (void)bytes;
+#endif
 }
 
 }  // namespace camview::detail

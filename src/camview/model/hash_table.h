@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -95,29 +94,13 @@ class HashTable {
 // for hashes built from coordinates or words, whose upper half alone would cluster.
 uint64_t mixHash(uint64_t hash);
 
-// 2^64 divided by the golden ratio: a multiplication by it spreads words that differ in few or
-// low bits over every upper bit, whose top bits then pick a slot or a shard.
-constexpr uint64_t GOLDEN_RATIO_BITS = 0x9E3779B97F4A7C15ULL;
-
-// Folds one more word into a running hash by the golden-ratio multiplication; mixHash finishes
-// the sum.
-inline uint64_t mixWord(uint64_t hash, uint64_t word) { return (hash ^ word) * GOLDEN_RATIO_BITS; }
-
-// A hash of `count` floats under which values that compare equal hash alike: -0 is hashed as 0
-// (adding 0 turns -0 into 0 and leaves every other number as it is). NaN, which equals nothing,
-// is the caller's to keep out.
-inline uint64_t hashFloats(const float* values, size_t count) {
-    uint64_t hash = count;
-    for (size_t i = 0; i < count; ++i) {
-        const float canonical = values[i] + 0.0f;
-        uint32_t bits;
-        std::memcpy(&bits, &canonical, sizeof bits);
-        hash = mixWord(hash, bits);
-    }
-    return mixHash(hash);
-}
-
 // A hash of a short text (a face corner, a number's digits), eight bytes at a time.
 uint64_t hashText(std::string_view text);
+
+// Asks the system to back a large block with huge pages: lookups into a table far larger than
+// the caches land all over it, and with small pages nearly every one would also miss the
+// address-translation cache. Only whole huge pages inside the block are advised; the system may
+// decline.
+void adviseHugePages(const void* data, size_t bytes);
 
 }  // namespace camview::detail
