@@ -21,7 +21,7 @@ require_packages() {
 }
 
 # What the program needs to build.
-BUILD_PACKAGES=(cmake g++ make freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev libpng-dev libfast-float-dev
+BUILD_PACKAGES=(cmake g++ make freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev libpng-dev libjpeg62-turbo-dev libfast-float-dev
     libcli11-dev nlohmann-json3-dev)
 
 # What bench/run.sh needs besides: the peers it measures the model against.

@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "app/camera.h"
+#include "app/camera_model_file.h"
 #include "app/edge_analysis.h"
 #include "app/observer.h"
 #include "app/render_mode.h"
@@ -83,7 +84,7 @@ void setWindowSize(int width, int height) {
 void initScene() {
     setWindowSize(INITIAL_WIDTH, INITIAL_HEIGHT);
     resetPointer();
-    if (!cameraModel.read(MODEL_FILE)) {
+    if (!cameraModel.read(cameraModelPath().c_str())) {
         reportUnreadModel();
     }
     cameraModel.printSummary();
