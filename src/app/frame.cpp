@@ -15,6 +15,7 @@
 #include "app/scene.h"
 #include "app/screenshot_capture.h"
 #include "app/view_settings.h"
+#include "app/world_drawing.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ void drawCameraView() {
 
     drawWorldAxes(2.5f, 5);
     drawGridPlane(20, 1);
+    drawWorldData(viewMatrix);
     drawTargetMarker(10);
     drawCrosshair(100);
     if (viewSettings().frustumShown) {
@@ -75,6 +77,7 @@ void drawObserverView() {
 
     drawWorldAxes(2.5f, 3);
     drawGridPlane(20, 1);
+    drawWorldData(observerMatrix);
     drawViewRay();
     if (viewSettings().frustumShown) {
         drawFrustum();

@@ -10,6 +10,7 @@ Matrix4 observerMatrix;
 namespace {
 
 ObserverOrbit orbit;
+ObserverOrbit home;
 
 void rebuildObserverMatrix() { observerMatrix = orbitMatrix(orbit); }
 
@@ -24,12 +25,23 @@ const ObserverOrbit& observerOrbit() { return orbit; }
 
 Matrix4 orbitMatrix(const ObserverOrbit& o) {
     Matrix4 m;
-    m.translate(-o.lookAt).rotateY(o.azimuth).rotateX(o.elevation).translate(0, 0, -o.distance);
+    m.translate(-o.lookAt);
+    if (o.aboutWorldZ) {
+        // Rx(-90 degrees) with its exact zeros and ones: (x, y, z) becomes (x, z, -y).
+        const Matrix4 zToY(1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1);
+        m = zToY * m;
+    }
+    m.rotateY(o.azimuth).rotateX(o.elevation).translate(0, 0, -o.distance);
     return m;
 }
 
+void setObserverHome(const ObserverOrbit& newHome) {
+    home = newHome;
+    resetObserver();
+}
+
 void resetObserver() {
-    orbit = ObserverOrbit();
+    orbit = home;
     rebuildObserverMatrix();
 }
 

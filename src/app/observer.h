@@ -14,6 +14,9 @@ struct ObserverOrbit {
     float azimuth = -35;        // degrees about the world's +y axis
     float elevation = 30;       // degrees of tilt about the observer's horizontal axis
     float distance = 15;        // from the eye to lookAt
+    // Orbit about the world's +z instead of +y, for worlds whose up is +z: the world is turned
+    // by a quarter turn about x (z to y, exactly) before the azimuth and the elevation.
+    bool aboutWorldZ = false;
 };
 
 // The elevation stays within this many degrees of the horizontal, short of the poles.
@@ -29,11 +32,16 @@ constexpr float OBSERVER_DRAG_ZOOM_PER_PIXEL = 1.01f;
 
 const ObserverOrbit& observerOrbit();
 
+// Where "c" puts the observer from now on (the start-up orbit until this is called); the
+// observer moves there at once.
+void setObserverHome(const ObserverOrbit& home);
+
 // World-to-eye transform of an observer with this orbit:
-// T(0, 0, -distance) * Rx(elevation) * Ry(azimuth) * T(-lookAt).
+// T(0, 0, -distance) * Rx(elevation) * Ry(azimuth) * T(-lookAt), with the quarter turn about x
+// before Ry when the orbit is about the world's z.
 Matrix4 orbitMatrix(const ObserverOrbit& orbit);
 
-// The observer where start-up places it (the "c" key), matrix rebuilt.
+// The observer at its home (the "c" key), matrix rebuilt.
 void resetObserver();
 // A drag of (dx, dy) pixels: right turns the world to the right about its vertical, down tilts
 // it towards the observer; the elevation stops at its limit.

@@ -82,8 +82,8 @@ class ViewerWindowTest : public ::testing::Test {
     // Starts the viewer and waits for its first frame: the inset's grey is on the screen.
     void startViewer(bool withModel) { startViewerIn(session.makeRunFolder("run", withModel)); }
 
-    void startViewerIn(const std::string& folder) {
-        ASSERT_TRUE(session.startViewer(folder));
+    void startViewerIn(const std::string& folder, const std::vector<std::string>& arguments = {}) {
+        ASSERT_TRUE(session.startViewer(folder, arguments));
         waitForFirstFrame();
     }
 

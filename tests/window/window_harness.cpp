@@ -251,9 +251,12 @@ std::string WindowSession::makeRunFolder(const std::string& name, bool withModel
     return folder.string();
 }
 
-bool WindowSession::startViewer(const std::string& folder) {
+bool WindowSession::startViewer(const std::string& folder,
+                                const std::vector<std::string>& arguments) {
     viewerFolder = folder;
-    return viewerProcess.start({CAMVIEW_PROGRAM}, folder, display, folder + "/stdout.txt",
+    std::vector<std::string> command = {CAMVIEW_PROGRAM};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return viewerProcess.start(command, folder, display, folder + "/stdout.txt",
                                folder + "/stderr.txt");
 }
 

@@ -89,7 +89,8 @@ class WindowSession {
     // A new folder inside the session's temporary folder; with the model files copied into it
     // when withModel is set.
     std::string makeRunFolder(const std::string& name, bool withModel);
-    bool startViewer(const std::string& folder);
+    // Starts camview in folder with the command-line arguments given.
+    bool startViewer(const std::string& folder, const std::vector<std::string>& arguments = {});
 
     // Input in window pixels; keys by their X names ("Left", "plus", "Escape").
     bool movePointer(int x, int y);

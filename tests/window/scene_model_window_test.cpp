@@ -1,0 +1,109 @@
+// The viewer given a scene model: its material's colour in the main view, and the command line's
+// refusals before any window opens.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "viewer_window_fixture.h"
+
+namespace {
+
+// A red box 4 units wide and deep and 1 high, y up as OBJ files usually are: the viewer turns
+// it to stand on the grid under the free camera, its top face towards the camera.
+constexpr const char* BOX_OBJ = R"(mtllib box.mtl
+v -2 0 -2
+v 2 0 -2
+v 2 0 2
+v -2 0 2
+v -2 1 -2
+v 2 1 -2
+v 2 1 2
+v -2 1 2
+vn 0 1 0
+vn 0 -1 0
+vn 0 0 1
+vn 0 0 -1
+vn 1 0 0
+vn -1 0 0
+usemtl red
+f 5//1 8//1 7//1 6//1
+f 1//2 2//2 3//2 4//2
+f 4//3 3//3 7//3 8//3
+f 1//4 5//4 6//4 2//4
+f 2//5 6//5 7//5 3//5
+f 1//6 4//6 8//6 5//6
+)";
+
+// Lit face-on by the light behind the eye: 0.2 ambient and 0.7 diffuse of the red 0.9.
+bool isBoxRed(Rgb p) { return p.r >= 170 && p.g <= 50 && p.b <= 50; }
+
+void writeFile(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+class SceneModelWindowTest : public ViewerWindowTest {};
+
+TEST_F(SceneModelWindowTest, TheMainViewShowsTheMaterialsDiffuseColour) {
+    const std::string folder = session.makeRunFolder("run", true);
+    writeFile(folder + "/box.obj", BOX_OBJ);
+    writeFile(folder + "/box.mtl", "newmtl red\nKd 0.9 0.1 0.1\n");
+    ASSERT_NO_FATAL_FAILURE(startViewerIn(folder, {"--model", "box.obj"}));
+    const Screenshot shot = settledShot();
+    // The top face, 1 unit nearer than the grid, 4 units wide from 9 units away through the
+    // 100 degree view: about 150 pixels across the window's centre.
+    const PixelRect face{CENTRE_X - 60, CENTRE_Y - 60, 50, 50};
+    EXPECT_GE(shot.count(face, isBoxRed), area(face) * 9 / 10);
+    // Outside it the grid's black stays.
+    const PixelRect beyond{CENTRE_X + 200, CENTRE_Y - 200, 40, 40};
+    EXPECT_EQ(shot.count(beyond, isBoxRed), 0);
+    // The observer sees the box in the inset.
+    EXPECT_GE(shot.count(INSET, isBoxRed), 500);
+    EXPECT_EQ(session.viewerErrors(), "");
+}
+
+// Runs camview without a display and returns its exit status; nothing may open a window.
+int runWithoutDisplay(WindowSession& session, const std::vector<std::string>& arguments,
+                      std::string& out, std::string& err) {
+    const std::string folder = session.makeRunFolder("nodisplay", true);
+    ChildProcess viewer;
+    std::vector<std::string> command = {CAMVIEW_PROGRAM};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    EXPECT_TRUE(viewer.start(command, folder, "", folder + "/out.txt", folder + "/err.txt"));
+    int status = -1;
+    EXPECT_TRUE(viewer.waitForExit(20000, status));
+    out = readFile(folder + "/out.txt");
+    err = readFile(folder + "/err.txt");
+    return status;
+}
+
+TEST(ViewerCommandLineTest, ABadArgumentOrAnUnreadableSceneEndsWithOneLineBeforeAnyWindow) {
+    WindowSession session;
+    const struct {
+        std::vector<std::string> arguments;
+        const char* message;
+    } rows[] = {
+        {{"--bogus"}, "camview: The following argument was not expected: --bogus"},
+        {{"--model", "missing.obj"}, "camview: "},
+        {{"--up", "sideways", "--model", "camera.obj"}, "camview: --up: sideways not in"},
+    };
+    for (const auto& row : rows) {
+        std::string out;
+        std::string err;
+        EXPECT_EQ(runWithoutDisplay(session, row.arguments, out, err), 1) << row.message;
+        EXPECT_EQ(out, "") << row.message;
+        EXPECT_EQ(err.rfind(row.message, 0), 0u) << err;
+        EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
+    }
+}
+
+TEST(ViewerCommandLineTest, HelpAndVersionNeedNoDisplay) {
+    WindowSession session;
+    std::string out;
+    std::string err;
+    EXPECT_EQ(runWithoutDisplay(session, {"--version"}, out, err), 0);
+    EXPECT_EQ(out, "camview " CAMVIEW_VERSION "\n");
+    EXPECT_EQ(runWithoutDisplay(session, {"--help"}, out, err), 0);
+    EXPECT_EQ(out.rfind("Shows how a camera sees the world", 0), 0u) << out;
+    EXPECT_EQ(err, "");
+}
+
+}  // namespace
