@@ -12,6 +12,7 @@
 #include "camview/version.h"
 #include "cli/commands.h"
 #include "cli/progress_bar.h"
+#include "cli/save_signals.h"
 
 namespace {
 
@@ -176,6 +177,7 @@ int main(int argc, char** argv) {
     if (app.get_subcommands().empty()) {
         return reportParseError(app, CLI::RequiredError("A subcommand"));
     }
+    handleSignalsDuringSaves();
     ProgressBar progress(std::cerr, isTerminal(STDERR_FILENO));
     const Output output{std::cout, std::cerr, progress, readThreads};
     if (infoCommand.parsed()) {

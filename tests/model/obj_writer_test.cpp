@@ -233,6 +233,8 @@ TEST(ObjWriterTest, NamesTheLibraryAfterTheFileNamePartOfThePath) {
     }
 }
 
+// A library that cannot be opened fails the save before the OBJ file is touched: the two are
+// saved as a pair or not at all.
 TEST(ObjWriterTest, ReportsEachFailureToOpenWithItsMessage) {
     TempFolder folder;
     std::filesystem::create_directories(folder.path("folder.obj"));
@@ -241,34 +243,26 @@ TEST(ObjWriterTest, ReportsEachFailureToOpenWithItsMessage) {
         const char* name;
         std::optional<std::string> objPath;
         std::string message;
-        bool objWritten;
     };
     const Case cases[] = {
-        {"null name", std::nullopt, "File name is not defined.", false},
-        {"empty name", "", "Failed to open a file to save: ", false},
+        {"null name", std::nullopt, "File name is not defined."},
+        {"empty name", "", "Failed to open a file to save: "},
         {"missing folder", folder.path("missing/cam.obj"),
-         "Failed to open a file to save: " + folder.path("missing/cam.obj"), false},
+         "Failed to open a file to save: " + folder.path("missing/cam.obj")},
         {"target is a folder", folder.path("folder.obj"),
-         "Failed to open a file to save: " + folder.path("folder.obj"), false},
+         "Failed to open a file to save: " + folder.path("folder.obj")},
         {"name of its own library", folder.path("cam.mtl"),
-         "The OBJ file would be overwritten by its MTL library: " + folder.path("cam.mtl"), false},
+         "The OBJ file would be overwritten by its MTL library: " + folder.path("cam.mtl")},
         {"library is a folder", folder.path("library.obj"),
-         "Failed to open a mtl file to save: " + folder.path("library.mtl"), true},
+         "Failed to open a mtl file to save: " + folder.path("library.mtl")},
     };
     for (const Case& c : cases) {
         ObjModel model = readModelText("v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
         EXPECT_FALSE(model.save(c.objPath ? c.objPath->c_str() : nullptr)) << c.name;
         EXPECT_EQ(model.getErrorMessage(), c.message) << c.name;
-        if (c.objWritten) {
-            ObjModel saved;
-            EXPECT_TRUE(saved.read(c.objPath->c_str()))
-                << c.name << ": " << saved.getErrorMessage();
-            EXPECT_EQ(saved.getTriangleCount(), 1) << c.name;
-        }
     }
-    EXPECT_EQ(filesIn(folder.path("")),
-              (std::vector<std::string>{"folder.obj", "library.mtl", "library.obj"}))
-        << "no temporary file is left behind";
+    EXPECT_EQ(filesIn(folder.path("")), (std::vector<std::string>{"folder.obj", "library.mtl"}))
+        << "no OBJ file written and no temporary file left behind";
 }
 
 TEST(ObjWriterTest, ReadOnlyTargetsAreNotReplaced) {
@@ -305,11 +299,12 @@ TEST(ObjWriterTest, ReadOnlyTargetsAreNotReplaced) {
     }
 }
 
+// Whichever of the two files fails, both old files stay: the OBJ file written first is not put
+// in place before its library is complete.
 TEST(ObjWriterTest, AFailedWriteIsReportedAndKeepsTheOldFile) {
     struct Case {
         const char* name;
         std::string obj;
-        const char* kept;  // the file whose old content must survive
         std::string message;
     };
     TempFolder folder;
@@ -323,16 +318,14 @@ TEST(ObjWriterTest, AFailedWriteIsReportedAndKeepsTheOldFile) {
         bigMesh += "f 1 2 3\n";
     }
     const Case cases[] = {
-        {"OBJ larger than the limit", bigMesh, "cam.obj",
+        {"OBJ larger than the limit", bigMesh,
          "Failed to write a file to save: " + folder.path("cam.obj")},
-        {"MTL larger than the limit", "mtllib many.mtl\n", "cam.mtl",
+        {"MTL larger than the limit", "mtllib many.mtl\n",
          "Failed to write a mtl file to save: " + folder.path("cam.mtl")},
     };
     for (const Case& c : cases) {
         folder.write("cam.obj", "old obj\n");
         folder.write("cam.mtl", "old mtl\n");
-        const std::string keptPath = folder.path(c.kept);
-        const std::string oldText = readFile(keptPath);
         const std::string objText = folder.write("source.obj", c.obj);
         const std::string objPath = folder.path("cam.obj");
         const std::string message = c.message;
@@ -351,7 +344,9 @@ TEST(ObjWriterTest, AFailedWriteIsReportedAndKeepsTheOldFile) {
                 setrlimit(RLIMIT_FSIZE, &limit);
                 return require(!model.save(objPath.c_str()), "save succeeded") |
                        require(model.getErrorMessage() == message, model.getErrorMessage()) |
-                       require(readFile(keptPath) == oldText, "old file changed") |
+                       require(readFile(objPath) == "old obj\n", "old OBJ file changed") |
+                       require(readFile(folderPath + "/cam.mtl") == "old mtl\n",
+                               "old MTL file changed") |
                        require(filesIn(folderPath) == files, "temporary file left behind");
             },
             false);

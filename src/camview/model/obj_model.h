@@ -128,14 +128,21 @@ class ObjModel {
     void mergeIdenticalVertices();
 
     // Writes objPath and its MTL library next to it, the geometry multiplied by transform when
-    // one is given. Each file replaces an existing one atomically, keeping its mode and, where
-    // the process may, its owner; a symbolic link is followed to the file it names. A FIFO or
-    // a device is written in place, and so is a writable file in a folder that takes no new
-    // file: such a save is not atomic.
+    // one is given. Both files are written completely before either replaces an existing one,
+    // each atomically, keeping its mode and, where the process may, its owner: a failure leaves
+    // both old files. The library is replaced first, so that a new OBJ file always comes with
+    // its new library. A symbolic link is followed to the file it names. A FIFO or a device is
+    // written in place, and so is a writable file in a folder that takes no new file: such a
+    // save is not atomic.
     bool save(const char* objPath, bool writeTexCoords = true, const Matrix4* transform = nullptr);
     bool save(const char* objPath, bool writeTexCoords, const Matrix4& transform) {
         return save(objPath, writeTexCoords, &transform);
     }
+    // Removes the temporary files of the saves under way in the process, for a program's own
+    // handler of a signal that ends it (the library installs no handler). Safe to call from a
+    // signal handler. On Linux a save's temporary files have no name until they are complete,
+    // so that even a process killed outright leaves none.
+    static void removeUnfinishedSaves();
     // The point multiplied by the column-major matrix with w = 1 and no division.
     static Vector3 transformPoint(const Matrix4& matrix, const Vector3& point);
 

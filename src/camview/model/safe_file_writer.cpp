@@ -1,17 +1,21 @@
-// The safe file writer: the target's links followed, then a short-named temporary file in the
-// target's folder, written through one large buffer, flushed to the disk and renamed over the
-// target; in place for what must not be replaced.
+// The safe file writer: the target's links followed, then a temporary file in the target's
+// folder (unnamed where the system allows, else short-named), written through one large buffer,
+// flushed to the disk, named and renamed over the target; in place for what must not be
+// replaced.
 #include "camview/model/safe_file_writer.h"
 
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cassert>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -26,6 +30,9 @@ constexpr std::size_t BUFFER_SIZE = std::size_t{1} << 20;
 
 // As many links as the system itself follows before it gives up with ELOOP.
 constexpr int MAX_LINKS = 40;
+
+// The hidden name of a temporary file, before its six random characters.
+constexpr std::string_view TEMPORARY_PREFIX = ".camview-";
 
 mode_t defaultFileMode() {
     const mode_t mask = umask(0);
@@ -63,17 +70,109 @@ bool followLinks(std::string path, std::string& resolved) {
     return false;
 }
 
+// The names of the temporary files that exist in the file system and have not yet replaced
+// their targets, where a signal handler may read them: a fixed table of lock-free flags and
+// character arrays, which removeUnfinishedFiles reads without taking a lock or allocating.
+struct PendingName {
+    std::atomic<bool> claimed{false};  // a writer owns the slot
+    std::atomic<bool> named{false};    // path holds a name to remove
+    std::array<char, PATH_MAX> path{};
+};
+constexpr std::size_t PENDING_SLOTS = 32;
+std::array<PendingName, PENDING_SLOTS> pendingNames;
+
+// The slot now holding the name, or -1 when every slot is taken (the name is then only
+// removed by its writer).
+int claimPendingSlot(const std::string& name) {
+    if (name.size() >= PATH_MAX) {
+        return -1;
+    }
+    for (std::size_t slot = 0; slot < PENDING_SLOTS; ++slot) {
+        PendingName& pending = pendingNames[slot];
+        bool expected = false;
+        if (pending.claimed.compare_exchange_strong(expected, true)) {
+            std::memcpy(pending.path.data(), name.c_str(), name.size() + 1);
+            pending.named.store(true);
+            return static_cast<int>(slot);
+        }
+    }
+    return -1;
+}
+
+void releasePendingSlot(int slot) {
+    if (slot < 0) {
+        return;
+    }
+    PendingName& pending = pendingNames[static_cast<std::size_t>(slot)];
+    pending.named.store(false);
+    pending.claimed.store(false);
+}
+
+// A fresh hidden name in the folder, different on every call and in every process.
+std::string temporaryName(const std::string& folder) {
+    static std::atomic<std::uint64_t> calls{0};
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::uint64_t bits = (static_cast<std::uint64_t>(getpid()) << 32) ^
+                         static_cast<std::uint64_t>(now.tv_nsec) ^
+                         (calls.fetch_add(1) * 0x9E3779B97F4A7C15ULL);
+    // The last step of splitmix64, so that near inputs give unrelated names.
+    bits = (bits ^ (bits >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    bits = (bits ^ (bits >> 27)) * 0x94D049BB133111EBULL;
+    bits ^= bits >> 31;
+    constexpr std::string_view letters =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string name = folder;
+    name += TEMPORARY_PREFIX;
+    for (int i = 0; i < 6; ++i) {
+        name += letters[bits % letters.size()];
+        bits /= letters.size();
+    }
+    return name;
+}
+
+// Flushes the folder, so that a rename in it survives a crash. A folder that refuses (some file
+// systems do) leaves the file in place all the same.
+void syncFolder(const std::string& folder) {
+    const int descriptor =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor >= 0) {
+        fsync(descriptor);
+        close(descriptor);
+    }
+}
+
 }  // namespace
 
 SafeFileWriter::SafeFileWriter(std::string targetPath) : target(std::move(targetPath)) {}
 
 SafeFileWriter::~SafeFileWriter() {
-    if (descriptor < 0) {
-        return;
+    closeDescriptor();
+    forgetTemporary();
+}
+
+void SafeFileWriter::closeDescriptor() {
+    if (descriptor >= 0) {
+        close(descriptor);
+        descriptor = -1;
     }
-    close(descriptor);
+}
+
+// Removes the temporary file's name, if it has one, and its entry in the table of pending names.
+void SafeFileWriter::forgetTemporary() {
     if (!temporary.empty()) {
         unlink(temporary.c_str());
+        temporary.clear();
+    }
+    releasePendingSlot(pendingSlot);
+    pendingSlot = -1;
+}
+
+void SafeFileWriter::removeUnfinishedFiles() {
+    for (PendingName& pending : pendingNames) {
+        if (pending.named.load()) {
+            unlink(pending.path.data());
+        }
     }
 }
 
@@ -100,13 +199,9 @@ bool SafeFileWriter::open() {
     return (errno == EACCES || errno == EPERM) && openInPlace(path, true);
 }
 
-// A name of its own beside the target, short whatever the target's name, so that a name near
-// the file system's limit still leaves room for it.
 bool SafeFileWriter::openTemporary(const std::string& path, const struct stat* existing) {
-    temporary = folderOf(path) + ".camview-XXXXXX";
-    descriptor = mkstemp(temporary.data());
-    if (descriptor < 0) {
-        temporary.clear();
+    const std::string folder = folderOf(path);
+    if (!openUnnamedTemporary(folder) && !openNamedTemporary(folder)) {
         return false;
     }
     if (existing != nullptr) {
@@ -117,20 +212,51 @@ bool SafeFileWriter::openTemporary(const std::string& path, const struct stat* e
             fchown(descriptor, existing->st_uid, existing->st_gid) == 0 ||
             fchown(descriptor, static_cast<uid_t>(-1), existing->st_gid) == 0;
     }
-    // mkstemp makes the file private; give it the mode the target had, or the mode a new file
+    // A temporary file is made private; give it the mode the target had, or the mode a new file
     // gets.
     fchmod(descriptor, existing != nullptr ? existing->st_mode & 07777 : defaultFileMode());
     startWriting(path, true);
     return true;
 }
 
-bool SafeFileWriter::openInPlace(const std::string& path, bool ordinaryFile) {
-    // A FIFO or a device is opened as it is; only an ordinary file has contents to drop.
-    descriptor = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | (ordinaryFile ? O_TRUNC : 0));
+// A file in the folder that has no name until replaceTarget gives it one. False, with errno set
+// as making a named file in the folder would set it, where the system or the file system has
+// no such files.
+bool SafeFileWriter::openUnnamedTemporary(const std::string& folder) {
+#ifdef O_TMPFILE
+    descriptor =
+        ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    unnamed = descriptor >= 0;
+    return unnamed;
+#else
+    static_cast<void>(folder);
+    return false;
+#endif
+}
+
+// A short name of its own beside the target, whatever the target's name, so that a name near
+// the file system's limit still leaves room for it.
+bool SafeFileWriter::openNamedTemporary(const std::string& folder) {
+    std::string name = folder;
+    name += TEMPORARY_PREFIX;
+    name += "XXXXXX";
+    descriptor = mkostemp(name.data(), O_CLOEXEC);
     if (descriptor < 0) {
         return false;
     }
-    temporary.clear();
+    temporary = std::move(name);
+    pendingSlot = claimPendingSlot(temporary);
+    return true;
+}
+
+bool SafeFileWriter::openInPlace(const std::string& path, bool ordinaryFile) {
+    // The old text stays until the new one is written over it: finish cuts off what is left of
+    // it, so that a save that fails to open its second file has not yet touched the first.
+    descriptor = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return false;
+    }
+    inPlace = true;
     startWriting(path, ordinaryFile);
     return true;
 }
@@ -141,6 +267,7 @@ void SafeFileWriter::startWriting(const std::string& path, bool ordinaryFile) {
     buffer.resize(BUFFER_SIZE);
     used = 0;
     failed = false;
+    written = 0;
     writtenBack = 0;
 }
 
@@ -169,16 +296,17 @@ void SafeFileWriter::flushBuffer() {
     std::size_t left = used;
     used = 0;
     while (!failed && left > 0) {
-        const ssize_t written = ::write(descriptor, next, left);
-        if (written < 0 && errno == EINTR) {
+        const ssize_t count = ::write(descriptor, next, left);
+        if (count < 0 && errno == EINTR) {
             continue;
         }
-        if (written <= 0) {
+        if (count <= 0) {
             failed = true;
             return;
         }
-        next += written;
-        left -= static_cast<std::size_t>(written);
+        next += count;
+        left -= static_cast<std::size_t>(count);
+        written += count;
     }
     startWriteBack();
 }
@@ -191,29 +319,69 @@ void SafeFileWriter::startWriteBack() {
     if (!ordinary) {
         return;
     }
-    const off_t end = lseek(descriptor, 0, SEEK_CUR);
-    if (end > writtenBack) {
-        sync_file_range(descriptor, writtenBack, end - writtenBack, SYNC_FILE_RANGE_WRITE);
-        writtenBack = end;
+    if (written > writtenBack) {
+        sync_file_range(descriptor, writtenBack, written - writtenBack, SYNC_FILE_RANGE_WRITE);
+        writtenBack = written;
     }
 #endif
 }
 
-bool SafeFileWriter::commit() {
+bool SafeFileWriter::finish() {
     assert(descriptor >= 0);
     flushBuffer();
     // A FIFO or a device has nothing for fsync to flush, and fsync refuses most of them.
-    bool written = !failed && (!ordinary || fsync(descriptor) == 0);
-    written = close(descriptor) == 0 && written;
-    descriptor = -1;
-    if (temporary.empty()) {
-        return written;
+    const bool cut = !ordinary || !inPlace || ftruncate(descriptor, written) == 0;
+    failed = failed || !cut || (ordinary && fsync(descriptor) != 0);
+    if (inPlace) {
+        failed = close(descriptor) != 0 || failed;
+        descriptor = -1;
     }
-    if (written && std::rename(temporary.c_str(), destination.c_str()) == 0) {
+    return !failed;
+}
+
+// Links the finished unnamed file into its folder under a fresh hidden name, from which
+// replaceTarget renames it over the target: a link cannot replace a file itself.
+bool SafeFileWriter::nameUnnamedTemporary() {
+    const std::string folder = folderOf(destination);
+    const std::string self = "/proc/self/fd/" + std::to_string(descriptor);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = temporaryName(folder);
+        // Through /proc any process may link its own file; linking the descriptor itself needs
+        // a privilege.
+        if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+            linkat(descriptor, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) {
+            temporary = std::move(name);
+            pendingSlot = claimPendingSlot(temporary);
+            return true;
+        }
+        if (errno != EEXIST) {
+            return false;
+        }
+    }
+    return false;
+}
+
+bool SafeFileWriter::replaceTarget() {
+    if (failed) {
+        closeDescriptor();
+        forgetTemporary();
+        return false;
+    }
+    if (inPlace) {
         return true;
     }
-    unlink(temporary.c_str());
-    return false;
+    const bool named = !unnamed || nameUnnamedTemporary();
+    const bool closed = close(descriptor) == 0;
+    descriptor = -1;
+    if (!named || !closed || std::rename(temporary.c_str(), destination.c_str()) != 0) {
+        failed = true;
+        forgetTemporary();
+        return false;
+    }
+    temporary.clear();
+    forgetTemporary();
+    syncFolder(folderOf(destination));
+    return true;
 }
 
 }  // namespace camview::detail
