@@ -31,9 +31,11 @@ nlohmann::ordered_json pointJson(const Vector3& point) {
 
 void printText(const std::string& path, const ObjModel& model, const ModelFile& file,
                float hardEdgeDegrees, std::ostream& out) {
+    // Counted first, so that a count that runs out of memory leaves no half report.
+    const EdgeCounts edges = countEdges(model, hardEdgeDegrees);
     out << "file: " << path << '\n';
     model.printSummary(out);
-    printEdgeCounts(countEdges(model, hardEdgeDegrees), out);
+    printEdgeCounts(edges, out);
     std::ostringstream readTime;
     readTime << std::fixed << std::setprecision(3) << file.readSeconds;
     out << "bounding box: " << model.boundingBoxToString() << '\n'

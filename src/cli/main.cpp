@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <new>
 #include <string>
 
 #include <CLI/CLI.hpp>
@@ -114,6 +115,26 @@ int reportParseError(CLI::App& app, const CLI::ParseError& error) {
     return STATUS_USAGE;
 }
 
+// Runs the subcommand that the command line chose.
+int runCommand(const CLI::App& app, const InfoOptions& info,
+               const std::vector<std::string>& checkFiles, const EditOptions& edit,
+               const Output& output) {
+    const std::string chosen = app.get_subcommands().front()->get_name();
+    if (chosen == "info") {
+        return runInfo(info, output);
+    }
+    if (chosen == "check") {
+        return runCheck(checkFiles, output);
+    }
+    if (chosen == "smooth") {
+        return runSmooth(edit, output);
+    }
+    if (chosen == "merge") {
+        return runMerge(edit, output);
+    }
+    return runConvert(edit, output);
+}
+
 }  // namespace
 
 // CLI11 throws from its set-up only for a wrongly declared option, a fault of this program that
@@ -180,17 +201,13 @@ int main(int argc, char** argv) {
     handleSignalsDuringSaves();
     ProgressBar progress(std::cerr, isTerminal(STDERR_FILENO));
     const Output output{std::cout, std::cerr, progress, readThreads};
-    if (infoCommand.parsed()) {
-        return runInfo(info, output);
+    // A read that runs out of memory says so itself; a later step (the edge analysis, smoothing,
+    // merging, a save) that does ends the program with the same status.
+    try {
+        return runCommand(app, info, checkFiles, edit, output);
+    } catch (const std::bad_alloc&) {
+        progress.erase();
+        std::cerr << "camview-obj: out of memory\n";
+        return STATUS_FAILED;
     }
-    if (checkCommand.parsed()) {
-        return runCheck(checkFiles, output);
-    }
-    if (smoothCommand.parsed()) {
-        return runSmooth(edit, output);
-    }
-    if (mergeCommand.parsed()) {
-        return runMerge(edit, output);
-    }
-    return runConvert(edit, output);
 }

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/grid_model.h"
 #include "support/temp_folder.h"
 #include "tool_run.h"
 
@@ -41,25 +42,6 @@ std::vector<std::string> folderEntries(const std::string& path) {
 
 bool isSaved(const std::string& path) { return readWholeFile(path).rfind(SAVED_HEADER, 0) == 0; }
 
-// A square grid of n by n quads, each cut into two triangles, bound to one material of a
-// library: about 60 bytes a quad.
-std::string gridObj(int n) {
-    std::string text = "mtllib grid.mtl\nusemtl red\n";
-    for (int y = 0; y <= n; ++y) {
-        for (int x = 0; x <= n; ++x) {
-            text += "v " + std::to_string(x) + " " + std::to_string(y) + " 0\n";
-        }
-    }
-    for (int y = 0; y < n; ++y) {
-        for (int x = 0; x < n; ++x) {
-            const int corner = y * (n + 1) + x + 1;
-            text += "f " + std::to_string(corner) + " " + std::to_string(corner + 1) + " " +
-                    std::to_string(corner + n + 2) + " " + std::to_string(corner + n + 1) + "\n";
-        }
-    }
-    return text;
-}
-
 // A library of count materials: about 100 bytes each once saved.
 std::string manyMaterials(int count) {
     std::string text = "newmtl red\nKd 1 0 0\n";
@@ -74,7 +56,7 @@ class CamviewObjSave : public ::testing::Test {
   protected:
     // Writes the input and the old output pair; the output folder may be a mount point.
     void prepare(int gridSize, int materialCount) {
-        input = inputs.write("grid.obj", gridObj(gridSize));
+        input = inputs.write("grid.obj", gridObjText(gridSize, "mtllib grid.mtl\nusemtl red\n"));
         inputs.write("grid.mtl", manyMaterials(materialCount));
         writeOldPair();
     }

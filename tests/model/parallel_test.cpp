@@ -6,6 +6,7 @@
 #include <sched.h>
 
 #include <atomic>
+#include <new>
 #include <vector>
 
 using namespace camview::detail;
@@ -32,6 +33,33 @@ TEST(ParallelTest, EveryThreadIndexRunsExactlyOnce) {
     runOnThreads(6, [&](unsigned thread) { ++runs[thread]; });
     for (unsigned thread = 0; thread < runs.size(); ++thread) {
         EXPECT_EQ(runs[thread].load(), 1) << "thread " << thread;
+    }
+}
+
+// Out of memory on any thread reaches the caller, after the other parts under way have ended,
+// and the pool serves the next step as before.
+TEST(ParallelTest, APartsExceptionReachesTheCallerOnce) {
+    for (const unsigned failing : {0u, 5u, 39u}) {
+        std::atomic<int> running{0};
+        std::atomic<int> ended{0};
+        bool thrown = false;
+        try {
+            runParts(40, 8, [&](unsigned part) {
+                ++running;
+                if (part == failing) {
+                    throw std::bad_alloc();
+                }
+                ++ended;
+            });
+        } catch (const std::bad_alloc&) {
+            thrown = true;
+        }
+        EXPECT_TRUE(thrown) << "part " << failing;
+        EXPECT_EQ(ended.load() + 1, running.load())
+            << "part " << failing << ": a part outlived the step";
+        std::atomic<int> next{0};
+        runParts(40, 8, [&](unsigned) { ++next; });
+        EXPECT_EQ(next.load(), 40) << "part " << failing;
     }
 }
 

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
+#include <exception>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -53,6 +54,56 @@ bool readAt(int descriptor, std::uint64_t offset, char* data, std::size_t count,
 // The bytes a block of a file reads at once: few enough to stay in the cache until they are
 // parsed.
 constexpr std::size_t READ_CHUNK = std::size_t{256} << 10;
+
+// The state that the merging thread and the thread that parses ahead of it share.
+struct PipelineSignals {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool parseEnded = false;
+    bool mergeStopped = false;
+    std::exception_ptr parseFailure;  // what the parsing thread threw (out of memory, say)
+};
+
+// Runs the parsing thread's work; an exception ends the parsing as the end of the text would,
+// and is kept for the merging thread to throw.
+template <typename Work>
+void parseKeepingFailure(const Work& work, PipelineSignals& signals) {
+    try {
+        work();
+    } catch (...) {
+        const std::lock_guard<std::mutex> lock(signals.mutex);
+        signals.parseFailure = std::current_exception();
+        signals.parseEnded = true;
+    }
+    signals.changed.notify_all();
+}
+
+// Tells the parsing thread to stop at its next round (it may have ended already) and waits for
+// it, however the merge ends, an exception included: the thread uses the merge's state.
+class ParsingStop {
+  public:
+    ParsingStop(PipelineSignals& pipeline, std::thread& thread)
+        : signals(pipeline), parser(thread) {}
+    ParsingStop(const ParsingStop&) = delete;
+    ParsingStop& operator=(const ParsingStop&) = delete;
+    ~ParsingStop() { now(); }
+
+    void now() {
+        if (!parser.joinable()) {
+            return;
+        }
+        {
+            const std::lock_guard<std::mutex> lock(signals.mutex);
+            signals.mergeStopped = true;
+        }
+        signals.changed.notify_all();
+        parser.join();
+    }
+
+  private:
+    PipelineSignals& signals;
+    std::thread& parser;
+};
 
 }  // namespace
 
@@ -142,12 +193,13 @@ bool ObjBlockReader::mergeOneByOne(NextText nextText) {
 // no thread, which leaves the file to the line-by-line reader.
 template <typename NextText>
 bool ObjBlockReader::mergeWhileParsing(NextText nextText) {
-    std::mutex mutex;
-    std::condition_variable changed;
+    PipelineSignals signals;
+    std::mutex& mutex = signals.mutex;
+    std::condition_variable& changed = signals.changed;
+    bool& parseEnded = signals.parseEnded;
+    bool& mergeStopped = signals.mergeStopped;
     std::size_t parsedCount = 1;
     std::size_t mergedCount = 0;
-    bool parseEnded = false;
-    bool mergeStopped = false;
     const auto parseAhead = [&] {
         for (std::size_t r = 1;; ++r) {
             {
@@ -175,10 +227,11 @@ bool ObjBlockReader::mergeWhileParsing(NextText nextText) {
     };
     std::thread parser;
     try {
-        parser = std::thread(parseAhead);
+        parser = std::thread([&] { parseKeepingFailure(parseAhead, signals); });
     } catch (const std::system_error&) {
         return false;
     }
+    ParsingStop stop(signals, parser);
     bool merged = true;
     for (std::size_t r = 0; merged; ++r) {
         {
@@ -200,7 +253,10 @@ bool ObjBlockReader::mergeWhileParsing(NextText nextText) {
         }
         changed.notify_all();
     }
-    parser.join();
+    stop.now();
+    if (signals.parseFailure) {
+        std::rethrow_exception(signals.parseFailure);
+    }
     return merged;
 }
 

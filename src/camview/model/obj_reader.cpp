@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -192,6 +194,8 @@ bool ObjReader::readFileInto(ObjModel& target, const char* name) {
     const std::string path(name);
     ObjModel loaded = emptyModelFor(target, path);
     std::FILE* file = std::fopen(path.c_str(), "r");
+    // Closed however the read ends, out of memory included.
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, std::fclose);
     if (file == nullptr) {
         target.directory = loaded.directory;
         target.fileName = loaded.fileName;
@@ -200,7 +204,6 @@ bool ObjReader::readFileInto(ObjModel& target, const char* name) {
         return false;
     }
     if (ObjBlockReader(loaded, readThreads(target), target.readBlockSize).readFile(file)) {
-        std::fclose(file);
         target = std::move(loaded);
         return true;
     }
@@ -208,7 +211,6 @@ bool ObjReader::readFileInto(ObjModel& target, const char* name) {
     loaded = emptyModelFor(target, path);
     ObjReader reader(loaded, path);
     const bool ok = reader.readFile(file);
-    std::fclose(file);
     return reader.finishInto(target, loaded, ok);
 }
 
@@ -586,12 +588,24 @@ bool ObjReader::fail(const std::string& message) {
 
 }  // namespace camview::detail
 
+// A read that runs out of memory leaves the model as it was, as any failed read does: the model
+// being filled is dropped as the exception leaves the reader.
 bool ObjModel::read(const char* path) {
-    return camview::detail::ObjReader::readFileInto(*this, path);
+    try {
+        return camview::detail::ObjReader::readFileInto(*this, path);
+    } catch (const std::bad_alloc&) {
+        errorMessage = "out of memory reading " + std::string(path);
+        return false;
+    }
 }
 
 bool ObjModel::readText(std::string_view text, const char* path) {
-    return camview::detail::ObjReader::readTextInto(*this, text, path);
+    try {
+        return camview::detail::ObjReader::readTextInto(*this, text, path);
+    } catch (const std::bad_alloc&) {
+        errorMessage = "out of memory reading " + std::string(path);
+        return false;
+    }
 }
 
 void ObjModel::addGroup(std::string_view name) {

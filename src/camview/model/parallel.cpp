@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -33,6 +34,10 @@ class WorkerPool {
         unsigned helpers = 0;    // workers that have taken it on and not yet left it
         unsigned partsDone = 0;
         std::atomic<unsigned> nextPart{0};
+        // The first exception a part threw (out of memory, say), for the caller to throw again
+        // once every thread has left the step.
+        std::atomic<bool> failed{false};
+        std::exception_ptr failure;
     };
 
     static unsigned takeParts(Step& step);
@@ -48,12 +53,21 @@ class WorkerPool {
     unsigned idleWorkers = 0;  // workers waiting for a step, or started and about to
 };
 
-// Runs parts from the step until none is left; returns how many this thread ran.
+// Runs parts from the step until none is left; returns how many this thread ran or, after a
+// part threw, took away from the others so that they stop.
 unsigned WorkerPool::takeParts(Step& step) {
     unsigned done = 0;
     for (unsigned part = step.nextPart++; part < step.parts; part = step.nextPart++) {
-        (*step.work)(part);
         ++done;
+        try {
+            (*step.work)(part);
+        } catch (...) {
+            if (!step.failed.exchange(true)) {
+                step.failure = std::current_exception();
+            }
+            const unsigned next = step.nextPart.exchange(step.parts);
+            return done + (next < step.parts ? step.parts - next : 0);
+        }
     }
     return done;
 }
@@ -69,7 +83,8 @@ void WorkerPool::run(unsigned parts, unsigned threads, const std::function<void(
         for (; idleWorkers < step.helpersWanted; ++idleWorkers) {
             try {
                 workers.emplace_back([this] { serve(); });
-            } catch (const std::system_error&) {
+            } catch (const std::exception&) {
+                // No thread, or no memory for its entry: the threads there are take the parts.
                 break;
             }
         }
@@ -83,6 +98,9 @@ void WorkerPool::run(unsigned parts, unsigned threads, const std::function<void(
     withdraw(&step);
     step.partsDone += done;
     stepProgressed.wait(lock, [&] { return step.partsDone == parts && step.helpers == 0; });
+    if (step.failure) {
+        std::rethrow_exception(step.failure);
+    }
 }
 
 // A worker waits for a step that wants it, takes its parts, and waits again; it lives as long as

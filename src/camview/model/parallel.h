@@ -15,7 +15,9 @@ void runOnThreads(unsigned threads, const std::function<void(unsigned)>& work);
 
 // Runs work(part) for every part from 0 to parts - 1 on up to `threads` threads, the caller's
 // among them, which take the parts in turn as they come free: on a busy machine a thread that
-// the system holds back delays only the part it has taken.
+// the system holds back delays only the part it has taken. When a part throws (out of memory),
+// the parts not yet started are skipped and runParts throws the exception once every part under
+// way has ended.
 void runParts(unsigned parts, unsigned threads, const std::function<void(unsigned)>& work);
 
 }  // namespace camview::detail
