@@ -199,7 +199,8 @@ bool hasTemporaryOpen(pid_t pid, const std::string& folder) {
 // old files stay and no temporary file is left, whether the system gives the temporary file a
 // name or not. SIGKILL cannot be caught: only an unnamed file leaves nothing then.
 TEST_F(CamviewObjSave, ASignalDuringASaveLeavesNoTemporaryFile) {
-    prepare(250, 0);
+    // A save of some 400 ms on an idle machine: long enough for the signal to arrive during it.
+    prepare(400, 0);
     struct Case {
         int signal;
         bool named;

@@ -235,18 +235,25 @@ bool SafeFileWriter::openUnnamedTemporary(const std::string& folder) {
 }
 
 // A short name of its own beside the target, whatever the target's name, so that a name near
-// the file system's limit still leaves room for it.
+// the file system's limit still leaves room for it. The name is in the table of pending names
+// before the file exists, so that a signal at any moment finds it.
 bool SafeFileWriter::openNamedTemporary(const std::string& folder) {
-    std::string name = folder;
-    name += TEMPORARY_PREFIX;
-    name += "XXXXXX";
-    descriptor = mkostemp(name.data(), O_CLOEXEC);
-    if (descriptor < 0) {
-        return false;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = temporaryName(folder);
+        pendingSlot = claimPendingSlot(name);
+        descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (descriptor >= 0) {
+            temporary = std::move(name);
+            return true;
+        }
+        const int reason = errno;
+        forgetTemporary();
+        if (reason != EEXIST) {
+            errno = reason;
+            return false;
+        }
     }
-    temporary = std::move(name);
-    pendingSlot = claimPendingSlot(temporary);
-    return true;
+    return false;
 }
 
 bool SafeFileWriter::openInPlace(const std::string& path, bool ordinaryFile) {
@@ -346,15 +353,17 @@ bool SafeFileWriter::nameUnnamedTemporary() {
     const std::string self = "/proc/self/fd/" + std::to_string(descriptor);
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = temporaryName(folder);
+        pendingSlot = claimPendingSlot(name);
         // Through /proc any process may link its own file; linking the descriptor itself needs
         // a privilege.
         if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
             linkat(descriptor, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) {
             temporary = std::move(name);
-            pendingSlot = claimPendingSlot(temporary);
             return true;
         }
-        if (errno != EEXIST) {
+        const int reason = errno;
+        forgetTemporary();
+        if (reason != EEXIST) {
             return false;
         }
     }
