@@ -37,10 +37,14 @@ function(camview_library target)
         # The export macros expand to nothing, so that the archive's symbols stay hidden inside a
         # consumer's shared library too.
         target_compile_definitions(${target} PUBLIC CAMVIEW_${upper}_STATIC_DEFINE)
-    elseif(NOT CAMVIEW_SANITIZE AND NOT CAMVIEW_FUZZ)
-        # A shared library that uses what another one does not export fails to link, not to load.
-        # (The sanitizers' run-time library is linked into the programs only.)
-        target_link_options(${target} PRIVATE LINKER:--no-undefined)
+    else()
+        # Installed anywhere, a shared library finds the camview libraries it links beside itself.
+        set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN")
+        if(NOT CAMVIEW_SANITIZE AND NOT CAMVIEW_FUZZ)
+            # A shared library that uses what another one does not export fails to link, not to
+            # load. (The sanitizers' run-time library is linked into the programs only.)
+            target_link_options(${target} PRIVATE LINKER:--no-undefined)
+        endif()
     endif()
     # Before 1.0 a minor version may change the interface, so the SONAME carries it.
     set_target_properties(${target} PROPERTIES EXPORT_NAME ${component}

@@ -4,8 +4,11 @@
 # change log.
 include(CMakePackageConfigHelpers)
 
+# With shared libraries, an installed program finds them from its own folder.
+file(RELATIVE_PATH CAMVIEW_BIN_TO_LIB /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_LIBDIR})
 foreach(program camview camview-obj camview-cameras)
     if(TARGET ${program})
+        set_target_properties(${program} PROPERTIES INSTALL_RPATH "$ORIGIN/${CAMVIEW_BIN_TO_LIB}")
         install(TARGETS ${program})
     endif()
 endforeach()

@@ -3,6 +3,8 @@
 # - BUILD_DIR (a build with static libraries) installed into a temporary prefix: the files, the
 #   public headers only, find_package with components, and consumers built with CMake and with
 #   pkg-config, among them a shared library of the consumer's own that links the static archives;
+# - the libraries alone built as shared libraries and installed: their SONAMEs, every name of
+#   their interface exported, and the same consumers;
 # - the source folder as a part of another project, through add_subdirectory (with none of the
 #   programs' and tests' packages to be found) and through FetchContent: the libraries only, no
 #   test of camview's, and of the build tree's headers the public ones only.
@@ -168,10 +170,33 @@ check_missing_components "$static_prefix"
 # The model's archive needs the threads library on the link line.
 PKG_CONFIG_PATH="$static_prefix/lib/pkgconfig" pkg-config --libs camview-model | grep -qw -- -pthread ||
     fail "camview-model.pc of the static archive does not link with -pthread"
-# camview's symbols stay inside the consumer's shared library.
-if nm -DC --defined-only "$work/static-shared-consumer/libshape_count.so" | grep -q ObjModel; then
+# The archives' symbols stay inside the consumer's shared library (the inline functions of the
+# headers it compiled itself are its own).
+if nm -DC --defined-only "$work/static-shared-consumer/libshape_count.so" | grep -q 'ObjModel::read('; then
     fail "the consumer's shared library exports camview's symbols"
 fi
+
+echo "install test: shared libraries"
+shared_prefix="$work/shared"
+logged shared-configure cmake -S "$source" -B "$work/shared-build" "${library_options[@]}" \
+    -DBUILD_SHARED_LIBS=ON
+logged shared-build cmake --build "$work/shared-build" -j "$jobs"
+logged shared-install cmake --install "$work/shared-build" --prefix "$shared_prefix"
+check_installed_files "$shared_prefix" .so ".so.$minor_version" ".so.$version"
+for library in $components; do
+    soname=$(readelf -d "$shared_prefix/lib/libcamview_$library.so" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')
+    [ "$soname" = "libcamview_$library.so.$minor_version" ] ||
+        fail "libcamview_$library.so has the SONAME '$soname'"
+done
+# Whatever a library defines outside camview::detail (an unnamed namespace's names are local
+# anyway) is its interface and must be exported: a public function or class without its
+# CAMVIEW_..._EXPORT shows here, whether or not a consumer calls it.
+hidden=$(for object in "$work"/shared-build/src/camview/*/CMakeFiles/camview_*.dir/*.o; do
+    readelf -sW "$object" | awk '$5 == "GLOBAL" && $6 == "HIDDEN" && $7 != "UND" { print $8 }'
+done | c++filt | grep -v '^camview::detail::' | LC_ALL=C sort -u || true)
+[ -z "$hidden" ] ||
+    fail "the shared libraries do not export these names of their interface (no export macro):"$'\n'"$hidden"
+check_consumers "$shared_prefix" shared
 
 echo "install test: camview inside another project"
 # check_parent NAME EXPECTED_COMPONENTS CMAKE_ARGUMENT...: the parent project of parent/ configures

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "camview/cameras/export.h"
 #include "camview/cameras/intrinsics.h"
 #include "camview/cameras/view.h"
 
@@ -19,13 +20,13 @@ namespace camview {
 enum class CameraFormat { UNKNOWN, COLMAP_TEXT, COLMAP_BINARY, NERF, BUNDLER, OPENCV, TUM, KITTI };
 
 // "colmap-text", "colmap-binary", "nerf", "bundler", "opencv", "tum", "kitti"; "unknown".
-std::string_view cameraFormatName(CameraFormat format);
+CAMVIEW_CAMERAS_EXPORT std::string_view cameraFormatName(CameraFormat format);
 
 // The format of the file or folder at path, from its names and its first bytes: a folder with
 // cameras.txt and images.txt (or their .bin), a .json with "frames", a file starting with
 // "# Bundle file", one starting with "%YAML", a text of 8 (TUM) or 12 (KITTI) numbers a line.
 // UNKNOWN when none fits or the path cannot be read.
-CameraFormat recognizeCameraFormat(const std::string& path);
+CAMVIEW_CAMERAS_EXPORT CameraFormat recognizeCameraFormat(const std::string& path);
 
 // One observation of a point: the image (COLMAP's image id) and the index of the 2-D point in it.
 struct TrackElement {
@@ -68,7 +69,7 @@ struct CameraSet {
     Vec3 up{0, 0, 1};
 };
 
-struct ReadOptions {
+struct CAMVIEW_CAMERAS_EXPORT ReadOptions {
     // The format to read; UNKNOWN recognises it with recognizeCameraFormat.
     CameraFormat format = CameraFormat::UNKNOWN;
     // Where COLMAP's images are; empty looks in the model's folder, its images/ subfolder and the
@@ -81,7 +82,7 @@ struct ReadOptions {
     static Intrinsics defaultTrajectoryCamera();
 };
 
-class CameraData {
+class CAMVIEW_CAMERAS_EXPORT CameraData {
   public:
     // Reads the file or folder; on failure the data stays as it was and getErrorMessage() says
     // which file, which line or entry and which field was wrong.

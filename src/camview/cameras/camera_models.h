@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include "camview/cameras/export.h"
 
 namespace camview {
 
@@ -30,17 +31,17 @@ enum class CameraModel {
 };
 
 // COLMAP's name of the model ("SIMPLE_PINHOLE", ...).
-std::string_view cameraModelName(CameraModel model);
+CAMVIEW_CAMERAS_EXPORT std::string_view cameraModelName(CameraModel model);
 // The model of a COLMAP name or id; false for one that COLMAP does not define.
-bool cameraModelFromName(std::string_view name, CameraModel& model);
-bool cameraModelFromId(long long id, CameraModel& model);
+CAMVIEW_CAMERAS_EXPORT bool cameraModelFromName(std::string_view name, CameraModel& model);
+CAMVIEW_CAMERAS_EXPORT bool cameraModelFromId(long long id, CameraModel& model);
 // How many parameters COLMAP stores for the model, focal lengths and principal point included.
-std::size_t cameraModelParameterCount(CameraModel model);
+CAMVIEW_CAMERAS_EXPORT std::size_t cameraModelParameterCount(CameraModel model);
 // Whether the model has one focal length for both axes (f rather than fx, fy).
-bool cameraModelHasOneFocalLength(CameraModel model);
+CAMVIEW_CAMERAS_EXPORT bool cameraModelHasOneFocalLength(CameraModel model);
 // Whether project and unproject (camview/cameras/distortion.h) handle the model: the pinhole
 // ones, the Brown-Conrady ones (SIMPLE_RADIAL, RADIAL, OPENCV, FULL_OPENCV) and the
 // Kannala-Brandt fisheye (OPENCV_FISHEYE). The others are read, kept and written, not projected.
-bool cameraModelCanProject(CameraModel model);
+CAMVIEW_CAMERAS_EXPORT bool cameraModelCanProject(CameraModel model);
 
 }  // namespace camview

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "camview/cameras/camera_models.h"
+#include "camview/cameras/export.h"
 #include "camview/math/matrix4.h"
 
 namespace camview {
@@ -21,7 +22,7 @@ enum class PixelOrigin {
     FIRST_PIXEL_CENTRE,
 };
 
-struct Intrinsics {
+struct CAMVIEW_CAMERAS_EXPORT Intrinsics {
     std::uint32_t id = 0;  // COLMAP's camera id; for the other formats the camera's number from 1
     CameraModel model = CameraModel::PINHOLE;
     std::uint32_t width = 0;  // pixels; 0 when the file does not say
@@ -51,9 +52,10 @@ struct Intrinsics {
 // The intrinsics of COLMAP's parameter list for the model (f or fx fy, then cx cy, then the
 // rest); false when the list has another length than the model takes. The principal point is
 // measured from the corner, as COLMAP measures it.
-bool intrinsicsFromColmap(CameraModel model, std::uint32_t width, std::uint32_t height,
-                          const double* parameters, std::size_t count, Intrinsics& intrinsics);
+CAMVIEW_CAMERAS_EXPORT bool intrinsicsFromColmap(CameraModel model, std::uint32_t width,
+                                                 std::uint32_t height, const double* parameters,
+                                                 std::size_t count, Intrinsics& intrinsics);
 // COLMAP's parameter list of the intrinsics, the principal point measured from the corner.
-std::vector<double> colmapParameters(const Intrinsics& intrinsics);
+CAMVIEW_CAMERAS_EXPORT std::vector<double> colmapParameters(const Intrinsics& intrinsics);
 
 }  // namespace camview

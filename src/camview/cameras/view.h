@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "camview/cameras/export.h"
 #include "camview/math/matrix4.h"
 
 namespace camview {
@@ -16,7 +17,7 @@ using Vec3 = std::array<double, 3>;
 // A 3x3 matrix in row-major order: element (r, c) at [3r + c].
 using Mat3 = std::array<double, 9>;
 
-struct View {
+struct CAMVIEW_CAMERAS_EXPORT View {
     std::string name;        // the image name the file gives, or the pose's number from 1
     std::uint32_t id = 0;    // COLMAP's image id; for the other formats the view's number from 1
     std::size_t camera = 0;  // the index of its intrinsics in CameraSet::cameras

@@ -2,6 +2,7 @@
 // calibration and reconstruction tools give them.
 #pragma once
 
+#include "camview/math/export.h"
 #include "camview/math/matrix4.h"
 
 // The projection for a camera looking down -z with y up whose image is width x height pixels,
@@ -11,5 +12,6 @@
 // bottom = -near·(height - cy)/fy, top = near·cy/fy: a principal point off the image's centre
 // makes it asymmetric, and the pixel (u, v) of a point lands at window coordinates (u, height - v).
 // Computed in double, rounded to float once per element.
-Matrix4 intrinsicsProjection(double fx, double fy, double cx, double cy, double width,
-                             double height, double nearPlane, double farPlane);
+CAMVIEW_MATH_EXPORT Matrix4 intrinsicsProjection(double fx, double fy, double cx, double cy,
+                                                 double width, double height, double nearPlane,
+                                                 double farPlane);

@@ -3,11 +3,12 @@
 
 #include <vector>
 
+#include "camview/math/export.h"
 #include "camview/math/vector.h"
 
 // The points of the line are point + t * direction for every real t. The direction's length is
 // free; only the two sphere operations change it (to unit length).
-class Line {
+class CAMVIEW_MATH_EXPORT Line {
   public:
     Line(const Vector3& lineDirection, const Vector3& linePoint);
     // A line in the plane z = 0.

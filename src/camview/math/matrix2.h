@@ -3,8 +3,9 @@
 #pragma once
 
 #include "camview/math/constants.h"
+#include "camview/math/export.h"
 
-class Matrix2 {
+class CAMVIEW_MATH_EXPORT Matrix2 {
   public:
     // The identity.
     constexpr Matrix2() : m{1, 0, 0, 1} {}

@@ -3,9 +3,10 @@
 #pragma once
 
 #include "camview/math/constants.h"
+#include "camview/math/export.h"
 #include "camview/math/vector.h"
 
-class Matrix3 {
+class CAMVIEW_MATH_EXPORT Matrix3 {
   public:
     // The identity.
     constexpr Matrix3() : m{1, 0, 0, 0, 1, 0, 0, 0, 1} {}

@@ -3,10 +3,11 @@
 #pragma once
 
 #include "camview/math/constants.h"
+#include "camview/math/export.h"
 #include "camview/math/matrix3.h"
 #include "camview/math/vector.h"
 
-class Matrix4 {
+class CAMVIEW_MATH_EXPORT Matrix4 {
   public:
     // The identity. Constant-initialised, so a global matrix is the identity before any dynamic
     // initialisation runs.

@@ -2,12 +2,13 @@
 // from the origin kept alongside.
 #pragma once
 
+#include "camview/math/export.h"
 #include "camview/math/line.h"
 #include "camview/math/vector.h"
 
 // After every constructor, set and normalize: normalLength = |normal| and distance =
 // -d / normalLength. A zero normal is not rejected; it makes the distance non-finite.
-class Plane {
+class CAMVIEW_MATH_EXPORT Plane {
   public:
     // The plane z = 0 with its normal along +Z.
     Plane();

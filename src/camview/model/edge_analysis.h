@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "camview/math/vector.h"
+#include "camview/model/export.h"
 
 class ObjModel;
 
@@ -27,16 +28,18 @@ struct Edge {
 };
 
 // The model's triangles, group by group in index order, with their normals.
-std::vector<Triangle> buildTriangles(const ObjModel& model);
+CAMVIEW_MODEL_EXPORT std::vector<Triangle> buildTriangles(const ObjModel& model);
 // Position in edgeList of the first edge that runs from `end` to `start`, or -1. Coordinates are
 // compared exactly: -0 equals 0 and NaN equals nothing.
-int findReverseEdge(const std::vector<Edge>& edgeList, const Vector3& start, const Vector3& end);
+CAMVIEW_MODEL_EXPORT int findReverseEdge(const std::vector<Edge>& edgeList, const Vector3& start,
+                                         const Vector3& end);
 // Fills edgeList with the model's edges in the order its triangles produce them, an edge that a
 // second face runs the other way listed once, on the model's threads; returns the number of
 // triangles the edges came from.
-std::size_t buildEdges(const ObjModel& model, std::vector<Edge>& edgeList);
+CAMVIEW_MODEL_EXPORT std::size_t buildEdges(const ObjModel& model, std::vector<Edge>& edgeList);
 // Fills hardList with copies of the edges whose angle is at least thresholdDegrees - 0.1, in
 // order, and returns their count. threadCount is a model's thread setting (0 for every core the
 // process may run on, 1 for the calling thread alone); every setting gives the same list.
-std::size_t selectHardEdges(const std::vector<Edge>& edgeList, float thresholdDegrees,
-                            std::vector<Edge>& hardList, int threadCount = 0);
+CAMVIEW_MODEL_EXPORT std::size_t selectHardEdges(const std::vector<Edge>& edgeList,
+                                                 float thresholdDegrees,
+                                                 std::vector<Edge>& hardList, int threadCount = 0);

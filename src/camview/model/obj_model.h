@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "camview/math/vector.h"
+#include "camview/model/export.h"
 
 class Matrix4;
 
@@ -49,7 +50,7 @@ struct ObjProgress {
 };
 using ObjProgressCallback = std::function<void(const ObjProgress&)>;
 
-class ObjModel {
+class CAMVIEW_MODEL_EXPORT ObjModel {
   public:
     ObjModel();
 

@@ -5,13 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "camview/text/export.h"
+
 // Space, horizontal tab, vertical tab, newline, carriage return, form feed.
 inline constexpr char DEFAULT_DELIMITERS[] = " \t\v\n\r\f";
 
 // Holds its own copy of the text and a cursor into it. Characters are compared as bytes; a
 // character is a delimiter exactly when it occurs in the delimiter string (an empty string means
 // none is). Runs of delimiters never yield empty tokens.
-class Tokenizer {
+class CAMVIEW_TEXT_EXPORT Tokenizer {
   public:
     Tokenizer();
     Tokenizer(const std::string& text, const std::string& delimiters);
