@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,30 @@ TEST(HashTableTest, HashesEveryByteOfAText) {
     for (const auto& [a, b] : pairs) {
         EXPECT_NE(hashText(a), hashText(b)) << '"' << a << "\" against \"" << b << '"';
     }
+}
+
+// Floats that compare equal hash alike, whatever the sign of their zeros; floats that differ in
+// one value, in its sign or in their order do not.
+TEST(HashTableTest, HashesFloatsAsTheyCompare) {
+    const float zeros[] = {0.0f, 0.0f, 0.0f};
+    const float negativeZeros[] = {-0.0f, 0.0f, -0.0f};
+    EXPECT_EQ(hashFloats(zeros, 3), hashFloats(negativeZeros, 3));
+    struct Row {
+        const char* name;
+        float a[3];
+        float b[3];
+    };
+    const float smallest = std::numeric_limits<float>::denorm_min();
+    const Row rows[] = {
+        {"last value", {1, 2, 3}, {1, 2, 4}},
+        {"sign", {1, 2, 3}, {1, -2, 3}},
+        {"order", {1, 2, 3}, {3, 2, 1}},
+        {"zero and the smallest float", {0, 0, 0}, {0, smallest, 0}},
+    };
+    for (const Row& row : rows) {
+        EXPECT_NE(hashFloats(row.a, 3), hashFloats(row.b, 3)) << row.name;
+    }
+    EXPECT_NE(hashFloats(zeros, 2), hashFloats(zeros, 3));
 }
 
 }  // namespace

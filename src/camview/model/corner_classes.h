@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "camview/math/vector.h"
@@ -26,18 +25,7 @@ struct FloatKey {
         }
         return true;
     }
-    // Equal keys hash alike: -0 is hashed as 0 (adding 0 turns -0 into 0 and leaves every other
-    // number as it is).
-    uint64_t hash() const {
-        uint64_t h = COUNT;
-        for (float value : values) {
-            const float canonical = value + 0.0f;
-            uint32_t bits;
-            std::memcpy(&bits, &canonical, sizeof bits);
-            h = (h ^ bits) * 0x9e3779b97f4a7c15ULL;
-        }
-        return mixHash(h);
-    }
+    uint64_t hash() const { return hashFloats(values, COUNT); }
 };
 
 // Numbers the distinct keys in the order of their first lookup.

@@ -9,7 +9,6 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -65,19 +64,7 @@ size_t partStart(size_t count, unsigned parts, unsigned part) {
     return count / parts * part + std::min<size_t>(count % parts, part);
 }
 
-// Bits of a coordinate as points compare it: -0 is folded into 0, which it equals.
-uint64_t keyBits(float value) {
-    if (value == 0.0f) {
-        return 0;
-    }
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-uint64_t pointHash(const float* p) {
-    return mixHash((keyBits(p[0]) << 32 | keyBits(p[1])) ^ keyBits(p[2]) * 0x9E3779B97F4A7C15ull);
-}
+uint64_t pointHash(const float* p) { return hashFloats(p, 3); }
 
 unsigned partsFor(unsigned threads) { return threads == 1 ? 1 : threads * PARTS_PER_THREAD; }
 

@@ -77,7 +77,7 @@ uint64_t mixHash(uint64_t hash) {
 uint64_t hashText(std::string_view text) {
     const char* p = text.data();
     size_t remaining = text.size();
-    uint64_t h = 0x9e3779b97f4a7c15ULL ^ remaining;
+    uint64_t h = GOLDEN_RATIO_BITS ^ remaining;
     while (remaining >= 8) {
         uint64_t word;
         std::memcpy(&word, p, 8);

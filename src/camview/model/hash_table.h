@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -93,6 +94,28 @@ class HashTable {
 // Mixes the bits of a hash so that each bit of the result depends on every bit of the input:
 // for hashes built from coordinates or words, whose upper half alone would cluster.
 uint64_t mixHash(uint64_t hash);
+
+// 2^64 divided by the golden ratio: a multiplication by it spreads words that differ in few or
+// low bits over every upper bit, whose top bits then pick a slot or a shard.
+constexpr uint64_t GOLDEN_RATIO_BITS = 0x9E3779B97F4A7C15ULL;
+
+// Folds one more word into a running hash by the golden-ratio multiplication; mixHash finishes
+// the sum.
+inline uint64_t mixWord(uint64_t hash, uint64_t word) { return (hash ^ word) * GOLDEN_RATIO_BITS; }
+
+// A hash of `count` floats under which values that compare equal hash alike: -0 is hashed as 0
+// (adding 0 turns -0 into 0 and leaves every other number as it is). NaN, which equals nothing,
+// is the caller's to keep out.
+inline uint64_t hashFloats(const float* values, size_t count) {
+    uint64_t hash = count;
+    for (size_t i = 0; i < count; ++i) {
+        const float canonical = values[i] + 0.0f;
+        uint32_t bits;
+        std::memcpy(&bits, &canonical, sizeof bits);
+        hash = mixWord(hash, bits);
+    }
+    return mixHash(hash);
+}
 
 // A hash of a short text (a face corner, a number's digits), eight bytes at a time.
 uint64_t hashText(std::string_view text);

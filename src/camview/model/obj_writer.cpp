@@ -44,7 +44,7 @@ template <std::size_t N>
 uint64_t hashOf(const ValueCodes<N>& codes) {
     uint64_t hash = 0;
     for (uint32_t code : codes) {
-        hash = (hash ^ code) * 0x9E3779B97F4A7C15ULL;
+        hash = mixWord(hash, code);
     }
     return mixHash(hash);
 }
