@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 
+#include <algorithm>
 #include <atomic>
 #include <new>
+#include <string>
 #include <vector>
 
 using namespace camview::detail;
@@ -61,6 +63,54 @@ TEST(ParallelTest, APartsExceptionReachesTheCallerOnce) {
         runParts(40, 8, [&](unsigned) { ++next; });
         EXPECT_EQ(next.load(), 40) << "part " << failing;
     }
+}
+
+// The ranges of a loop cover every item once, in order, each as large as the others or one larger.
+TEST(ParallelTest, ParallelForCutsTheItemsIntoRangesInOrder) {
+    struct Case {
+        size_t count;
+        unsigned parts;
+        unsigned threads;
+    };
+    for (const Case row :
+         {Case{10, 3, 3}, Case{2, 5, 4}, Case{0, 4, 2}, Case{1000, 16, 5}, Case{7, 1, 1}}) {
+        std::vector<size_t> firsts(row.parts);
+        std::vector<size_t> ends(row.parts);
+        std::vector<std::atomic<int>> visits(row.count);
+        parallelFor(row.count, row.parts, row.threads,
+                    [&](unsigned part, size_t first, size_t end) {
+                        firsts[part] = first;
+                        ends[part] = end;
+                        for (size_t i = first; i < end; ++i) {
+                            ++visits[i];
+                        }
+                    });
+        const std::string name =
+            std::to_string(row.count) + " items in " + std::to_string(row.parts) + " parts";
+        EXPECT_EQ(firsts.front(), 0u) << name;
+        EXPECT_EQ(ends.back(), row.count) << name;
+        for (unsigned part = 0; part < row.parts; ++part) {
+            if (part > 0) {
+                EXPECT_EQ(firsts[part], ends[part - 1]) << name << ", part " << part;
+            }
+            EXPECT_LE(ends[part] - firsts[part], row.count / row.parts + 1) << name;
+            EXPECT_GE(ends[part] - firsts[part], row.count / row.parts) << name;
+        }
+        for (size_t i = 0; i < row.count; ++i) {
+            EXPECT_EQ(visits[i].load(), 1) << name << ", item " << i;
+        }
+    }
+}
+
+// A thread setting is taken as it is; without one the work decides, within the cores.
+TEST(ParallelTest, ThreadsForTakesTheSettingOrTheWork) {
+    const unsigned cores = availableCores();
+    EXPECT_EQ(threadsFor(7, 10, 100), 7u);
+    EXPECT_EQ(threadsFor(1, 1000000, 100), 1u);
+    EXPECT_EQ(threadsFor(0, 10, 100), 1u);
+    EXPECT_EQ(threadsFor(0, 0, 100), 1u);
+    EXPECT_EQ(threadsFor(0, 250, 100), std::min(cores, 2u));
+    EXPECT_EQ(threadsFor(0, 100000000, 100), cores);
 }
 
 TEST(ParallelTest, AvailableCoresFollowTheAffinity) {

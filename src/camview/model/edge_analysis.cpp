@@ -91,14 +91,10 @@ size_t selectHardEdges(const std::vector<Edge>& edgeList, float thresholdDegrees
     const float limit = thresholdDegrees - 0.1f;
     // A long list is read on several threads, each keeping the places of its part's hard edges,
     // which are then copied in order.
-    const unsigned threads = threadCount > 0
-                                 ? static_cast<unsigned>(threadCount)
-                                 : static_cast<unsigned>(std::min<size_t>(
-                                       availableCores(), 1 + edgeList.size() / EDGES_PER_THREAD));
+    const unsigned threads = threadsFor(threadCount, edgeList.size(), EDGES_PER_THREAD);
     std::vector<std::vector<size_t>> hardPlaces(threads);
-    runOnThreads(threads, [&](unsigned part) {
-        const size_t end = edgeList.size() * (part + 1) / threads;
-        for (size_t e = edgeList.size() * part / threads; e < end; ++e) {
+    parallelFor(edgeList.size(), threads, threads, [&](unsigned part, size_t first, size_t end) {
+        for (size_t e = first; e < end; ++e) {
             if (edgeList[e].angle >= limit) {
                 hardPlaces[part].push_back(e);
             }

@@ -59,11 +59,6 @@ size_t shardOfHash(uint64_t hash, unsigned bits) {
     return bits == 0 ? 0 : static_cast<size_t>(hash >> (64 - bits));
 }
 
-// The first of `count` items that part `part` of `parts` equal parts takes.
-size_t partStart(size_t count, unsigned parts, unsigned part) {
-    return count / parts * part + std::min<size_t>(count % parts, part);
-}
-
 uint64_t pointHash(const float* p) { return hashFloats(p, 3); }
 
 unsigned partsFor(unsigned threads) { return threads == 1 ? 1 : threads * PARTS_PER_THREAD; }
@@ -78,13 +73,9 @@ std::vector<uint32_t> numberPoints(const float* vertices, size_t vertexCount, un
     const unsigned parts = partsFor(threads);
     const unsigned bits = shardBitsFor(vertexCount);
     const size_t shards = size_t(1) << bits;
-    auto range = [&](unsigned part) {
-        return std::make_pair(partStart(vertexCount, parts, part),
-                              partStart(vertexCount, parts, part + 1));
-    };
     std::vector<uint32_t> next(static_cast<size_t>(parts) << bits, 0);
-    runParts(parts, threads, [&](unsigned part) {
-        for (auto [v, end] = range(part); v < end; ++v) {
+    parallelFor(vertexCount, parts, threads, [&](unsigned part, size_t first, size_t end) {
+        for (size_t v = first; v < end; ++v) {
             const float* p = vertices + 3 * v;
             if (hasNaN(p, 3)) {
                 numbers[v] = NONE;
@@ -110,8 +101,8 @@ std::vector<uint32_t> numberPoints(const float* vertices, size_t vertexCount, un
         uint32_t hashTop;
     };
     const std::unique_ptr<ShardVertex[]> order = uninitialisedArray<ShardVertex>(place);
-    runParts(parts, threads, [&](unsigned part) {
-        for (auto [v, end] = range(part); v < end; ++v) {
+    parallelFor(vertexCount, parts, threads, [&](unsigned part, size_t first, size_t end) {
+        for (size_t v = first; v < end; ++v) {
             const float* p = vertices + 3 * v;
             if (!hasNaN(p, 3)) {
                 const uint64_t hash = pointHash(p);
@@ -210,22 +201,13 @@ struct PointPair {
     uint32_t firstListed[2];
 };
 
-// The threads asked for, or when 0 is asked, every core the process may run on but no more than
-// the model keeps busy.
-unsigned threadsFor(size_t triangleCount, unsigned asked) {
-    if (asked > 0) {
-        return asked;
-    }
-    return static_cast<unsigned>(std::min<size_t>(
-        availableCores(), std::max<size_t>(1, triangleCount / TRIANGLES_PER_THREAD)));
-}
-
 class EdgeJoin {
   public:
     EdgeJoin(const ObjModel& model, unsigned askedThreads)
         : triangles(model),
           vertices(model.getVertices()),
-          threads(threadsFor(triangles.size(), askedThreads)),
+          threads(
+              threadsFor(static_cast<int>(askedThreads), triangles.size(), TRIANGLES_PER_THREAD)),
           parts(partsFor(threads)),
           points(numberPoints(model.getVertices(), static_cast<size_t>(model.getVertexCount()),
                               threads)),

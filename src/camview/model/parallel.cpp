@@ -164,6 +164,14 @@ unsigned availableCores() {
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
+unsigned threadsFor(int setting, std::size_t items, std::size_t itemsPerThread) {
+    if (setting > 0) {
+        return static_cast<unsigned>(setting);
+    }
+    return static_cast<unsigned>(
+        std::min<std::size_t>(availableCores(), std::max<std::size_t>(1, items / itemsPerThread)));
+}
+
 void runOnThreads(unsigned threads, const std::function<void(unsigned)>& work) {
     runParts(threads, threads, work);
 }
@@ -176,6 +184,13 @@ void runParts(unsigned parts, unsigned threads, const std::function<void(unsigne
         return;
     }
     workerPool().run(parts, threads, work);
+}
+
+void parallelFor(std::size_t count, unsigned parts, unsigned threads,
+                 const std::function<void(unsigned, std::size_t, std::size_t)>& work) {
+    runParts(parts, threads, [&](unsigned part) {
+        work(part, partStart(count, parts, part), partStart(count, parts, part + 1));
+    });
 }
 
 }  // namespace camview::detail
