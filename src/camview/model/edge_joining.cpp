@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "camview/model/hash_table.h"
+#include "camview/model/large_arrays.h"
 #include "camview/model/obj_model.h"
 #include "camview/model/parallel.h"
 
@@ -37,15 +38,6 @@ constexpr unsigned PARTS_PER_THREAD = 4;
 // items within the cache of one core.
 constexpr size_t KEYS_PER_SHARD = 4096;
 
-// An array whose elements are left uninitialised, so that the threads that first write them
-// also take the page faults, each for its own part.
-template <typename T>
-std::unique_ptr<T[]> uninitialisedArray(size_t count) {
-    std::unique_ptr<T[]> array(new T[count]);
-    adviseHugePages(array.get(), count * sizeof(T));
-    return array;
-}
-
 // The number of bits of a hash that pick the shard for about `keys` distinct keys.
 unsigned shardBitsFor(size_t keys) {
     unsigned bits = 0;
@@ -68,8 +60,9 @@ unsigned partsFor(unsigned threads) { return threads == 1 ? 1 : threads * PARTS_
 // coordinate equals nothing. The vertices are sorted by hash into shards, in vertex order
 // within each, and each shard keeps the first vertex of each of its points.
 std::vector<uint32_t> numberPoints(const float* vertices, size_t vertexCount, unsigned threads) {
-    std::vector<uint32_t> numbers(vertexCount);
-    adviseHugePages(numbers.data(), vertexCount * sizeof(uint32_t));
+    std::vector<uint32_t> numbers;
+    reserveAdvised(numbers, vertexCount);
+    numbers.resize(vertexCount);
     const unsigned parts = partsFor(threads);
     const unsigned bits = shardBitsFor(vertexCount);
     const size_t shards = size_t(1) << bits;
@@ -228,8 +221,7 @@ class EdgeJoin {
         runParts([this](unsigned part) { countListed(part); });
         shardEdges.reset();
         placeListed();
-        edgeList.reserve(listedTotal);
-        adviseHugePages(edgeList.data(), listedTotal * sizeof(Edge));
+        reserveAdvised(edgeList, listedTotal);
         edgeList.resize(listedTotal);
         runParts([this, &edgeList](unsigned part) { writeListed(part, edgeList); });
     }

@@ -1,10 +1,10 @@
-// Growth and memory advice of the open-addressing hash table.
+// Growth of the open-addressing hash table, and its hash of a text.
 #include "camview/model/hash_table.h"
-
-#include <sys/mman.h>
 
 #include <algorithm>
 #include <cstring>
+
+#include "camview/model/large_arrays.h"
 
 namespace camview::detail {
 
@@ -21,12 +21,11 @@ size_t capacityFor(size_t keys) {
 }
 
 // A vector of `capacity` copies of `empty`, advised to huge pages before its pages are first
-// touched.
+// touched: lookups into a table far larger than the caches land all over it.
 template <typename Slot>
 std::vector<Slot> emptySlots(size_t capacity, Slot empty) {
     std::vector<Slot> slots;
-    slots.reserve(capacity);
-    adviseHugePages(slots.data(), capacity * sizeof(Slot));
+    reserveAdvised(slots, capacity);
     slots.assign(capacity, empty);
     return slots;
 }
@@ -89,21 +88,6 @@ uint64_t hashText(std::string_view text) {
     uint64_t tail = 0;
     std::memcpy(&tail, p, remaining);
     return mixHash(h ^ tail);
-}
-
-void adviseHugePages(const void* data, size_t bytes) {
-#ifdef MADV_HUGEPAGE
-    constexpr uintptr_t HUGE_PAGE = uintptr_t(1) << 21;
-    const uintptr_t first = reinterpret_cast<uintptr_t>(data);
-    const uintptr_t begin = (first + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1);
-    const uintptr_t end = (first + bytes) & ~(HUGE_PAGE - 1);
-    if (begin < end) {
-        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-    }
-#else
-    (void)data;
-    (void)bytes;
-#endif
 }
 
 }  // namespace camview::detail

@@ -120,10 +120,4 @@ inline uint64_t hashFloats(const float* values, size_t count) {
 // A hash of a short text (a face corner, a number's digits), eight bytes at a time.
 uint64_t hashText(std::string_view text);
 
-// Asks the system to back a large block with huge pages: lookups into a table far larger than
-// the caches land all over it, and with small pages nearly every one would also miss the
-// address-translation cache. Only whole huge pages inside the block are advised; the system may
-// decline.
-void adviseHugePages(const void* data, size_t bytes);
-
 }  // namespace camview::detail

@@ -1,5 +1,6 @@
-// Growth of the large arrays a read fills: room reserved with huge pages advised, fresh pages
-// touched ahead on several threads, and room given back.
+// The library's large arrays: room reserved with huge pages advised, arrays left uninitialised
+// for the threads that fill them, fresh pages touched ahead on several threads, and room given
+// back.
 #pragma once
 
 #include <sys/mman.h>
@@ -7,12 +8,27 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
-#include "camview/model/hash_table.h"
 #include "camview/model/parallel.h"
 
 namespace camview::detail {
+
+// Asks the system to back a large block with huge pages: with small pages, nearly every access
+// to an array far larger than the caches would also miss the address-translation cache, and
+// filling it would take a page fault every 4 KB. Only whole huge pages inside the block are
+// advised; the system may decline.
+void adviseHugePages(const void* data, std::size_t bytes);
+
+// An array of `count` values left uninitialised and advised to huge pages, so that the threads
+// that first write its parts also take their page faults.
+template <typename Value>
+std::unique_ptr<Value[]> uninitialisedArray(std::size_t count) {
+    std::unique_ptr<Value[]> array(new Value[count]);
+    adviseHugePages(array.get(), count * sizeof(Value));
+    return array;
+}
 
 template <typename Value>
 void release(std::vector<Value>& values) {
@@ -20,8 +36,7 @@ void release(std::vector<Value>& values) {
 }
 
 // Room for `size` values, grown by half at least so that appends stay linear, with the new room
-// advised to huge pages before its pages are first touched: the large arrays of a read would
-// otherwise take a page fault every 4 KB.
+// advised to huge pages before its pages are first touched.
 template <typename Value>
 void reserveAdvised(std::vector<Value>& values, std::size_t size) {
     if (size <= values.capacity()) {
