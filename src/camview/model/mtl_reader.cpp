@@ -7,6 +7,7 @@
 #include "camview/model/number_parser.h"
 #include "camview/model/obj_model.h"
 #include "camview/text/field_cursor.h"
+#include "camview/text/text_start.h"
 
 using namespace camview::detail;
 
@@ -66,11 +67,7 @@ bool ObjModel::readMtl(const std::string& argument) {
 // Property lines change the current material; before the first "newmtl" that is the one the
 // OBJ reader left current, if any. A UTF-8 byte-order mark before the first line is skipped.
 void ObjModel::readMtlText(std::string_view text) {
-    const std::string_view utf8Mark = "\xEF\xBB\xBF";
-    if (text.substr(0, utf8Mark.size()) == utf8Mark) {
-        text.remove_prefix(utf8Mark.size());
-    }
-    Lines lines(text);
+    Lines lines(withoutUtf8Mark(text));
     for (std::string_view line = lines.next(); !line.empty(); line = lines.next()) {
         if (line[0] == '#') {
             continue;
