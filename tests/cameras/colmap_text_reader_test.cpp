@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "camera_test_support.h"
 #include "camview/cameras/camera_data.h"
 #include "support/temp_folder.h"
 
@@ -17,13 +18,8 @@ using camview::CameraModel;
 using camview::Vec3;
 using camview::View;
 
-const std::string MAUPERTUIS = CAMVIEW_MAUPERTUIS;
-
-void expectNear(const Vec3& actual, const Vec3& expected, double tolerance, const char* what) {
-    for (int axis = 0; axis < 3; ++axis) {
-        EXPECT_NEAR(actual[axis], expected[axis], tolerance) << what << " axis " << axis;
-    }
-}
+using camera_test::expectNear;
+using camera_test::MAUPERTUIS;
 
 const View* viewNamed(const CameraData& data, const std::string& name) {
     for (const View& view : data.getViews()) {

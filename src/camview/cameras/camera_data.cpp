@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "camview/cameras/camera_readers.h"
+#include "camview/cameras/camera_writers.h"
 
 namespace camview {
 
@@ -104,20 +105,33 @@ bool CameraData::read(const std::string& path, const ReadOptions& options) {
     std::string message;
     bool done = false;
     switch (format) {
-        case CameraFormat::COLMAP_TEXT: {
+        case CameraFormat::COLMAP_TEXT:
+        case CameraFormat::COLMAP_BINARY: {
             const std::string folder = colmapFolder(path);
-            done = detail::readColmapText(folder, read, message);
+            done = format == CameraFormat::COLMAP_TEXT
+                       ? detail::readColmapText(folder, read, message)
+                       : detail::readColmapBinary(folder, read, message);
             if (done) {
                 detail::locateColmapImages(folder, options.imageFolder, read);
             }
             break;
         }
+        case CameraFormat::NERF:
+            done = detail::readNerf(path, read, message);
+            break;
+        case CameraFormat::BUNDLER:
+            done = detail::readBundler(path, read, message);
+            break;
+        case CameraFormat::OPENCV:
+            done = detail::readOpenCv(path, read, message);
+            break;
+        case CameraFormat::TUM:
+        case CameraFormat::KITTI:
+            done = detail::readTrajectory(path, format == CameraFormat::TUM,
+                                          options.trajectoryCamera, read, message);
+            break;
         case CameraFormat::UNKNOWN:
             message = "cannot tell the camera data format of " + path;
-            break;
-        default:
-            message = "cannot read " + path + ": the " + std::string(cameraFormatName(format)) +
-                      " format is not supported yet";
             break;
     }
     if (!done) {
@@ -130,6 +144,28 @@ bool CameraData::read(const std::string& path, const ReadOptions& options) {
     set = std::move(read);
     errorMessage.clear();
     return true;
+}
+
+bool CameraData::write(const std::string& path, CameraFormat format) {
+    std::string message;
+    bool done = false;
+    switch (format) {
+        case CameraFormat::COLMAP_TEXT:
+            done = detail::writeColmapText(set, path, message);
+            break;
+        case CameraFormat::COLMAP_BINARY:
+            done = detail::writeColmapBinary(set, path, message);
+            break;
+        case CameraFormat::NERF:
+            done = detail::writeNerf(set, path, message);
+            break;
+        default:
+            message = "cannot write " + path + ": camera data is written as colmap-text, " +
+                      "colmap-binary or nerf, not " + std::string(cameraFormatName(format));
+            break;
+    }
+    errorMessage = done ? std::string() : std::move(message);
+    return done;
 }
 
 }  // namespace camview

@@ -87,6 +87,11 @@ class CAMVIEW_CAMERAS_EXPORT CameraData {
     // Reads the file or folder; on failure the data stays as it was and getErrorMessage() says
     // which file, which line or entry and which field was wrong.
     bool read(const std::string& path, const ReadOptions& options = {});
+    // Writes the data as COLMAP_TEXT or COLMAP_BINARY (path a folder, made when missing) or NERF
+    // (path a .json file), each file through the safe file writer. False with the reason in
+    // getErrorMessage() when the data does not fit the format or a file cannot be written; the
+    // data stays as it was either way.
+    bool write(const std::string& path, CameraFormat format);
     const std::string& getErrorMessage() const { return errorMessage; }
 
     const CameraSet& get() const { return set; }

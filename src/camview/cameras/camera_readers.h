@@ -15,11 +15,31 @@ CameraFormat recognizeFileContent(const std::string& path);
 // folder holds cameras.txt, images.txt and, optionally, points3D.txt.
 bool readColmapText(const std::string& folder, CameraSet& set, std::string& error);
 
+// folder holds cameras.bin, images.bin and, optionally, points3D.bin.
+bool readColmapBinary(const std::string& folder, CameraSet& set, std::string& error);
+
+// A transforms.json; the images are looked for beside it.
+bool readNerf(const std::string& path, CameraSet& set, std::string& error);
+
+// A Bundler bundle.out, with the image names of list.txt beside it or in its parent folder.
+bool readBundler(const std::string& path, CameraSet& set, std::string& error);
+
+// An OpenCV calibration file in cv::FileStorage's YAML.
+bool readOpenCv(const std::string& path, CameraSet& set, std::string& error);
+
+// A TUM (tum true) or KITTI trajectory, every pose with the given camera.
+bool readTrajectory(const std::string& path, bool tum, const Intrinsics& camera, CameraSet& set,
+                    std::string& error);
+
 // Looks for each view's image in imageFolder when it is given, else in the model's folder, its
 // images/ subfolder and the images/ folders of its parent and grandparent, and warns of the
 // missing ones.
 void locateColmapImages(const std::string& modelFolder, const std::string& imageFolder,
                         CameraSet& set);
+
+// Warns of the views whose image was not found: one warning for each, or a single one naming
+// the places looked in when none was found.
+void warnOfMissingImages(const std::string& places, CameraSet& set);
 
 // Warns of the cameras whose model cannot project and sets the suggested up.
 void finishCameraSet(CameraSet& set);

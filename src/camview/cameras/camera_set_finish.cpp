@@ -26,10 +26,29 @@ std::vector<fs::path> colmapImageFolders(const std::string& modelFolder,
 
 }  // namespace
 
+void warnOfMissingImages(const std::string& places, CameraSet& set) {
+    std::size_t missing = 0;
+    for (const View& view : set.views) {
+        missing += view.imageFound ? 0 : 1;
+    }
+    if (missing == 0) {
+        return;
+    }
+    if (missing == set.views.size()) {
+        set.warnings.push_back("none of the " + std::to_string(missing) + " images was found in " +
+                               places);
+        return;
+    }
+    for (const View& view : set.views) {
+        if (!view.imageFound) {
+            set.warnings.push_back("image " + view.name + " not found");
+        }
+    }
+}
+
 void locateColmapImages(const std::string& modelFolder, const std::string& imageFolder,
                         CameraSet& set) {
     const std::vector<fs::path> folders = colmapImageFolders(modelFolder, imageFolder);
-    std::size_t missing = 0;
     for (View& view : set.views) {
         view.imageFound = false;
         for (const fs::path& folder : folders) {
@@ -43,26 +62,13 @@ void locateColmapImages(const std::string& modelFolder, const std::string& image
         }
         if (!view.imageFound) {
             view.image = (folders.front() / view.name).string();
-            ++missing;
         }
     }
-    if (missing == 0) {
-        return;
+    std::string places;
+    for (const fs::path& folder : folders) {
+        places += (places.empty() ? "" : ", ") + folder.string();
     }
-    if (missing == set.views.size()) {
-        std::string places;
-        for (const fs::path& folder : folders) {
-            places += (places.empty() ? "" : ", ") + folder.string();
-        }
-        set.warnings.push_back("none of the " + std::to_string(missing) + " images was found in " +
-                               places);
-        return;
-    }
-    for (const View& view : set.views) {
-        if (!view.imageFound) {
-            set.warnings.push_back("image " + view.name + " not found");
-        }
-    }
+    warnOfMissingImages(places, set);
 }
 
 void finishCameraSet(CameraSet& set) {

@@ -35,7 +35,8 @@ struct CAMVIEW_CAMERAS_EXPORT Intrinsics {
     double cy = 0;
     PixelOrigin pixelOrigin = PixelOrigin::CORNER;
     // The model's parameters after the focal lengths and principal point, in COLMAP's order for
-    // the model (k1 k2 p1 p2 ... for OPENCV); for OpenCV files the distortion vector as written.
+    // the model (k1 k2 p1 p2 for OPENCV); an OpenCV file's k1 k2 p1 p2 k3 [k4 k5 k6] becomes
+    // FULL_OPENCV's eight, the missing ones 0.
     std::vector<double> distortion;
 
     // The principal point measured from the image's corner (PixelOrigin::CORNER): what the
