@@ -222,8 +222,9 @@ check_parent() {
         fi
     done
 } >"$work/private_headers.cpp"
-# None of the packages of the programs and the tests: the libraries need none of them.
-check_parent add_subdirectory "math;text;model;cameras" -DEMBEDDING=add_subdirectory \
+# None of the packages of the programs and the tests: the libraries need none of them, but for
+# the camera data's nlohmann-json, without which that library is left out.
+check_parent add_subdirectory "math;text;model" -DEMBEDDING=add_subdirectory \
     -DCMAKE_DISABLE_FIND_PACKAGE_OpenGL=ON -DCMAKE_DISABLE_FIND_PACKAGE_GLUT=ON \
     -DCMAKE_DISABLE_FIND_PACKAGE_PNG=ON -DCMAKE_DISABLE_FIND_PACKAGE_JPEG=ON \
     -DCMAKE_DISABLE_FIND_PACKAGE_CLI11=ON -DCMAKE_DISABLE_FIND_PACKAGE_nlohmann_json=ON \
