@@ -25,7 +25,7 @@ cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DCAMVIEW_WERROR=ON >/dev/null
 cmake --build build-test -j "$jobs"
 ctest --test-dir build-test --output-on-failure -j "$jobs"
 
-echo "== install into a temporary prefix and build the example against it"
+echo "== install static and shared builds, build consumers against them and embed the source"
 tests/install/install_test.sh build-test
 
 echo "== unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"

@@ -7,6 +7,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "camview/version.h"
+
 namespace {
 
 // freeglut's options, with whether each takes a value: glutInit removes them from the command
@@ -51,7 +53,7 @@ const std::map<std::string, UpChoice> UP_NAMES = {
     {"-z", UpChoice::NEGATIVE_Z}};
 
 void declareOptions(CLI::App& app, ViewerOptions& options) {
-    app.set_version_flag("--version", "camview " CAMVIEW_VERSION);
+    app.set_version_flag("--version", "camview " CAMVIEW_VERSION_STRING);
     app.add_option("DATA", options.dataPath,
                    "Camera data: a COLMAP model folder, a transforms.json, a bundle.out, an OpenCV "
                    "calibration file, a TUM or KITTI trajectory");
