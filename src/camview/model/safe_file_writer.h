@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "camview/model/export.h"
+
 struct stat;
 
 namespace camview::detail {
@@ -28,7 +30,9 @@ namespace camview::detail {
 // Where the system can (Linux), the temporary file has no name until it is complete, so that
 // even a process killed while writing leaves nothing behind; elsewhere it is a hidden file
 // ".camview-XXXXXX" that removeUnfinishedFiles takes away.
-class SafeFileWriter {
+// Exported from a shared model library for the camera-data library's writers; the header is not
+// installed.
+class CAMVIEW_MODEL_EXPORT SafeFileWriter {
   public:
     explicit SafeFileWriter(std::string targetPath);
     SafeFileWriter(const SafeFileWriter&) = delete;
