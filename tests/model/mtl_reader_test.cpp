@@ -1,7 +1,13 @@
 // The MTL reader: materials, their defaults and properties, comments, indentation, tabs and a
-// byte-order mark.
+// byte-order mark; libraries named many times, and libraries that are not regular files.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -101,6 +107,7 @@ TEST(MtlReader, SeveralLibrariesFollowOneAnotherAndShareNames) {
 
 TEST(MtlReader, PropertiesBeforeTheFirstMaterialChangeTheOneSelectedInTheObjFile) {
     // "usemtl red" selects a loaded material; the next library's leading "Kd" line changes it.
+    // The library named a second time is not read again.
     TempFolder folder;
     folder.write("a.mtl", "newmtl red\nKd 1 0 0\n");
     folder.write("b.mtl", "Kd 0 0 1\nnewmtl green\n");
@@ -108,20 +115,20 @@ TEST(MtlReader, PropertiesBeforeTheFirstMaterialChangeTheOneSelectedInTheObjFile
     ASSERT_TRUE(model.read(
         folder.write("m.obj", "mtllib a.mtl\nusemtl red\nmtllib b.mtl\nmtllib b.mtl\n").c_str()));
     EXPECT_EQ(describeAll(model), (std::vector<std::string>{"red||0 0 0 1|0 0 1 1|1 1 1 1|128",
-                                                            "green||0 0 0 1|1 1 1 1|1 1 1 1|128",
                                                             "green||0 0 0 1|1 1 1 1|1 1 1 1|128"}));
 }
 
 TEST(MtlReader, MissingLibraryFailsWithItsPathAndAddsNothing) {
     TempFolder folder;
     folder.write("data/a.mtl", "newmtl red\n");
+    folder.write("data/b.mtl", "newmtl green\n");
     ObjModel model;
     ASSERT_TRUE(model.read(folder.write("data/m.obj", "mtllib a.mtl\n").c_str()));
     EXPECT_FALSE(model.readMtl("sub/none.mtl"));
     EXPECT_EQ(model.getErrorMessage(),
               "Failed to open a MTL file to read: " + folder.path("data/none.mtl"));
     EXPECT_EQ(model.getMaterials().size(), 1u);
-    EXPECT_TRUE(model.readMtl("elsewhere\\a.mtl"));
+    EXPECT_TRUE(model.readMtl("elsewhere\\b.mtl"));
     EXPECT_EQ(model.getMaterials().size(), 2u);
 }
 
@@ -150,6 +157,70 @@ TEST(MtlReader, LibraryNameWithANulByteNamesNoFile) {
     ASSERT_TRUE(model.readText(obj, folder.path("m.obj").c_str()));
     EXPECT_TRUE(model.getMaterials().empty());
     EXPECT_EQ(model.getErrorMessage().substr(0, 35), "Failed to open a MTL file to read: ");
+}
+
+// However often and however spelt a file names a library, its materials come once: a thousand
+// lines used to make a thousand copies of each.
+TEST(MtlReader, ALibraryNamedManyTimesIsReadOnce) {
+    TempFolder folder;
+    folder.write("lib.mtl", "newmtl red\nKd 1 0 0\nnewmtl blue\nKd 0 0 1\n");
+    folder.write("other.mtl", "newmtl green\n");
+    std::string obj;
+    for (int i = 0; i < 1000; ++i) {
+        obj += i % 3 == 0   ? "mtllib lib.mtl\n"
+               : i % 3 == 1 ? "mtllib sub/lib.mtl\n"
+                            : "mtllib other.mtl\n";
+    }
+    obj += "v 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl blue\nf 1 2 3\n";
+    for (const int threads : {1, 4}) {
+        ObjModel model;
+        model.setThreadCount(threads);
+        model.setReadBlockSize(512);
+        ASSERT_TRUE(model.read(folder.write("m.obj", obj).c_str())) << model.getErrorMessage();
+        std::vector<std::string> names;
+        for (const ObjMaterial& material : model.getMaterials()) {
+            names.push_back(material.name);
+        }
+        EXPECT_EQ(names, (std::vector<std::string>{"red", "blue", "green"})) << threads;
+        EXPECT_EQ(model.getGroups().at(0).materialName, "blue") << threads;
+    }
+}
+
+// A library that is not a regular file is named in a warning and left unread, and the model
+// reads without its materials: a FIFO without a writer used to block the read for ever, and
+// /dev/zero to fill the memory. The child process ends the test if a read hangs.
+TEST(MtlReader, ALibraryThatIsNotARegularFileGivesAWarningAndTheReadGoesOn) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+    };
+    const Case cases[] = {
+        {"folder", [](const std::string& path) { std::filesystem::create_directory(path); }},
+        {"FIFO without a writer", [](const std::string& path) { mkfifo(path.c_str(), 0600); }},
+        {"endless device",
+         [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const std::string library = folder.path("lib.mtl");
+        c.make(library);
+        const std::string obj = folder.write(
+            "m.obj", "mtllib lib.mtl\nmtllib lib.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+        const std::string expected =
+            "The MTL library " + library + " is not a regular file; its materials are not read.";
+        EXPECT_EXIT(
+            {
+                alarm(10);
+                ObjModel model;
+                const bool read = model.read(obj.c_str());
+                const bool right = read && model.getTriangleCount() == 1 &&
+                                   model.getMaterials().empty() &&
+                                   model.getWarnings() == std::vector<std::string>{expected};
+                std::_Exit(right ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
 }
 
 }  // namespace

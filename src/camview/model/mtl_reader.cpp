@@ -1,5 +1,9 @@
 // Reads Wavefront MTL material libraries into the model's materials.
-#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -24,23 +28,37 @@ bool isFieldDelimiter(char c) {
 using Lines = FieldCursor<isLineBreak>;
 using Fields = FieldCursor<isFieldDelimiter>;
 
-// A name with a NUL byte cannot be handed to the system whole, so it names no file.
-bool readWholeFile(const std::string& path, std::string& text) {
+enum class LibraryRead { READ, NOT_OPENED, NOT_REGULAR };
+
+// Reads a regular file whole. Anything else is left unread: a folder holds no text, a FIFO may
+// never be written and a device such as /dev/zero may never end. The file is opened without
+// waiting, so that a FIFO without a writer is seen for what it is. A name with a NUL byte cannot
+// be handed to the system whole, so it names no file.
+LibraryRead readLibraryFile(const std::string& path, std::string& text) {
     if (path.find('\0') != std::string::npos) {
-        return false;
+        return LibraryRead::NOT_OPENED;
     }
-    std::FILE* file = std::fopen(path.c_str(), "r");
-    if (file == nullptr) {
-        return false;
+    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        return LibraryRead::NOT_OPENED;
+    }
+    struct stat status;
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(descriptor);
+        return LibraryRead::NOT_REGULAR;
     }
     char chunk[65536];
-    size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof(chunk), file)) > 0) {
-        text.append(chunk, got);
+    ssize_t got = 0;
+    while ((got = read(descriptor, chunk, sizeof(chunk))) != 0) {
+        if (got < 0 && errno != EINTR) {
+            break;
+        }
+        if (got > 0) {
+            text.append(chunk, static_cast<size_t>(got));
+        }
     }
-    const bool ok = !std::ferror(file);
-    std::fclose(file);
-    return ok;
+    close(descriptor);
+    return got == 0 ? LibraryRead::READ : LibraryRead::NOT_OPENED;
 }
 
 void parseColour(Fields& fields, float* colour) {
@@ -55,10 +73,23 @@ bool ObjModel::readMtl(const std::string& argument) {
     const size_t separator = argument.find_last_of("/\\");
     mtlFileName = separator == std::string::npos ? argument : argument.substr(separator + 1);
     const std::string path = directory + mtlFileName;
+    // A library named again adds no material that the first reading did not: the model's first
+    // material of a name is the one its groups use.
+    if (!mtlPathsRead.insert(path).second) {
+        return true;
+    }
     std::string text;
-    if (!readWholeFile(path, text)) {
-        errorMessage = "Failed to open a MTL file to read: " + path;
-        return false;
+    switch (readLibraryFile(path, text)) {
+        case LibraryRead::NOT_OPENED:
+            errorMessage = "Failed to open a MTL file to read: " + path;
+            return false;
+        case LibraryRead::NOT_REGULAR:
+            warnings.push_back("The MTL library " + path +
+                               " is not a regular file; its materials are not read.");
+            errorMessage = "Failed to open a MTL file to read: " + path;
+            return false;
+        case LibraryRead::READ:
+            break;
     }
     readMtlText(text);
     return true;

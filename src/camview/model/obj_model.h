@@ -8,6 +8,7 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -78,7 +79,9 @@ class CAMVIEW_MODEL_EXPORT ObjModel {
     // one block is read on one thread. Tiny blocks let small texts take the parallel road.
     void setReadBlockSize(std::size_t bytes) { readBlockSize = bytes > 0 ? bytes : 1; }
     // Reads the MTL library named by the argument of an "mtllib" line from the OBJ file's
-    // directory (any directory part of the argument is dropped) and appends its materials.
+    // directory (any directory part of the argument is dropped) and appends its materials. A
+    // library already read into the model is not read again. A library that is not a regular
+    // file (a folder, a FIFO, a device) is not read: that gives a warning, not a failure.
     bool readMtl(const std::string& argument);
     // Appends the materials of an MTL library's text.
     void readMtlText(std::string_view text);
@@ -97,6 +100,9 @@ class CAMVIEW_MODEL_EXPORT ObjModel {
     const std::vector<ObjGroup>& getGroups() const { return groups; }
     const std::vector<ObjMaterial>& getMaterials() const { return materials; }
     const std::string& getErrorMessage() const { return errorMessage; }
+    // What the last successful read noticed and read past, one message per matter, each naming
+    // its file: material libraries that are not regular files.
+    const std::vector<std::string>& getWarnings() const { return warnings; }
     Vector3 getBoundingBoxMin() const { return {minX, minY, minZ}; }
     Vector3 getBoundingBoxMax() const { return {maxX, maxY, maxZ}; }
 
@@ -190,6 +196,8 @@ class CAMVIEW_MODEL_EXPORT ObjModel {
     std::string directory;  // directory part of the OBJ file name, with its final separator
     std::string fileName;   // the OBJ file name without the directory
     std::string mtlFileName;
+    std::unordered_set<std::string> mtlPathsRead;  // the libraries readMtl has read, or tried to
+    std::vector<std::string> warnings;
     std::string errorMessage = "No Error.";
     ObjProgressCallback progressCallback;
     int threadCount = 0;
