@@ -3,8 +3,11 @@
 #include <ostream>
 
 #include "camview/model/obj_model.h"
+#include "camview/text/printable_text.h"
 #include "cli/commands.h"
 #include "cli/model_file.h"
+
+using camview::detail::printableText;
 
 int runCheck(const std::vector<std::string>& files, const Output& output) {
     int status = STATUS_OK;
@@ -13,10 +16,11 @@ int runCheck(const std::vector<std::string>& files, const Output& output) {
         const ModelFile file = readModelFile(path, model, output);
         if (file.status == STATUS_FAILED) {
             // The reader's message names the file, the line and the corner.
-            output.results << file.message << '\n';
+            output.results << printableText(file.message) << '\n';
         } else if (file.status != STATUS_OK) {
-            output.messages << "camview-obj: " << file.message << '\n';
+            printMessage(file.message, output);
         }
+        printWarnings(file, output);
         status = std::max(status, file.status);
     }
     return status;

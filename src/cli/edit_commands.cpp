@@ -4,6 +4,7 @@
 #include "camview/math/matrix4.h"
 #include "camview/model/obj_model.h"
 #include "cli/commands.h"
+#include "cli/finite_values.h"
 #include "cli/model_file.h"
 #include "cli/progress_bar.h"
 
@@ -13,8 +14,9 @@ namespace {
 int readInput(const EditOptions& options, ObjModel& model, const Output& output) {
     const ModelFile file = readModelFile(options.input, model, output);
     if (file.status != STATUS_OK) {
-        output.messages << "camview-obj: " << file.message << '\n';
+        printMessage(file.message, output);
     }
+    printWarnings(file, output);
     return file.status;
 }
 
@@ -25,7 +27,7 @@ int saveOutput(const EditOptions& options, ObjModel& model, const Output& output
     const bool saved = model.save(options.output.c_str(), !options.withoutTexCoords, transform);
     output.progress.erase();
     if (!saved) {
-        output.messages << "camview-obj: " << model.getErrorMessage() << '\n';
+        printMessage(model.getErrorMessage(), output);
         return STATUS_FAILED;
     }
     return STATUS_OK;
@@ -90,5 +92,12 @@ int runConvert(const EditOptions& options, const Output& output) {
         return saveOutput(options, model, output, nullptr);
     }
     const Matrix4 transform = composeTransform(options.transform);
+    // A result that is no number would be saved as "inf" or "nan" as if all were well.
+    if (!transformKeepsFinite(model, transform)) {
+        printMessage("the transform makes coordinates that are not finite numbers; " +
+                         options.output + " is not written",
+                     output);
+        return STATUS_FAILED;
+    }
     return saveOutput(options, model, output, &transform);
 }

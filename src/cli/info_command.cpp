@@ -10,9 +10,12 @@
 #include <nlohmann/json.hpp>
 
 #include "camview/model/obj_model.h"
+#include "camview/text/printable_text.h"
 #include "cli/commands.h"
 #include "cli/edge_counts.h"
 #include "cli/model_file.h"
+
+using camview::detail::printableLines;
 
 namespace {
 
@@ -33,14 +36,19 @@ void printText(const std::string& path, const ObjModel& model, const ModelFile& 
                float hardEdgeDegrees, std::ostream& out) {
     // Counted first, so that a count that runs out of memory leaves no half report.
     const EdgeCounts edges = countEdges(model, hardEdgeDegrees);
-    out << "file: " << path << '\n';
-    model.printSummary(out);
-    printEdgeCounts(edges, out);
-    std::ostringstream readTime;
-    readTime << std::fixed << std::setprecision(3) << file.readSeconds;
-    out << "bounding box: " << model.boundingBoxToString() << '\n'
-        << "file size: " << file.size << " bytes\n"
-        << "read time: " << readTime.str() << " s\n";
+    std::ostringstream report;
+    report << "file: " << path << '\n';
+    model.printSummary(report);
+    printEdgeCounts(edges, report);
+    report << "bounding box: " << model.boundingBoxToString() << '\n';
+    if (file.size) {
+        report << "file size: " << *file.size << " bytes\n";
+    } else {
+        report << "file size: unknown\n";
+    }
+    report << "read time: " << std::fixed << std::setprecision(3) << file.readSeconds << " s\n";
+    // Names of groups, materials and textures come from the file: none may steer the terminal.
+    out << printableLines(report.str());
 }
 
 void printJson(const std::string& path, const ObjModel& model, const ModelFile& file,
@@ -61,8 +69,11 @@ void printJson(const std::string& path, const ObjModel& model, const ModelFile& 
         object["hardEdges"] = edges.hardEdges;
         object["boundingBox"] = {{"min", pointJson(model.getBoundingBoxMin())},
                                  {"max", pointJson(model.getBoundingBoxMax())}};
-        object["fileSize"] = file.size;
+        object["fileSize"] = file.size ? nlohmann::ordered_json(*file.size) : nullptr;
         object["readSeconds"] = file.readSeconds;
+        if (!file.warnings.empty()) {
+            object["warnings"] = file.warnings;
+        }
     }
     // File names and the reader's messages may hold bytes that are not UTF-8; they become
     // U+FFFD rather than failing the output.
@@ -83,9 +94,10 @@ int runInfo(const InfoOptions& options, const Output& output) {
             continue;
         }
         if (file.status != STATUS_OK) {
-            output.messages << "camview-obj: " << file.message << '\n';
+            printMessage(file.message, output);
             continue;
         }
+        printWarnings(file, output);
         if (!first) {
             output.results << '\n';
         }

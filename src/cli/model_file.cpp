@@ -8,8 +8,12 @@
 #include <fstream>
 
 #include "camview/model/obj_model.h"
+#include "camview/text/printable_text.h"
 #include "cli/commands.h"
+#include "cli/finite_values.h"
 #include "cli/progress_bar.h"
+
+using camview::detail::printableText;
 
 namespace {
 
@@ -47,7 +51,9 @@ ModelFile readModelFile(const std::string& path, ObjModel& model, const Output& 
         return file;
     }
     std::error_code error;
-    file.size = std::filesystem::file_size(path, error);
+    if (const std::uintmax_t size = std::filesystem::file_size(path, error); !error) {
+        file.size = size;
+    }
     showProgress(model, output);
     model.setThreadCount(output.readThreads);
     const auto start = std::chrono::steady_clock::now();
@@ -58,6 +64,22 @@ ModelFile readModelFile(const std::string& path, ObjModel& model, const Output& 
     if (!read) {
         file.status = STATUS_FAILED;
         file.message = model.getErrorMessage();
+        return file;
+    }
+    file.warnings = model.getWarnings();
+    if (const std::size_t count = countNonFiniteValues(model); count > 0) {
+        file.warnings.push_back(path + " holds " + std::to_string(count) +
+                                " coordinates that are not finite numbers (infinite or NaN)");
     }
     return file;
+}
+
+void printWarnings(const ModelFile& file, const Output& output) {
+    for (const std::string& warning : file.warnings) {
+        output.messages << "camview-obj: warning: " << printableText(warning) << '\n';
+    }
+}
+
+void printMessage(const std::string& message, const Output& output) {
+    output.messages << "camview-obj: " << printableText(message) << '\n';
 }

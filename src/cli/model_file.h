@@ -2,23 +2,32 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/commands.h"
 
 class ObjModel;
 
 struct ModelFile {
-    int status = STATUS_OK;   // the status that the failure gives the program
-    std::string message;      // what went wrong, when status is not STATUS_OK
-    std::uintmax_t size = 0;  // bytes
+    int status = STATUS_OK;              // the status that the failure gives the program
+    std::string message;                 // what went wrong, when status is not STATUS_OK
+    std::vector<std::string> warnings;   // what the read noticed and read past
+    std::optional<std::uintmax_t> size;  // bytes; none for a pipe or a device
     double readSeconds = 0.0;
 };
 
 // Reads the file into the model, reporting progress on output.progress. A file that cannot be
 // opened is STATUS_USAGE with the system's reason; one the reader rejects is STATUS_FAILED with
-// the reader's message.
+// the reader's message. The warnings are the reader's, and one for values that are not finite
+// numbers.
 ModelFile readModelFile(const std::string& path, ObjModel& model, const Output& output);
+
+// Writes each warning on output.messages, "camview-obj: warning: " before it.
+void printWarnings(const ModelFile& file, const Output& output);
+// Writes the message on output.messages, "camview-obj: " before it.
+void printMessage(const std::string& message, const Output& output);
 
 // Sends the model's progress reports to output.progress from now on.
 void showProgress(ObjModel& model, const Output& output);
