@@ -207,7 +207,9 @@ check_parent() {
     logged "$name" cmake -S "$here/parent" -B "$work/$name" -DCAMVIEW_SOURCE="$source" \
         -DEXPECTED_COMPONENTS="$components" \
         -DEXTRA_SOURCES="$work/private_headers.cpp;$here/own_parse_float.cpp" "$@"
-    logged "$name-build" cmake --build "$work/$name" -j "$jobs"
+    # The configure step checked which targets there are; the example needs all but the camera
+    # data, which the shared build above compiles already.
+    logged "$name-build" cmake --build "$work/$name" -j "$jobs" --target model_info
     local tests
     tests=$(ctest --test-dir "$work/$name" -N | sed -n 's/^ *Test *#[0-9]*: //p')
     [ "$tests" = parent.model_info_runs ] || fail "the $name parent has the tests:"$'\n'"$tests"
