@@ -1,12 +1,20 @@
 // Parses one block of OBJ lines into its own lists (or the file's), its faces' corner entries and
-// its group and material statements, without knowledge of the blocks before it.
+// its group and material statements, without knowledge of the blocks before it; a block of a
+// regular file first reads its own lines.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 
+#include "camview/model/large_arrays.h"
 #include "camview/model/number_parser.h"
-#include "camview/model/obj_block_reader.h"
+#include "camview/model/obj_block.h"
 #include "camview/model/obj_lines.h"
 
 namespace camview::detail {
+
+namespace obj {
 
 namespace {
 
@@ -56,65 +64,133 @@ const char* readLineFloats(const char* p, const char* end, float* values, int co
     return found == nullptr ? nullptr : static_cast<const char*>(found) + 1;
 }
 
-}  // namespace
-
-// Parses whole lines of the block's text; the text's first ones have their mark skipped first.
-void ObjBlockReader::Block::parseChunk(std::string_view lines) {
-    if (lines.empty()) {
-        return;
+// What follows a corner's position index and its first slash: "t", "/n" or "t/n", into the
+// entries of the corner's plain form. Sets the form; null when an index is not plain.
+const char* readCornerTail(const char* p, const char* end, uint32_t* entries, Layout& form) {
+    if (p != end && *p == '/') {
+        form = POSITION_NORMAL;
+        return readPlainEntry(p + 1, end, entries[1]);
     }
-    text = lines;
-    if (startsText) {
-        startsText = false;
-        if (!skipMark()) {
-            suited = false;
-            return;
+    form = POSITION_TEX_COORD;
+    p = readPlainEntry(p, end, entries[1]);
+    if (p != nullptr && p != end && *p == '/') {
+        form = ALL_THREE;
+        p = readPlainEntry(p + 1, end, entries[2]);
+    }
+    return p;
+}
+
+// A corner of plain form from p: the position after it and its entries; null when its indices
+// are not plain.
+const char* readPlainCorner(const char* p, const char* end, uint32_t* entries, Layout& form) {
+    p = readPlainEntry(p, end, entries[0]);
+    form = POSITION;
+    if (p != nullptr && p != end && *p == '/') {
+        p = readCornerTail(p + 1, end, entries, form);
+    }
+    return p;
+}
+
+// A corner of the given plain form spelled "p", "p/t", "p//n" or "p/t/n" where at least
+// SHORT_READ_BYTES follow each index; the position after it, null when it is spelled otherwise.
+const char* readShortCorner(const char* p, Layout form, uint32_t* entries) {
+    p = readShortEntry(p, entries[0]);
+    if (p == nullptr || form == POSITION) {
+        return p;
+    }
+    if (*p != '/') {
+        return nullptr;
+    }
+    ++p;
+    if (form == POSITION_NORMAL) {
+        return *p == '/' ? readShortEntry(p + 1, entries[1]) : nullptr;
+    }
+    p = readShortEntry(p, entries[1]);
+    if (p == nullptr || form == POSITION_TEX_COORD) {
+        return p;
+    }
+    return *p == '/' ? readShortEntry(p + 1, entries[2]) : nullptr;
+}
+
+// Reads up to `count` bytes at `offset` into `data`, fewer only at the end of the file; false on
+// a read error.
+bool readAt(int file, std::uint64_t offset, char* data, std::size_t count, std::size_t& got) {
+    got = 0;
+    while (got < count) {
+        const ssize_t n = pread(file, data + got, count - got, static_cast<off_t>(offset + got));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return false;
+        }
+        if (n == 0) {
+            return true;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Parses lines into a parsed block, its corners in the block's plain form until a face is not
+// (which stops the parse) or SPELLED from the start.
+class BlockParser {
+  public:
+    BlockParser(ParsedBlock& target, Lists* fileLists, bool spelled) : parsed(target) {
+        parsed.clear();
+        parsed.lists = fileLists != nullptr ? fileLists : &parsed.ownLists;
+        parsed.lists->countLines(parsed.listStart);
+        if (spelled) {
+            parsed.layout = SPELLED;
+            parsed.kindsNamed = 0;
         }
     }
-    parseLines(text);
-}
 
-bool ObjBlockReader::Block::skipMark() {
-    const obj::TextStart start = obj::classifyTextStart(text);
-    if (start == obj::TextStart::UTF8_MARK) {
-        text.remove_prefix(obj::UTF8_MARK_SIZE);
+    // Parses whole lines; at the text's start, a UTF-8 mark is skipped and UTF-16 text stops the
+    // parse.
+    void parseLines(std::string_view lines, bool atTextStart);
+    bool stopped() const { return parsed.utf16 || parsed.needsSpelling; }
+
+  private:
+    const char* parsePlainLine(const char* line, const char* end);
+    const char* parsePlainFace(const char* p, const char* end);
+    const char* parseAnyLine(const char* line, const char* end);
+    void parseLine(std::string_view line);
+    void parseFace(std::string_view corners);
+    void parseSpelledFace(std::string_view corners);
+    void spellCorner(std::string_view text, uint32_t* entries);
+    bool addCorner(const uint32_t* entries, Layout form);
+    void addFace(const uint32_t* entries, uint32_t count);
+
+    ParsedBlock& parsed;
+    std::vector<uint32_t> faceEntries;  // those of the face being read field by field
+};
+
+void BlockParser::parseLines(std::string_view lines, bool atTextStart) {
+    if (atTextStart) {
+        const TextStart start = classifyTextStart(lines);
+        if (start == TextStart::UTF16) {
+            parsed.utf16 = true;
+            return;
+        }
+        if (start == TextStart::UTF8_MARK) {
+            lines.remove_prefix(UTF8_MARK_SIZE);
+        }
     }
-    return start != obj::TextStart::UTF16;
-}
-
-void ObjBlockReader::Block::clear() {
-    ownLists.positions.clear();
-    ownLists.normals.clear();
-    ownLists.texCoords.clear();
-    cornerEntries.clear();
-    faceSizes.clear();
-    triangleCorners = 0;
-    statements.clear();
-    form = NO_FORM;
-    std::fill(std::begin(largestEntry), std::end(largestEntry), 0);
-    suited = true;
-}
-
-void ObjBlockReader::Block::parse(Lists* fileLists) {
-    clear();
-    lists = fileLists != nullptr ? fileLists : &ownLists;
-    parseLines(text);
-}
-
-void ObjBlockReader::Block::parseLines(std::string_view lines) {
     const char* p = lines.data();
     const char* end = p + lines.size();
-    while (p != end && suited) {
+    while (p != end && !stopped()) {
+        ++parsed.lineCount;
         const char* next = parsePlainLine(p, end);
         p = next != nullptr ? next : parseAnyLine(p, end);
     }
 }
 
-// The lines exporters write most, "v", "vn", "vt" and faces of the block's form, in their
+// The lines exporters write most, "v", "vn", "vt" and faces of the block's plain form, in their
 // plainest spelling, read in one pass from where the line starts. Returns the position after
 // the line; null, with nothing added, when the line is spelled otherwise or stands so near the
 // block's end that the short reads might look past it: parseAnyLine then reads it.
-const char* ObjBlockReader::Block::parsePlainLine(const char* line, const char* end) {
+const char* BlockParser::parsePlainLine(const char* line, const char* end) {
     // A keyword of up to three bytes, three numbers, each shorter than SHORT_READ_BYTES and read
     // within that many bytes from its start, and a line feed after a carriage return.
     constexpr std::size_t PLAIN_LINE_BYTES = 3 + 3 * SHORT_READ_BYTES + 1;
@@ -122,17 +198,19 @@ const char* ObjBlockReader::Block::parsePlainLine(const char* line, const char* 
         return nullptr;
     }
     if (line[0] == 'f') {
-        return line[1] == ' ' && form != NO_FORM ? parsePlainFace(line + 2, end) : nullptr;
+        const bool plainForm = parsed.layout != NO_LAYOUT && parsed.layout != SPELLED;
+        return line[1] == ' ' && plainForm ? parsePlainFace(line + 2, end) : nullptr;
     }
     if (line[0] != 'v') {
         return nullptr;
     }
     float values[3];
     const char* next = nullptr;
+    Lists& lists = *parsed.lists;
     if (line[1] == ' ') {
         next = readLineFloats(line + 2, end, values, 3);
         if (next != nullptr) {
-            obj::appendPosition(Vector3(values[0], values[1], values[2]), lists->positions);
+            appendPosition(Vector3(values[0], values[1], values[2]), lists.positions);
         }
         return next;
     }
@@ -142,24 +220,25 @@ const char* ObjBlockReader::Block::parsePlainLine(const char* line, const char* 
     if (line[1] == 'n') {
         next = readLineFloats(line + 3, end, values, 3);
         if (next != nullptr) {
-            obj::appendNormal(Vector3(values[0], values[1], values[2]), lists->normals);
+            appendNormal(Vector3(values[0], values[1], values[2]), lists.normals);
         }
     } else if (line[1] == 't') {
         next = readLineFloats(line + 3, end, values, 2);
         if (next != nullptr) {
-            obj::appendTexCoord(values[0], values[1], lists->texCoords);
+            appendTexCoord(values[0], values[1], lists.texCoords);
         }
     }
     return next;
 }
 
-// A face of the block's form whose corners are separated by single spaces, of at most
+// A face of the block's form whose corners are separated by single spaces, of three up to
 // PLAIN_FACE_CORNERS corners.
-const char* ObjBlockReader::Block::parsePlainFace(const char* p, const char* end) {
+const char* BlockParser::parsePlainFace(const char* p, const char* end) {
     // Three indices, each shorter than SHORT_READ_BYTES and read within that many bytes from its
     // start, and a line feed after a carriage return.
     constexpr std::size_t PLAIN_CORNER_BYTES = 3 * SHORT_READ_BYTES + 1;
     constexpr uint32_t PLAIN_FACE_CORNERS = 32;
+    const Layout form = parsed.layout;
     const std::size_t cornerStride = STRIDE[form];
     uint32_t entries[3 * PLAIN_FACE_CORNERS];
     uint32_t count = 0;
@@ -167,7 +246,7 @@ const char* ObjBlockReader::Block::parsePlainFace(const char* p, const char* end
         if (count == PLAIN_FACE_CORNERS || static_cast<std::size_t>(end - p) < PLAIN_CORNER_BYTES) {
             return nullptr;
         }
-        p = readPlainCorner(p, form, entries + count * cornerStride);
+        p = readShortCorner(p, form, entries + count * cornerStride);
         if (p == nullptr) {
             return nullptr;
         }
@@ -185,154 +264,298 @@ const char* ObjBlockReader::Block::parsePlainFace(const char* p, const char* end
     }
 }
 
-// A corner of the given form spelled "p", "p/t", "p//n" or "p/t/n"; the position after it, null
-// when it is spelled otherwise.
-const char* ObjBlockReader::Block::readPlainCorner(const char* p, Form cornerForm,
-                                                   uint32_t* entries) {
-    p = readShortEntry(p, entries[0]);
-    if (p == nullptr || cornerForm == POSITION) {
-        return p;
-    }
-    if (*p != '/') {
-        return nullptr;
-    }
-    ++p;
-    if (cornerForm == POSITION_NORMAL) {
-        return *p == '/' ? readShortEntry(p + 1, entries[1]) : nullptr;
-    }
-    p = readShortEntry(p, entries[1]);
-    if (p == nullptr || cornerForm == POSITION_TEX_COORD) {
-        return p;
-    }
-    return *p == '/' ? readShortEntry(p + 1, entries[2]) : nullptr;
-}
-
-// Any line, through its fields; clears `suited` when the line is not one this reader takes.
-// Returns the position after the line.
-const char* ObjBlockReader::Block::parseAnyLine(const char* line, const char* end) {
+// Any line, through its fields. Returns the position after the line.
+const char* BlockParser::parseAnyLine(const char* line, const char* end) {
     const void* found = std::memchr(line, '\n', static_cast<std::size_t>(end - line));
     const char* lineEnd = found == nullptr ? end : static_cast<const char*>(found);
     const char* next = found == nullptr ? end : lineEnd + 1;
     if (found != nullptr && lineEnd > line && lineEnd[-1] == '\r') {
         --lineEnd;
     }
-    suited = parseLine(std::string_view(line, static_cast<std::size_t>(lineEnd - line)));
+    parseLine(std::string_view(line, static_cast<std::size_t>(lineEnd - line)));
     return next;
 }
 
-bool ObjBlockReader::Block::parseLine(std::string_view line) {
-    switch (obj::classifyLine(line)) {
-        case obj::LineKind::VERTEX:
-            obj::appendPosition(line, lists->positions);
-            return true;
-        case obj::LineKind::NORMAL:
-            obj::appendNormal(line, lists->normals);
-            return true;
-        case obj::LineKind::TEX_COORD:
-            obj::appendTexCoord(line, lists->texCoords);
-            return true;
-        case obj::LineKind::IGNORED:
-            return true;
-        case obj::LineKind::STATEMENT:
+void BlockParser::parseLine(std::string_view line) {
+    Lists& lists = *parsed.lists;
+    switch (classifyLine(line)) {
+        case LineKind::VERTEX:
+            appendPosition(line, lists.positions);
+            return;
+        case LineKind::NORMAL:
+            appendNormal(line, lists.normals);
+            return;
+        case LineKind::TEX_COORD:
+            appendTexCoord(line, lists.texCoords);
+            return;
+        case LineKind::IGNORED:
+            return;
+        case LineKind::STATEMENT:
             break;
     }
-    obj::SpaceFields fields(line);
+    SpaceFields fields(line);
     const std::string_view keyword = fields.next();
     if (keyword == "f") {
-        return parseFace(fields.rest());
-    }
-    if (obj::isGroupOrMaterialKeyword(keyword)) {
-        statements.push_back({faceSizes.size(), std::string(line)});
-    }
-    return true;
-}
-
-// What follows a corner's position index and its first slash: "t", "/n" or "t/n". Sets the
-// corner's form; null when an index is bad.
-const char* ObjBlockReader::Block::parseCornerTail(const char* p, const char* end,
-                                                   uint32_t* entries, Form& cornerForm) {
-    if (p != end && *p == '/') {
-        cornerForm = POSITION_NORMAL;
-        return readPlainEntry(p + 1, end, entries[1]);
-    }
-    cornerForm = POSITION_TEX_COORD;
-    p = readPlainEntry(p, end, entries[1]);
-    if (p != nullptr && p != end && *p == '/') {
-        cornerForm = ALL_THREE;
-        p = readPlainEntry(p + 1, end, entries[2]);
-    }
-    return p;
-}
-
-// Appends a corner's entries to the face being read; false when its form is not the block's.
-bool ObjBlockReader::Block::addCorner(const uint32_t* entries, Form cornerForm) {
-    if (form != cornerForm) {
-        if (form != NO_FORM) {
-            return false;
-        }
-        form = cornerForm;
-    }
-    faceEntries.insert(faceEntries.end(), entries, entries + STRIDE[form]);
-    return true;
-}
-
-// Appends a face of `count` corners of the block's form, given by their entries.
-void ObjBlockReader::Block::addFace(const uint32_t* entries, uint32_t count) {
-    const std::size_t cornerStride = STRIDE[form];
-    cornerEntries.insert(cornerEntries.end(), entries, entries + count * cornerStride);
-    faceSizes.push_back(count);
-    triangleCorners += 3 * (std::size_t{count} - 2);
-    const bool hasTexCoord = form == POSITION_TEX_COORD || form == ALL_THREE;
-    const bool hasNormal = form == POSITION_NORMAL || form == ALL_THREE;
-    for (const uint32_t* corner = entries; corner != entries + count * cornerStride;
-         corner += cornerStride) {
-        largestEntry[0] = std::max(largestEntry[0], corner[0]);
-        if (hasTexCoord) {
-            largestEntry[1] = std::max(largestEntry[1], corner[1]);
-        }
-        if (hasNormal) {
-            largestEntry[2] = std::max(largestEntry[2], corner[cornerStride - 1]);
-        }
+        parseFace(fields.rest());
+    } else if (isGroupOrMaterialKeyword(keyword)) {
+        parsed.statements.push_back({parsed.faceSizes.size(), std::string(line)});
     }
 }
 
-// The corners of one face, each of the block's one form, separated by runs of spaces.
-bool ObjBlockReader::Block::parseFace(std::string_view corners) {
+// The corners of one face separated by runs of spaces, each of the block's one plain form; any
+// other face makes the block parse again SPELLED.
+void BlockParser::parseFace(std::string_view corners) {
+    if (parsed.layout == SPELLED) {
+        parseSpelledFace(corners);
+        return;
+    }
     const char* p = corners.data();
     const char* end = p + corners.size();
     faceEntries.clear();
     uint32_t count = 0;
     while (p != end) {
         uint32_t entries[3];
-        p = readPlainEntry(p, end, entries[0]);
-        if (p == nullptr) {
-            return false;
-        }
-        Form cornerForm = POSITION;
-        if (p != end && *p == '/') {
-            p = parseCornerTail(p + 1, end, entries, cornerForm);
-            if (p == nullptr) {
-                return false;
-            }
-        }
-        if (p != end && *p != ' ') {
-            return false;
-        }
-        if (!addCorner(entries, cornerForm)) {
-            return false;
+        Layout form = POSITION;
+        p = readPlainCorner(p, end, entries, form);
+        if (p == nullptr || (p != end && *p != ' ') || !addCorner(entries, form)) {
+            parsed.needsSpelling = true;
+            return;
         }
         ++count;
         while (p != end && *p == ' ') {
             ++p;
         }
     }
-    // A face of fewer than three corners adds nothing but still has its indices checked: that
-    // is left to the line-by-line reader.
-    if (count < 3) {
-        return false;
+    if (count > 0) {
+        addFace(faceEntries.data(), count);
     }
-    addFace(faceEntries.data(), count);
+}
+
+// Appends a corner's entries to the face being read; false when its form is not the block's.
+bool BlockParser::addCorner(const uint32_t* entries, Layout form) {
+    if (parsed.layout != form) {
+        if (parsed.layout != NO_LAYOUT) {
+            return false;
+        }
+        parsed.layout = form;
+        parsed.cornerForms = 1U << form;
+        const CornerForm cornerForm = static_cast<CornerForm>(form);
+        parsed.kindsNamed =
+            1U | (hasTexCoord(cornerForm) ? 2U : 0U) | (hasNormal(cornerForm) ? 4U : 0U);
+    }
+    faceEntries.insert(faceEntries.end(), entries, entries + STRIDE[form]);
     return true;
 }
+
+// Appends a face of `count` corners of the block's plain form, given by their entries.
+void BlockParser::addFace(const uint32_t* entries, uint32_t count) {
+    const Layout form = parsed.layout;
+    const std::size_t cornerStride = STRIDE[form];
+    parsed.cornerEntries.insert(parsed.cornerEntries.end(), entries,
+                                entries + count * cornerStride);
+    parsed.faceSizes.push_back(count);
+    parsed.triangleCorners += count < 3 ? 0 : 3 * (std::size_t{count} - 2);
+    const bool texCoord = form == POSITION_TEX_COORD || form == ALL_THREE;
+    const bool normal = form == POSITION_NORMAL || form == ALL_THREE;
+    uint32_t* largest = parsed.largestEntry;
+    for (const uint32_t* corner = entries; corner != entries + count * cornerStride;
+         corner += cornerStride) {
+        largest[0] = std::max(largest[0], corner[0]);
+        if (texCoord) {
+            largest[1] = std::max(largest[1], corner[1]);
+        }
+        if (normal) {
+            largest[2] = std::max(largest[2], corner[cornerStride - 1]);
+        }
+    }
+}
+
+// A face of any corners, each kept with its spelling, with the line it stands on.
+void BlockParser::parseSpelledFace(std::string_view corners) {
+    SpaceFields fields(corners);
+    faceEntries.clear();
+    uint32_t count = 0;
+    for (std::string_view text = fields.next(); !text.empty(); text = fields.next()) {
+        uint32_t entries[4];
+        spellCorner(text, entries);
+        faceEntries.insert(faceEntries.end(), entries, entries + 4);
+        ++count;
+    }
+    // A face without corners names no line and makes nothing.
+    if (count == 0) {
+        return;
+    }
+    parsed.cornerEntries.insert(parsed.cornerEntries.end(), faceEntries.begin(), faceEntries.end());
+    parsed.faceSizes.push_back(count);
+    parsed.faceLines.push_back(static_cast<uint32_t>(parsed.lineCount));
+    parsed.triangleCorners += count < 3 ? 0 : 3 * (std::size_t{count} - 2);
+}
+
+// A corner's three entries and its spelling: its plain form when it is spelled plainly, else
+// the block's number of its text.
+void BlockParser::spellCorner(std::string_view text, uint32_t* entries) {
+    const char* end = text.data() + text.size();
+    uint32_t plain[3];
+    Layout form = POSITION;
+    if (readPlainCorner(text.data(), end, plain, form) == end) {
+        const CornerForm cornerForm = static_cast<CornerForm>(form);
+        entries[0] = plain[0];
+        entries[1] = hasTexCoord(cornerForm) ? plain[1] : 0;
+        entries[2] = form == POSITION_NORMAL ? plain[1] : form == ALL_THREE ? plain[2] : 0;
+        entries[3] = static_cast<uint32_t>(form);
+        parsed.cornerForms |= 1U << form;
+        return;
+    }
+    std::size_t linesAbove[KINDS];
+    parsed.lists->countLines(linesAbove);
+    const CornerSpelling spelling = readCorner(text, linesAbove, entries);
+    entries[3] = FIRST_SPELLING + parsed.spellings.numberOf(text, spelling);
+    parsed.cornerForms |= 1U << static_cast<unsigned>(spelling.form);
+}
+
+// A line starts at the file's first byte and after each line feed; the bytes from the one before
+// fileStart on are read in small pieces, lines being short, until a line feed tells where the
+// first line starts: lineStart is fileEnd when no line starts in the range. False when the file
+// cannot be read.
+bool findFirstLine(const BlockText& source, int file, std::uint64_t& lineStart) {
+    lineStart = source.fileStart;
+    if (source.fileStart == 0) {
+        return true;
+    }
+    char bytes[4096];
+    for (std::uint64_t offset = source.fileStart - 1; offset < source.fileEnd - 1;
+         offset += sizeof bytes) {
+        const auto wanted = static_cast<std::size_t>(
+            std::min<std::uint64_t>(sizeof bytes, source.fileEnd - 1 - offset));
+        std::size_t got = 0;
+        if (!readAt(file, offset, bytes, wanted, got)) {
+            return false;
+        }
+        const void* found = std::memchr(bytes, '\n', got);
+        if (found != nullptr) {
+            lineStart =
+                offset + static_cast<std::uint64_t>(static_cast<const char*>(found) - bytes) + 1;
+            return true;
+        }
+        if (got < wanted) {
+            break;
+        }
+    }
+    lineStart = source.fileEnd;
+    return true;
+}
+
+// The lines that start in [fileStart, fileEnd), the last one running on to its line feed or the
+// end of the file, are read a chunk at a time into the block's room, and each chunk's whole
+// lines parsed while they are in the cache; a line that a chunk cuts is carried to the start of
+// the room, which grows for a line longer than it.
+bool readAndParse(Block& block, int file, std::size_t chunkBytes, bool spelled) {
+    BlockParser parser(block.parsed, nullptr, spelled);
+    BlockText& source = block.source;
+    std::uint64_t offset = 0;  // of the room's first byte
+    if (!findFirstLine(source, file, offset)) {
+        return false;
+    }
+    TextBuffer& buffer = source.buffer;
+    buffer.grow(chunkBytes, 0);
+    const std::uint64_t lastByte = source.fileEnd - 1;
+    std::size_t kept = 0;
+    while (offset <= lastByte && !parser.stopped()) {
+        std::size_t got = 0;
+        if (!readAt(file, offset + kept, buffer.bytes.get() + kept, buffer.capacity - kept, got)) {
+            return false;
+        }
+        const bool atTextStart = offset == 0;
+        const std::size_t filled = kept + got;
+        char* data = buffer.bytes.get();
+        const auto searchFrom =
+            static_cast<std::size_t>(std::min<std::uint64_t>(filled, lastByte - offset));
+        const void* lastFeed = std::memchr(data + searchFrom, '\n', filled - searchFrom);
+        if (lastFeed != nullptr || filled < buffer.capacity) {
+            const std::size_t end =
+                lastFeed != nullptr
+                    ? static_cast<std::size_t>(static_cast<const char*>(lastFeed) - data) + 1
+                    : filled;
+            parser.parseLines(std::string_view(data, end), atTextStart);
+            return true;
+        }
+        const void* feed = memrchr(data, '\n', filled);
+        const std::size_t cut =
+            feed != nullptr ? static_cast<std::size_t>(static_cast<const char*>(feed) - data) + 1
+                            : 0;
+        parser.parseLines(std::string_view(data, cut), atTextStart && cut > 0);
+        kept = filled - cut;
+        std::memmove(data, data + cut, kept);
+        offset += cut;
+        if (kept == buffer.capacity) {
+            buffer.grow(2 * buffer.capacity, kept);
+        }
+    }
+    return true;
+}
+
+// Takes the lines of a parse that stopped back out of the lists it filled.
+void takeBackLines(ParsedBlock& parsed) {
+    Lists& lists = *parsed.lists;
+    lists.positions.resize(3 * parsed.listStart[0]);
+    lists.texCoords.resize(2 * parsed.listStart[1]);
+    lists.normals.resize(3 * parsed.listStart[2]);
+}
+
+}  // namespace
+
+void ParsedBlock::clear() {
+    ownLists.positions.clear();
+    ownLists.normals.clear();
+    ownLists.texCoords.clear();
+    lineCount = 0;
+    layout = NO_LAYOUT;
+    cornerEntries.clear();
+    faceSizes.clear();
+    faceLines.clear();
+    triangleCorners = 0;
+    statements.clear();
+    spellings.clear();
+    cornerForms = 0;
+    std::fill(std::begin(largestEntry), std::end(largestEntry), 0);
+    kindsNamed = 0;
+    utf16 = false;
+    needsSpelling = false;
+}
+
+bool parseBlock(Block& block, Lists* fileLists, int file, std::size_t chunkBytes, bool spelled) {
+    for (;;) {
+        if (file >= 0) {
+            if (!readAndParse(block, file, chunkBytes, spelled)) {
+                return false;
+            }
+        } else {
+            BlockParser parser(block.parsed, fileLists, spelled);
+            parser.parseLines(block.source.text, block.source.startsText);
+        }
+        if (!block.parsed.needsSpelling) {
+            return true;
+        }
+        takeBackLines(block.parsed);
+        spelled = true;
+    }
+}
+
+// Text read from a file is touched first by the thread that reads it, on huge pages where the
+// system gives them.
+void TextBuffer::grow(std::size_t size, std::size_t kept) {
+    if (size <= capacity) {
+        return;
+    }
+    std::unique_ptr<char[]> larger(new char[size]);
+    adviseHugePages(larger.get(), size);
+    if (kept > 0) {
+        std::memcpy(larger.get(), bytes.get(), kept);
+    }
+    bytes = std::move(larger);
+    capacity = size;
+}
+
+}  // namespace obj
 
 }  // namespace camview::detail

@@ -1,6 +1,5 @@
-// The rules of OBJ text shared by the model's two OBJ readers: how a line is classified, how its
-// fields are cut, how position, normal and texture-coordinate lines read, and in which order a
-// face's corners make its triangles.
+// The rules of OBJ text: how a line is classified, how its fields are cut, how position, normal
+// and texture-coordinate lines read, and in which order a face's corners make its triangles.
 #pragma once
 
 #include <sys/stat.h>

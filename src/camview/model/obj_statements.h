@@ -1,5 +1,5 @@
 // The statements of an OBJ file that build groups and bind materials, run in file order against
-// the model being read by either of the model's OBJ readers.
+// the model being read.
 #pragma once
 
 #include <cstddef>
