@@ -2,8 +2,8 @@
 // pose, and the shifts, steps, turns and rolls that input applies.
 #include "app/camera.h"
 
-#include "app/quaternion.h"
 #include "app/special_keys.h"
+#include "camview/math/quaternion.h"
 
 Vector3 cameraPosition;
 Vector3 cameraTarget;
@@ -27,13 +27,11 @@ constexpr float SHIFT_UP[4] = {0, SHIFT_STEP, 0, -SHIFT_STEP};
 
 // The camera's pose as the rigid inverse of the view: the transposed rotation, then the
 // translation to the eye. Model, axes, view ray and main view thus agree for every angle.
+// The rotation's fourth row and column are the identity's, so its transpose is the rotation's
+// inverse with no translation; the eye's position is set, not added, to keep its bits.
 Matrix4 poseFromView(const Matrix4& rotation, const Vector3& position) {
-    Matrix4 pose;
-    for (int row = 0; row < 3; ++row) {
-        for (int column = 0; column < 3; ++column) {
-            pose[4 * column + row] = rotation[4 * row + column];
-        }
-    }
+    Matrix4 pose = rotation;
+    pose.transpose();
     pose[12] = position.x;
     pose[13] = position.y;
     pose[14] = position.z;

@@ -5,9 +5,10 @@
 #include <GL/freeglut.h>
 
 #include "app/camera.h"
+#include "app/camera_model.h"
 #include "app/edge_analysis.h"
+#include "app/gl_vertex.h"
 #include "app/render_mode.h"
-#include "app/scene.h"
 #include "camview/math/line.h"
 #include "camview/math/plane.h"
 
@@ -24,8 +25,6 @@ constexpr float POLYGON_OFFSET_UNITS = 1;
 // Interleaved strides, in bytes, that carry a normal three floats after each position.
 constexpr int STRIDE_WITH_NORMALS = 24;
 constexpr int STRIDE_WITH_NORMALS_AND_TEXCOORDS = 32;
-
-void vertex(const Vector3& v) { glVertex3f(v.x, v.y, v.z); }
 
 void drawGroups(int groupCount) {
     for (int g = 0; g < groupCount; ++g) {

@@ -5,10 +5,10 @@
 #include <GL/freeglut.h>
 
 #include "app/camera.h"
-#include "app/frame.h"
 #include "app/observer.h"
 #include "app/projection.h"
-#include "app/scene.h"
+#include "app/world_primitives.h"
+#include "camview/math/frustum.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ void drawCube() {
 
 }  // namespace
 
-void drawClipSpaceView() {
+void drawClipSpaceView(const Matrix4& insetProjection, const Matrix4& mainProjection) {
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT | GL_TRANSFORM_BIT);
     glDisable(GL_LIGHTING);
     // The observer's orbit turns the cube; its zoom scales the cube's distance alike.
@@ -75,7 +75,7 @@ void drawClipSpaceView() {
     // The cube's view moves onto the projection, so that the modelview takes the world to the
     // main view's homogeneous clip coordinates, before the division by w: planes given while the
     // modelview is the identity act on those coordinates.
-    const Matrix4 insetAndCube = projectionMatrix * cubeView;
+    const Matrix4 insetAndCube = insetProjection * cubeView;
     glMatrixMode(GL_PROJECTION);
     glLoadMatrixf(insetAndCube.get());
     glMatrixMode(GL_MODELVIEW);
@@ -84,7 +84,7 @@ void drawClipSpaceView() {
         glClipPlane(GL_CLIP_PLANE0 + i, CUBE_FACES[i]);
         glEnable(GL_CLIP_PLANE0 + i);
     }
-    const Matrix4 worldToClip = mainViewProjection() * viewMatrix;
+    const Matrix4 worldToClip = mainProjection * viewMatrix;
     glLoadMatrixf(worldToClip.get());
     drawWorldAxes(2.5f, 3);
     drawGridPlane(20, 1);

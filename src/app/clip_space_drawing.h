@@ -2,7 +2,10 @@
 // from -1 to 1 that the frustum becomes.
 #pragma once
 
+#include "camview/math/matrix4.h"
+
 // Draws the cube with its axes and, clipped to the main view's frustum, the world's axes, the
-// grid and the target marker through the main view's projection and view. Called instead of the
-// observer's world with the inset's viewport and projection current; sets the modelview itself.
-void drawClipSpaceView();
+// grid and the target marker through mainProjection and the camera's view. Called instead of
+// the observer's world with the inset's viewport current and insetProjection loaded as the
+// projection; sets the modelview itself.
+void drawClipSpaceView(const Matrix4& insetProjection, const Matrix4& mainProjection);

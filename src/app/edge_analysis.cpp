@@ -4,7 +4,7 @@
 
 #include <iostream>
 
-#include "app/scene.h"
+#include "app/camera_model.h"
 
 std::vector<Edge> edges;
 std::vector<Edge> hardEdges;

@@ -1,5 +1,5 @@
-// Composes every frame from the two views and draws the world's axes, grid, the target marker
-// and the crosshair. Each routine sets back the fixed state it changed.
+// Composes every frame from the two views, and draws the main view's crosshair. Each routine sets
+// back the fixed state it changed.
 #include "app/frame.h"
 
 #include <GL/freeglut.h>
@@ -16,6 +16,7 @@
 #include "app/screenshot_capture.h"
 #include "app/view_settings.h"
 #include "app/world_drawing.h"
+#include "app/world_primitives.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ void drawObserverView() {
     loadProjection();
     glMatrixMode(GL_MODELVIEW);
     if (viewSettings().clipSpaceShown) {
-        drawClipSpaceView();
+        drawClipSpaceView(projectionMatrix, mainViewProjection());
         return;
     }
     glLoadMatrixf(observerMatrix.get());
@@ -80,7 +81,7 @@ void drawObserverView() {
     drawWorldData(observerMatrix);
     drawViewRay();
     if (viewSettings().frustumShown) {
-        drawFrustum();
+        drawFrustum(mainViewProjection());
     }
 
     // From here on the drawing is in the camera model's own coordinates, at the camera's pose.
@@ -90,8 +91,6 @@ void drawObserverView() {
     drawHardEdges();
     drawCameraAxes(1);
 }
-
-void vertex(const Vector3& v) { glVertex3f(v.x, v.y, v.z); }
 
 }  // namespace
 
@@ -116,76 +115,6 @@ void onDisplay() {
     }
     saveRequestedScreenshot();
     glutSwapBuffers();
-}
-
-void drawGridPlane(float size, float step) {
-    glDisable(GL_LIGHTING);
-    glBegin(GL_LINES);
-    glColor4f(0.5f, 0.5f, 0.2f, 0.5f);
-    for (float e = step; e <= size; e += step) {
-        glVertex3f(-size, e, 0);
-        glVertex3f(size, e, 0);
-        glVertex3f(-size, -e, 0);
-        glVertex3f(size, -e, 0);
-        glVertex3f(e, -size, 0);
-        glVertex3f(e, size, 0);
-        glVertex3f(-e, -size, 0);
-        glVertex3f(-e, size, 0);
-    }
-
-    glColor3f(1, 0, 0);
-    glVertex3f(-size, 0, 0);
-    glVertex3f(size, 0, 0);
-    glColor3f(0, 1, 0);
-    glVertex3f(0, -size, 0);
-    glVertex3f(0, size, 0);
-    glEnd();
-    glEnable(GL_LIGHTING);
-}
-
-void drawWorldAxes(float length, float width) {
-    glDepthFunc(GL_ALWAYS);
-    glDisable(GL_LIGHTING);
-    glLineWidth(width);
-    glBegin(GL_LINES);
-    glColor3f(1, 0, 0);
-    glVertex3f(0, 0, 0);
-    glVertex3f(length, 0, 0);
-    glColor3f(0, 1, 0);
-    glVertex3f(0, 0, 0);
-    glVertex3f(0, length, 0);
-    glColor3f(0, 0, 1);
-    glVertex3f(0, 0, 0);
-    glVertex3f(0, 0, length);
-    glEnd();
-
-    glLineWidth(1);
-    glPointSize(2 * width);
-    glBegin(GL_POINTS);
-    glColor3f(1, 0, 0);
-    glVertex3f(length, 0, 0);
-    glColor3f(0, 1, 0);
-    glVertex3f(0, length, 0);
-    glColor3f(0, 0, 1);
-    glVertex3f(0, 0, length);
-    glEnd();
-
-    glPointSize(1);
-    glEnable(GL_LIGHTING);
-    glDepthFunc(GL_LEQUAL);
-}
-
-void drawTargetMarker(float size) {
-    glDepthFunc(GL_ALWAYS);
-    glDisable(GL_LIGHTING);
-    glPointSize(size);
-    glColor3f(1, 1, 0);
-    glBegin(GL_POINTS);
-    vertex(cameraTarget);
-    glEnd();
-    glPointSize(1);
-    glEnable(GL_LIGHTING);
-    glDepthFunc(GL_LEQUAL);
 }
 
 void drawCrosshair(float size) {

@@ -7,8 +7,9 @@
 #include <algorithm>
 
 #include "app/camera.h"
-#include "app/projection.h"
-#include "app/scene.h"
+#include "app/gl_vertex.h"
+#include "camview/math/frustum.h"
+#include "camview/math/projection_matrices.h"
 
 namespace {
 
@@ -46,8 +47,6 @@ void allocatePictureTexture(int width, int height) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, textureWidth, textureHeight, 0, GL_RGB, GL_UNSIGNED_BYTE,
                  nullptr);
 }
-
-void vertex(const Vector3& v) { glVertex3f(v.x, v.y, v.z); }
 
 void drawRectangle(const FrustumRectangle& rectangle) {
     glBegin(GL_LINE_LOOP);
@@ -140,8 +139,7 @@ void captureMainViewPicture(int x, int y, int width, int height) {
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-void drawFrustum() {
-    const Matrix4 projection = mainViewProjection();
+void drawFrustum(const Matrix4& projection) {
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT | GL_POLYGON_BIT | GL_TEXTURE_BIT |
                  GL_DEPTH_BUFFER_BIT);
     glDisable(GL_LIGHTING);

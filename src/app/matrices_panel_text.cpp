@@ -6,9 +6,10 @@
 
 #include "app/camera.h"
 #include "app/projection.h"
-#include "app/quaternion.h"
 #include "app/scene.h"
 #include "app/view_settings.h"
+#include "camview/math/projection_matrices.h"
+#include "camview/math/quaternion.h"
 
 namespace {
 

@@ -1,17 +1,16 @@
-// The viewer's start-up work that needs no window, and the state it sets: the window size, the
-// camera model and the projection.
+// The viewer's start-up work that needs no window, and the state it sets: the window size and the
+// projection.
 #include "app/scene.h"
 
 #include <cmath>
-#include <filesystem>
-#include <iostream>
 
 #include "app/camera.h"
-#include "app/camera_model_file.h"
+#include "app/camera_model.h"
 #include "app/edge_analysis.h"
 #include "app/observer.h"
 #include "app/render_mode.h"
 #include "app/view_settings.h"
+#include "camview/math/projection_matrices.h"
 
 namespace {
 
@@ -20,7 +19,6 @@ constexpr float INSET_ASPECT = static_cast<float>(INSET_WIDTH) / static_cast<flo
 constexpr float NEAR_Z = 1;
 constexpr float FAR_Z = 1000;
 constexpr float HARD_EDGE_DEGREES = 70;
-constexpr const char* MODEL_FILE = "camera.obj";
 constexpr int INITIAL_WIDTH = 1200;
 constexpr int INITIAL_HEIGHT = 800;
 
@@ -28,37 +26,11 @@ constexpr int INITIAL_HEIGHT = 800;
 
 int windowWidth = INITIAL_WIDTH;
 int windowHeight = INITIAL_HEIGHT;
-ObjModel cameraModel;
 Matrix4 projectionMatrix;
-
-Matrix4 perspectiveMatrix(float fovYDegrees, float aspect, float nearZ, float farZ) {
-    const float t = nearZ * std::tan(fovYDegrees / 2 * DEG_TO_RAD);
-    const float r = t * aspect;
-    Matrix4 p;
-    p[0] = 2 * nearZ / (2 * r);
-    p[5] = 2 * nearZ / (2 * t);
-    p[10] = -(farZ + nearZ) / (farZ - nearZ);
-    p[11] = -1;
-    p[14] = -2 * farZ * nearZ / (farZ - nearZ);
-    p[15] = 0;
-    return p;
-}
 
 namespace {
 
 float windowAspect() { return static_cast<float>(windowWidth) / static_cast<float>(windowHeight); }
-
-// Why the inset will show no camera model, on standard error: standard output carries the
-// summary and the edge counts alone.
-void reportUnreadModel() {
-    std::error_code ignored;
-    if (!std::filesystem::exists(MODEL_FILE, ignored)) {
-        std::cerr << "camview: there is no " << MODEL_FILE
-                  << " in the working folder, so the inset shows no camera model" << std::endl;
-        return;
-    }
-    std::cerr << "camview: " << cameraModel.getErrorMessage() << std::endl;
-}
 
 }  // namespace
 
@@ -84,9 +56,7 @@ void setWindowSize(int width, int height) {
 void initScene() {
     setWindowSize(INITIAL_WIDTH, INITIAL_HEIGHT);
     resetPointer();
-    if (!cameraModel.read(cameraModelPath().c_str())) {
-        reportUnreadModel();
-    }
+    readCameraModel();
     cameraModel.printSummary();
     buildEdges();
     selectHardEdges(HARD_EDGE_DEGREES);

@@ -1,9 +1,8 @@
-// The viewer's start-up work that needs no window and the state it owns: the window size, the
-// camera model and the projection. This module is their only writer.
+// The viewer's start-up work that needs no window and the state it owns: the window size and the
+// projection. This module is their only writer.
 #pragma once
 
 #include "camview/math/matrix4.h"
-#include "camview/model/obj_model.h"
 
 // The inset: 400 by 250 pixels at (13, 13) from the window's lower-left corner.
 constexpr int INSET_X = 13;
@@ -13,11 +12,8 @@ constexpr int INSET_HEIGHT = 250;
 
 extern int windowWidth;
 extern int windowHeight;
-extern ObjModel cameraModel;
 extern Matrix4 projectionMatrix;
 
-// Symmetric perspective projection in OpenGL's column-major order.
-Matrix4 perspectiveMatrix(float fovYDegrees, float aspect, float nearZ, float farZ);
 // The main view's projection for the current window size and projection settings, and the
 // inset's fixed one.
 Matrix4 mainViewProjection();
@@ -29,6 +25,6 @@ void selectInsetViewProjection();
 // The size of the window's drawing area as the toolkit last reported it.
 void setWindowSize(int width, int height);
 
-// Everything start-up does before a window exists: read the model, print its summary and edge
-// counts, home the camera, build the observer's matrix and the first projection.
+// Everything start-up does before a window exists: read the camera model, print its summary and
+// edge counts, home the camera, build the observer's matrix and the first projection.
 void initScene();

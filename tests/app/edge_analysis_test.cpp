@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/scene.h"
+#include "app/camera_model.h"
 #include "support/edge_analysis_fixtures.h"
 
 namespace {

@@ -9,6 +9,8 @@
 #include "app/projection.h"
 #include "app/scene.h"
 #include "app/view_settings.h"
+#include "camview/math/frustum.h"
+#include "camview/math/projection_matrices.h"
 #include "support/allocation_counter.h"
 
 namespace {

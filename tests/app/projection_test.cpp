@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "app/camera.h"
-#include "app/scene.h"
+#include "camview/math/frustum.h"
+#include "camview/math/projection_matrices.h"
 
 namespace {
 
@@ -155,12 +156,12 @@ TEST(ProjectionSettingsTest, RepeatedStepsHoldAtTheLimits) {
     EXPECT_EQ(s.nearZ, MIN_NEAR_PLANE);
 }
 
-TEST(ProjectionMatrixTest, DefaultSettingsGiveTheOriginalPerspectiveExactly) {
+TEST(ProjectionMatrixTest, DefaultSettingsGiveTheDefaultPerspectiveBitForBit) {
     for (const float aspect : {1.5f, 0.75f, 900.0f / 600.0f, 1.0f / 3.0f}) {
         const Matrix4 p = projectionMatrixFor(ProjectionSettings(), aspect, TARGET_DISTANCE);
-        const Matrix4 original = perspectiveMatrix(100, aspect, 1, 1000);
+        const Matrix4 perspective = perspectiveMatrix(100, aspect, 1, 1000);
         for (int i = 0; i < 16; ++i) {
-            EXPECT_EQ(p[i], original[i]) << "aspect " << aspect << ", element " << i;
+            EXPECT_EQ(p[i], perspective[i]) << "aspect " << aspect << ", element " << i;
         }
     }
 }

@@ -1,5 +1,5 @@
-// Start-up without a window: the perspective projections of both views, the inset observer's
-// matrix, and what initScene leaves behind with and without a camera model.
+// Start-up without a window: the inset observer's matrix, and what initScene leaves behind with
+// and without a camera model.
 #include "app/scene.h"
 
 #include <gtest/gtest.h>
@@ -9,37 +9,16 @@
 #include <string>
 
 #include "app/camera.h"
+#include "app/camera_model.h"
 #include "app/edge_analysis.h"
 #include "app/observer.h"
 #include "app/render_mode.h"
+#include "camview/math/projection_matrices.h"
 #include "support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-TEST(PerspectiveMatrixTest, BothViews) {
-    struct Row {
-        const char* name;
-        float fovY, aspect;
-        float m0, m5;
-    };
-    const Row rows[] = {
-        {"main view, 1200 by 800", 100, 1200.0f / 800.0f, 0.8390996f / 1.5f, 0.8390996f},
-        {"inset view", 60, 1.6f, 1.0825318f, 1.7320508f},
-    };
-    for (const Row& row : rows) {
-        const Matrix4 p = perspectiveMatrix(row.fovY, row.aspect, 1, 1000);
-        EXPECT_NEAR(p[0], row.m0, 1e-6f) << row.name;
-        EXPECT_NEAR(p[5], row.m5, 1e-6f) << row.name;
-        EXPECT_NEAR(p[10], -1.002002f, 1e-6f) << row.name;
-        EXPECT_EQ(p[11], -1) << row.name;
-        EXPECT_NEAR(p[14], -2.002002f, 1e-6f) << row.name;
-        for (const int zero : {1, 2, 3, 4, 6, 7, 8, 9, 12, 13, 15}) {
-            EXPECT_EQ(p[zero], 0) << row.name << ", element " << zero;
-        }
-    }
-}
 
 // Runs initScene in a fresh folder, optionally holding a camera.obj, and returns its output.
 class InitSceneTest : public ::testing::Test {

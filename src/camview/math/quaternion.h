@@ -1,4 +1,4 @@
-// Unit quaternions (w, x, y, z) for the camera's rotations: the Hamilton product, the rotation
+// Unit quaternions (w, x, y, z) for rotations: the Hamilton product, the rotation
 // matrix of a unit quaternion, and the quaternion of a rotation matrix. No OpenGL here.
 #pragma once
 

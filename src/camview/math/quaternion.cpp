@@ -1,5 +1,5 @@
 // Quaternion arithmetic and the conversions between unit quaternions and rotation matrices.
-#include "app/quaternion.h"
+#include "camview/math/quaternion.h"
 
 #include <cmath>
 

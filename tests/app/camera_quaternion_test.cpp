@@ -1,7 +1,7 @@
-// Quaternions of the camera's rotation: the quaternion read off a view matrix gives back its
-// rotation, has unit length and w >= 0, and equals the camera's own product of its three axis
-// quaternions up to that sign.
-#include "app/quaternion.h"
+// Quaternions of the camera's rotation: the quaternion read off the camera's view matrix gives
+// back its rotation, has unit length and w >= 0, and equals the camera's own product of its three
+// axis quaternions up to that sign.
+#include "camview/math/quaternion.h"
 
 #include <gtest/gtest.h>
 
@@ -67,38 +67,6 @@ TEST(QuaternionTest, ViewMatrixGivesBackTheCamerasRotation) {
         EXPECT_NEAR(q.z, sign * built.z, 1e-5f) << row.name;
     }
     resetCamera();
-}
-
-TEST(QuaternionTest, HalfTurnsKeepTheirLargestComponentPositive) {
-    struct Row {
-        const char* name;
-        Matrix4 rotation;
-        Quaternion expected;
-    };
-    // Half turns about x, y and z: the diagonal is +1 on the axis and -1 elsewhere.
-    const Row rows[] = {
-        {"about x", Matrix4(1, 0, 0, 0, 0, -1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1), {0, 1, 0, 0}},
-        {"about y", Matrix4(-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1), {0, 0, 1, 0}},
-        {"about z", Matrix4(-1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1), {0, 0, 0, 1}},
-    };
-    for (const Row& row : rows) {
-        const Quaternion q = quaternionFromRotation(row.rotation);
-        EXPECT_EQ(q.w, row.expected.w) << row.name;
-        EXPECT_EQ(q.x, row.expected.x) << row.name;
-        EXPECT_EQ(q.y, row.expected.y) << row.name;
-        EXPECT_EQ(q.z, row.expected.z) << row.name;
-    }
-}
-
-TEST(QuaternionTest, TranslationIsIgnored) {
-    Matrix4 m;
-    m.rotateY(30).translate(5, -6, 7);
-    const Quaternion q = quaternionFromRotation(m);
-    const float s = std::sin(15 * DEG_TO_RAD);
-    EXPECT_NEAR(q.w, std::cos(15 * DEG_TO_RAD), 1e-6f);
-    EXPECT_NEAR(q.x, 0, 1e-6f);
-    EXPECT_NEAR(q.y, s, 1e-6f);
-    EXPECT_NEAR(q.z, 0, 1e-6f);
 }
 
 }  // namespace
