@@ -16,10 +16,6 @@ extern Matrix4 viewMatrix;
 extern float pointerX;
 extern float pointerY;
 
-// Degrees to radians for the camera's own arithmetic (bits 0x3C8EFA35, the float nearest to
-// pi / 180; the matrix library's rotations use their own constant).
-constexpr float CAMERA_DEG_TO_RAD = 0.017453292f;
-
 // The camera's axes, read off the current viewMatrix.
 Vector3 cameraLeft();
 Vector3 cameraUp();

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "camview/math/constants.h"
 #include "camview/model/hash_table.h"
 #include "camview/model/large_arrays.h"
 #include "camview/model/obj_model.h"
@@ -20,9 +21,6 @@
 namespace camview::detail {
 
 namespace {
-
-// The float nearest to 180 / pi.
-constexpr float DEGREES_PER_RADIAN = 57.29578f;
 
 constexpr uint32_t NONE = UINT32_MAX;
 // The state of a triangle edge that joined an earlier one and is not listed itself.

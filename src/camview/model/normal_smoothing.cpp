@@ -6,16 +6,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "camview/math/constants.h"
 #include "camview/model/corner_classes.h"
 #include "camview/model/obj_model.h"
 
 using namespace camview::detail;
 
 namespace {
-
-// Degrees to radians for the crease angle. Deliberately two steps below the float nearest to
-// pi/180 (bits 0x3C8EFA33 instead of 0x3C8EFA35), which widens the cosine limit very slightly.
-constexpr float CREASE_DEG_TO_RAD = 0.0174532887f;
 
 constexpr uint32_t NONE = UINT32_MAX;
 
