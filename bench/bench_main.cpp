@@ -458,8 +458,10 @@ int main(int argc, char** argv) {
         "camview_bench: %d cores, median time of %d runs, single-threaded cases on core %d, peak "
         "resident memory of each case's own process (an idle one: %.1f MB)\n",
         cores, options.runs, core, idle.peakMegabytes);
-    std::printf("baseline: %s\n",
-                withBaseline ? baselinePath.c_str() : "none (its rows and targets are left out)");
+    // The folder as given, relative to the checkout, so that a recorded run names no machine's
+    // path.
+    std::printf("baseline: %s\n", withBaseline ? options.baselineDirectory.c_str()
+                                               : "none (its rows and targets are left out)");
 
     std::vector<GridFigures> grids;
     for (int side : options.sides) {

@@ -160,8 +160,8 @@ void Matrix4::setAxes(const Vector3& left, const Vector3& up, const Vector3& for
     m[10] = forward.z;
 }
 
-// The rotation block's elements 0, 1, 3, 4, 6, 7 and 8 are this matrix's 0, 1, 4, 5, 8, 9 and
-// 10: the rule the design gives for the 4x4 matrix, element by element.
+// The rotation block's elements 0, 1, 3, 4, 6, 7 and 8, which Matrix3's formula reads, are this
+// matrix's 0, 1, 4, 5, 8, 9 and 10: both matrices give the same angles for the same rotation.
 Vector3 Matrix4::eulerAngles() const { return rotationPart().eulerAngles(); }
 
 Matrix3 Matrix4::rotationPart() const {
