@@ -21,7 +21,11 @@ void reportUnreadModel() {
                   << " in the working folder, so the inset shows no camera model" << std::endl;
         return;
     }
-    std::cerr << "camview: " << cameraModel.getErrorMessage() << std::endl;
+    std::cerr << "camview: " << cameraModel.getErrorMessage();
+    if (const std::error_code& reason = cameraModel.getErrorCode()) {
+        std::cerr << ": " << reason.message();
+    }
+    std::cerr << std::endl;
 }
 
 }  // namespace

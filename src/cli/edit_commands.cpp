@@ -27,7 +27,7 @@ int saveOutput(const EditOptions& options, ObjModel& model, const Output& output
     const bool saved = model.save(options.output.c_str(), !options.withoutTexCoords, transform);
     output.progress.erase();
     if (!saved) {
-        printMessage(model.getErrorMessage(), output);
+        printMessage(failureText(model), output);
         return STATUS_FAILED;
     }
     return STATUS_OK;

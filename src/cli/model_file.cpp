@@ -1,11 +1,9 @@
 // Opens, times and reads the OBJ files of camview-obj's commands.
 #include "cli/model_file.h"
 
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <system_error>
 
 #include "camview/model/obj_model.h"
 #include "camview/text/printable_text.h"
@@ -22,17 +20,19 @@ double secondsNow() {
         .count();
 }
 
-// Why the file cannot be read at all, or empty when it can be opened.
-std::string openFailure(const std::string& path) {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
-        return "cannot read " + path + ": it is a folder";
+// What the reader's failure tells the user: a file that the system would not let it read gives
+// the system's reason (a folder reads as what it is), one it read the text of gives the
+// reader's message.
+void describeReadFailure(const std::string& path, const ObjModel& model, ModelFile& file) {
+    const std::error_code& reason = model.getErrorCode();
+    if (!reason) {
+        file.status = STATUS_FAILED;
+        file.message = model.getErrorMessage();
+        return;
     }
-    std::ifstream probe(path, std::ios::binary);
-    if (!probe) {
-        return "cannot read " + path + ": " + std::strerror(errno);
-    }
-    return {};
+    file.status = STATUS_USAGE;
+    file.message = "cannot read " + path + ": " +
+                   (reason == std::errc::is_a_directory ? "it is a folder" : reason.message());
 }
 
 }  // namespace
@@ -45,11 +45,6 @@ void showProgress(ObjModel& model, const Output& output) {
 
 ModelFile readModelFile(const std::string& path, ObjModel& model, const Output& output) {
     ModelFile file;
-    file.message = openFailure(path);
-    if (!file.message.empty()) {
-        file.status = STATUS_USAGE;
-        return file;
-    }
     std::error_code error;
     if (const std::uintmax_t size = std::filesystem::file_size(path, error); !error) {
         file.size = size;
@@ -62,8 +57,7 @@ ModelFile readModelFile(const std::string& path, ObjModel& model, const Output& 
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     output.progress.erase();
     if (!read) {
-        file.status = STATUS_FAILED;
-        file.message = model.getErrorMessage();
+        describeReadFailure(path, model, file);
         return file;
     }
     file.warnings = model.getWarnings();
@@ -78,6 +72,11 @@ void printWarnings(const ModelFile& file, const Output& output) {
     for (const std::string& warning : file.warnings) {
         output.messages << "camview-obj: warning: " << printableText(warning) << '\n';
     }
+}
+
+std::string failureText(const ObjModel& model) {
+    const std::error_code& reason = model.getErrorCode();
+    return reason ? model.getErrorMessage() + ": " + reason.message() : model.getErrorMessage();
 }
 
 void printMessage(const std::string& message, const Output& output) {

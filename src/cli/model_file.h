@@ -18,14 +18,16 @@ struct ModelFile {
     double readSeconds = 0.0;
 };
 
-// Reads the file into the model, reporting progress on output.progress. A file that cannot be
-// opened is STATUS_USAGE with the system's reason; one the reader rejects is STATUS_FAILED with
-// the reader's message. The warnings are the reader's, and one for values that are not finite
-// numbers.
+// Reads the file into the model, reporting progress on output.progress. A file that the system
+// does not let the reader read is STATUS_USAGE with the system's reason; one the reader rejects
+// is STATUS_FAILED with the reader's message. The warnings are the reader's, and one for values
+// that are not finite numbers.
 ModelFile readModelFile(const std::string& path, ObjModel& model, const Output& output);
 
 // Writes each warning on output.messages, "camview-obj: warning: " before it.
 void printWarnings(const ModelFile& file, const Output& output);
+// The model's message of its last failure, followed by the system's reason when it has one.
+std::string failureText(const ObjModel& model);
 // Writes the message on output.messages, "camview-obj: " before it.
 void printMessage(const std::string& message, const Output& output);
 

@@ -126,6 +126,7 @@ TEST_F(InitSceneTest, AModelThatCannotBeReadSaysWhyOnStandardError) {
         const char* name;
         const char* model;  // nullptr: no camera.obj at all
         const char* errors;
+        bool folder = false;  // camera.obj is a folder
     };
     const Row rows[] = {
         {"no camera.obj", nullptr,
@@ -134,11 +135,17 @@ TEST_F(InitSceneTest, AModelThatCannotBeReadSaysWhyOnStandardError) {
         {"bad face index", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 7\n",
          "camview: Bad face index in camera.obj line 4: 7\n"},
         {"a model that reads", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", ""},
+        // The system's reason follows the reader's message.
+        {"a folder", nullptr, "camview: Failed to read a OBJ file: camera.obj: Is a directory\n",
+         true},
     };
     for (const Row& row : rows) {
-        fs::remove(folder.path("camera.obj"));
+        fs::remove_all(folder.path("camera.obj"));
         if (row.model != nullptr) {
             writeModel(row.model);
+        }
+        if (row.folder) {
+            fs::create_directory(folder.path("camera.obj"));
         }
         const std::string output = runInitScene();
         EXPECT_EQ(errors, row.errors) << row.name;

@@ -151,12 +151,15 @@ TEST_F(CamviewObjEdit, AFailedReadOrWriteGivesTheLibrarysMessageAndLeavesTheOutp
     const std::string missing = folder.path("missing.obj");
     const std::string noFolder = folder.path("no/such/folder/out.obj");
     const std::string underFile = roof + "/out.obj";
-    // The library's own words for a save that cannot open its file.
-    const auto saveMessage = [&](const std::string& target) {
+    // A link to a device that takes no byte.
+    const std::string full = folder.path("full.obj");
+    std::filesystem::create_symlink("/dev/full", full);
+    // The library's own words for a save that cannot open its file, and the system's reason.
+    const auto saveMessage = [&](const std::string& target, const std::string& reason) {
         ObjModel model;
         model.read(roof.c_str());
         model.save(target.c_str());
-        return "camview-obj: " + model.getErrorMessage() + "\n";
+        return "camview-obj: " + model.getErrorMessage() + ": " + reason + "\n";
     };
     struct Case {
         const char* name;
@@ -173,8 +176,15 @@ TEST_F(CamviewObjEdit, AFailedReadOrWriteGivesTheLibrarysMessageAndLeavesTheOutp
          {"smooth", "--angle", "30", missing, out},
          "camview-obj: cannot read " + missing + ": No such file or directory\n",
          2},
-        {"output folder missing", {"convert", roof, noFolder}, saveMessage(noFolder), 1},
-        {"output under a file", {"merge", roof, underFile}, saveMessage(underFile), 1},
+        {"output folder missing",
+         {"convert", roof, noFolder},
+         saveMessage(noFolder, "No such file or directory"),
+         1},
+        {"output under a file",
+         {"merge", roof, underFile},
+         saveMessage(underFile, "Not a directory"),
+         1},
+        {"full device", {"convert", roof, full}, saveMessage(full, "No space left on device"), 1},
     };
     for (const Case& row : cases) {
         folder.write("out.obj", "old contents\n");

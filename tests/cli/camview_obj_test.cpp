@@ -176,6 +176,12 @@ TEST_F(CamviewObj, CheckPrintsTheReadersMessageForEachBadFileAndExitsByTheWorstF
          "",
          "camview-obj: cannot read " + folder.path("") + ": it is a folder\n",
          2},
+        // The kernel refuses to read this file from its start: the reader's own read says why.
+        {"unreadable bytes",
+         {"/proc/self/mem"},
+         "",
+         "camview-obj: cannot read /proc/self/mem: Input/output error\n",
+         2},
     };
     for (const Case& row : cases) {
         std::vector<std::string> arguments = {"check"};

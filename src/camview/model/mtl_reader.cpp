@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 #include "camview/model/number_parser.h"
@@ -33,13 +34,16 @@ enum class LibraryRead { READ, NOT_OPENED, NOT_REGULAR };
 // Reads a regular file whole. Anything else is left unread: a folder holds no text, a FIFO may
 // never be written and a device such as /dev/zero may never end. The file is opened without
 // waiting, so that a FIFO without a writer is seen for what it is. A name with a NUL byte cannot
-// be handed to the system whole, so it names no file.
-LibraryRead readLibraryFile(const std::string& path, std::string& text) {
+// be handed to the system whole, so it names no file. A file that cannot be opened or read
+// gives the system's reason.
+LibraryRead readLibraryFile(const std::string& path, std::string& text, std::error_code& reason) {
     if (path.find('\0') != std::string::npos) {
+        reason = std::make_error_code(std::errc::no_such_file_or_directory);
         return LibraryRead::NOT_OPENED;
     }
     const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0) {
+        reason = std::error_code(errno, std::generic_category());
         return LibraryRead::NOT_OPENED;
     }
     struct stat status;
@@ -51,6 +55,7 @@ LibraryRead readLibraryFile(const std::string& path, std::string& text) {
     ssize_t got = 0;
     while ((got = read(descriptor, chunk, sizeof(chunk))) != 0) {
         if (got < 0 && errno != EINTR) {
+            reason = std::error_code(errno, std::generic_category());
             break;
         }
         if (got > 0) {
@@ -79,14 +84,17 @@ bool ObjModel::readMtl(const std::string& argument) {
         return true;
     }
     std::string text;
-    switch (readLibraryFile(path, text)) {
+    std::error_code reason;
+    switch (readLibraryFile(path, text, reason)) {
         case LibraryRead::NOT_OPENED:
             errorMessage = "Failed to open a MTL file to read: " + path;
+            errorCode = reason;
             return false;
         case LibraryRead::NOT_REGULAR:
             warnings.push_back("The MTL library " + path +
                                " is not a regular file; its materials are not read.");
             errorMessage = "Failed to open a MTL file to read: " + path;
+            errorCode.clear();
             return false;
         case LibraryRead::READ:
             break;

@@ -101,6 +101,7 @@ struct ParsedBlock {
     bool utf16 = false;
     bool needsSpelling = false;
     bool unread = false;  // the block's lines could not be read from the file
+    int readError = 0;    // then the errno of the read that failed
 
     void clear();
 };

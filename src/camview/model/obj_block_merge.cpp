@@ -118,8 +118,10 @@ bool ObjBlockReader::mergeRound(Round& round) {
     if (round.blocks[0].parsed.utf16) {
         return fail("File is UTF-16 text, not an OBJ file: " + path);
     }
-    if (std::any_of(blocks, blocksEnd, [](const Block& block) { return block.parsed.unread; })) {
-        return fail("Failed to read a OBJ file: " + path);
+    const auto unread =
+        std::find_if(blocks, blocksEnd, [](const Block& block) { return block.parsed.unread; });
+    if (unread != blocksEnd) {
+        return failRead(unread->parsed.readError);
     }
     const bool oneByOne = round.blockCount == 1 || !waiting.empty() ||
                           !std::all_of(blocks, blocksEnd, [](const Block& block) {
@@ -358,7 +360,7 @@ void ObjBlockReader::spellFile() {
 // unless it names a line past its end, or blocks before it wait.
 bool ObjBlockReader::mergeBlock(Block& block) {
     if (block.parsed.unread) {
-        return fail("Failed to read a OBJ file: " + path);
+        return failRead(block.parsed.readError);
     }
     joinLists(block);
     placeSpellings(block);
@@ -569,7 +571,7 @@ bool ObjBlockReader::waitFrom(Block& block) {
     ParsedBlock& parsed = block.parsed;
     if (parsed.layout != obj::SPELLED && !parsed.faceSizes.empty()) {
         if (!parseBlock(block, nullptr, true)) {
-            return fail("Failed to read a OBJ file: " + path);
+            return failRead(block.parsed.readError);
         }
         placeSpellings(block);
         resolveCorners(block);

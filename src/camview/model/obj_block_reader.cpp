@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <utility>
 
@@ -97,7 +98,7 @@ bool ObjBlockReader::readRounds(NextText nextText, HasMore hasMore) {
         return false;
     }
     if (progress.failed) {
-        return fail("Failed to read a OBJ file: " + path);
+        return failRead(progress.readError);
     }
     if (!mergeWaiting()) {
         return false;
@@ -168,6 +169,7 @@ bool ObjBlockReader::nextFileText(std::FILE* stream, std::string& carried, bool&
         const std::size_t got = std::fread(data + filled, 1, buffer.capacity - filled, stream);
         if (std::ferror(stream)) {
             progress.failed = true;
+            progress.readError = errno;
             ended = true;
             return false;
         }
@@ -249,8 +251,10 @@ bool ObjBlockReader::parseBlock(Block& block, Lists* fileLists, bool spelled) {
     const bool read = obj::parseBlock(block, fileLists, progress.descriptor,
                                       std::min(blockSize, READ_CHUNK), spelled);
     if (!read) {
+        const int error = errno;
         block.parsed.clear();
         block.parsed.unread = true;
+        block.parsed.readError = error;
     }
     if (block.parsed.layout == obj::SPELLED) {
         spelledText.store(true, std::memory_order_relaxed);
@@ -416,6 +420,11 @@ void ObjBlockReader::addSpelledFaceNormals() {
 bool ObjBlockReader::fail(std::string message) {
     failureMessage = std::move(message);
     return false;
+}
+
+bool ObjBlockReader::failRead(int error) {
+    systemReason = std::error_code(error, std::generic_category());
+    return fail("Failed to read a OBJ file: " + path);
 }
 
 }  // namespace camview::detail

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "camview/math/vector.h"
@@ -37,6 +38,8 @@ class ObjBlockReader {
     bool readText(std::string_view text);
     bool readFile(std::FILE* stream);
     const std::string& failure() const { return failureMessage; }
+    // The system's reason when the file could not be read, else empty.
+    const std::error_code& failureReason() const { return systemReason; }
 
   private:
     using Block = obj::Block;
@@ -53,6 +56,7 @@ class ObjBlockReader {
         int descriptor = -1;              // a regular file whose blocks each read their own lines
         std::uint64_t nextOffset = 0;     // where the next round of such a file starts
         bool failed = false;              // the file could not be read
+        int readError = 0;                // then the errno of the read that failed
     };
 
     // The model vertices made so far, each by the entries of the corner that made it; the last
@@ -151,11 +155,14 @@ class ObjBlockReader {
     template <typename Step>
     void runInParallel(std::size_t count, Step step) const;
     bool fail(std::string message);
+    // Fails for a read of the file that the system refused with the errno value.
+    bool failRead(int error);
 
     ObjModel& model;
     ObjStatements statements;
     std::string path;
     std::string failureMessage;
+    std::error_code systemReason;
     std::size_t threads;
     std::size_t blockSize;
     std::size_t usedThreads = 1;  // the most blocks of any round: a small file uses one thread

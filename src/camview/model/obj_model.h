@@ -8,6 +8,7 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -100,6 +101,11 @@ class CAMVIEW_MODEL_EXPORT ObjModel {
     const std::vector<ObjGroup>& getGroups() const { return groups; }
     const std::vector<ObjMaterial>& getMaterials() const { return materials; }
     const std::string& getErrorMessage() const { return errorMessage; }
+    // The system's reason for the failure that getErrorMessage() describes (such as "Permission
+    // denied" or "No space left on device" from a failed open, read or write, in the generic
+    // category of errno values); empty when that failure lay in the file's text or the call, and
+    // before the first failure.
+    const std::error_code& getErrorCode() const { return errorCode; }
     // What the last successful read noticed and read past, one message per matter, each naming
     // its file: material libraries that are not regular files.
     const std::vector<std::string>& getWarnings() const { return warnings; }
@@ -199,6 +205,7 @@ class CAMVIEW_MODEL_EXPORT ObjModel {
     std::unordered_set<std::string> mtlPathsRead;  // the libraries readMtl has read, or tried to
     std::vector<std::string> warnings;
     std::string errorMessage = "No Error.";
+    std::error_code errorCode;  // the system's reason beside errorMessage, when it has one
     ObjProgressCallback progressCallback;
     int threadCount = 0;
     std::size_t readBlockSize = std::size_t{4} << 20;

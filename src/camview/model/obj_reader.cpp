@@ -1,11 +1,13 @@
 // Reads Wavefront OBJ text into an ObjModel: the entry points, which read into an empty model and
 // leave the target as it was when the read fails, and the model's steps that reading uses.
+#include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <memory>
 #include <new>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 #include "camview/model/obj_block_reader.h"
@@ -23,7 +25,8 @@ class ObjReader {
   private:
     static std::size_t readThreads(const ObjModel& target);
     static ObjModel emptyModelFor(const ObjModel& target, const std::string& path);
-    static bool finishInto(ObjModel& target, ObjModel& loaded, bool ok, const std::string& failure);
+    static bool finishInto(ObjModel& target, ObjModel& loaded, bool ok,
+                           const ObjBlockReader& reader);
 };
 
 // The threads of a read: the model's setting, or every core the process may run on.
@@ -43,6 +46,7 @@ ObjModel ObjReader::emptyModelFor(const ObjModel& target, const std::string& pat
     loaded.directory = path.substr(0, nameStart);
     loaded.fileName = path.substr(nameStart);
     loaded.errorMessage = target.errorMessage;
+    loaded.errorCode = target.errorCode;
     loaded.threadCount = target.threadCount;
     loaded.readBlockSize = target.readBlockSize;
     loaded.progressCallback = target.progressCallback;
@@ -52,6 +56,7 @@ ObjModel ObjReader::emptyModelFor(const ObjModel& target, const std::string& pat
 bool ObjReader::readFileInto(ObjModel& target, const char* name) {
     if (name == nullptr) {
         target.errorMessage = "File name is not defined.";
+        target.errorCode.clear();
         return false;
     }
     const std::string path(name);
@@ -60,6 +65,7 @@ bool ObjReader::readFileInto(ObjModel& target, const char* name) {
     // Closed however the read ends, out of memory included.
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, std::fclose);
     if (file == nullptr) {
+        target.errorCode = std::error_code(errno, std::generic_category());
         target.directory = loaded.directory;
         target.fileName = loaded.fileName;
         target.mtlFileName.clear();
@@ -68,26 +74,28 @@ bool ObjReader::readFileInto(ObjModel& target, const char* name) {
     }
     ObjBlockReader reader(loaded, path, readThreads(target), target.readBlockSize);
     const bool ok = reader.readFile(file);
-    return finishInto(target, loaded, ok, reader.failure());
+    return finishInto(target, loaded, ok, reader);
 }
 
 bool ObjReader::readTextInto(ObjModel& target, std::string_view text, const char* name) {
     if (name == nullptr) {
         target.errorMessage = "File name is not defined.";
+        target.errorCode.clear();
         return false;
     }
     const std::string path(name);
     ObjModel loaded = emptyModelFor(target, path);
     ObjBlockReader reader(loaded, path, readThreads(target), target.readBlockSize);
     const bool ok = reader.readText(text);
-    return finishInto(target, loaded, ok, reader.failure());
+    return finishInto(target, loaded, ok, reader);
 }
 
 // On success the target becomes the loaded model; on failure it only takes the message.
 bool ObjReader::finishInto(ObjModel& target, ObjModel& loaded, bool ok,
-                           const std::string& failure) {
+                           const ObjBlockReader& reader) {
     if (!ok) {
-        target.errorMessage = failure;
+        target.errorMessage = reader.failure();
+        target.errorCode = reader.failureReason();
         return false;
     }
     target = std::move(loaded);
@@ -103,6 +111,7 @@ bool ObjModel::read(const char* path) {
         return camview::detail::ObjReader::readFileInto(*this, path);
     } catch (const std::bad_alloc&) {
         errorMessage = "out of memory reading " + std::string(path);
+        errorCode.clear();
         return false;
     }
 }
@@ -112,6 +121,7 @@ bool ObjModel::readText(std::string_view text, const char* path) {
         return camview::detail::ObjReader::readTextInto(*this, text, path);
     } catch (const std::bad_alloc&) {
         errorMessage = "out of memory reading " + std::string(path);
+        errorCode.clear();
         return false;
     }
 }

@@ -58,6 +58,7 @@ bool followLinks(std::string path, std::string& resolved) {
         }
         const ssize_t length = readlink(path.c_str(), link.data(), link.size());
         if (length <= 0 || static_cast<std::size_t>(length) == link.size()) {
+            errno = length < 0 ? errno : ENAMETOOLONG;
             return false;
         }
         const std::string_view linkText(link.data(), static_cast<std::size_t>(length));
@@ -178,15 +179,36 @@ void SafeFileWriter::removeUnfinishedFiles() {
 
 bool SafeFileWriter::open() {
     assert(descriptor < 0);
+    return openTarget() || fail();
+}
+
+bool SafeFileWriter::fail() {
+    if (!failure) {
+        failure = std::error_code(errno, std::generic_category());
+    }
+    failed = true;
+    return false;
+}
+
+// Opens the file to write as open says; on failure errno holds the reason.
+bool SafeFileWriter::openTarget() {
     std::string path;
-    if (target.empty() || !followLinks(target, path)) {
+    if (target.empty()) {
+        errno = ENOENT;
+        return false;
+    }
+    if (!followLinks(target, path)) {
         return false;
     }
     struct stat existing;
     if (stat(path.c_str(), &existing) != 0) {
         return errno == ENOENT && openTemporary(path, nullptr);
     }
-    if (S_ISDIR(existing.st_mode) || faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+    if (S_ISDIR(existing.st_mode)) {
+        errno = EISDIR;
+        return false;
+    }
+    if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
         return false;
     }
     if (!S_ISREG(existing.st_mode)) {
@@ -308,7 +330,11 @@ void SafeFileWriter::flushBuffer() {
             continue;
         }
         if (count <= 0) {
-            failed = true;
+            // A write that takes nothing without an error gives no reason of its own.
+            if (count == 0) {
+                errno = EIO;
+            }
+            fail();
             return;
         }
         next += count;
@@ -337,10 +363,14 @@ bool SafeFileWriter::finish() {
     assert(descriptor >= 0);
     flushBuffer();
     // A FIFO or a device has nothing for fsync to flush, and fsync refuses most of them.
-    const bool cut = !ordinary || !inPlace || ftruncate(descriptor, written) == 0;
-    failed = failed || !cut || (ordinary && fsync(descriptor) != 0);
+    const bool cut = !ordinary || !inPlace || ftruncate(descriptor, written) == 0 || fail();
+    if (!failed && cut && ordinary && fsync(descriptor) != 0) {
+        fail();
+    }
     if (inPlace) {
-        failed = close(descriptor) != 0 || failed;
+        if (close(descriptor) != 0) {
+            fail();
+        }
         descriptor = -1;
     }
     return !failed;
@@ -379,11 +409,11 @@ bool SafeFileWriter::replaceTarget() {
     if (inPlace) {
         return true;
     }
-    const bool named = !unnamed || nameUnnamedTemporary();
-    const bool closed = close(descriptor) == 0;
+    const bool named = !unnamed || nameUnnamedTemporary() || fail();
+    const bool closed = close(descriptor) == 0 || fail();
     descriptor = -1;
     if (!named || !closed || std::rename(temporary.c_str(), destination.c_str()) != 0) {
-        failed = true;
+        fail();
         forgetTemporary();
         return false;
     }

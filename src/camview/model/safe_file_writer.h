@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "camview/model/export.h"
@@ -45,6 +46,8 @@ class CAMVIEW_MODEL_EXPORT SafeFileWriter {
     // and when the file can be neither made in its folder nor written in place. Nothing is
     // written to the target yet, not even when it is written in place.
     bool open();
+    // The system's reason for the first failure of open or commit, or empty.
+    const std::error_code& error() const { return failure; }
 
     void write(std::string_view text);
     // Room for at least size characters at the end of the text written so far; the caller fills
@@ -67,6 +70,9 @@ class CAMVIEW_MODEL_EXPORT SafeFileWriter {
     static void removeUnfinishedFiles();
 
   private:
+    bool openTarget();
+    // Keeps errno as the reason for a failure and returns false.
+    bool fail();
     bool openTemporary(const std::string& path, const struct stat* existing);
     bool openUnnamedTemporary(const std::string& folder);
     bool openNamedTemporary(const std::string& folder);
@@ -88,6 +94,7 @@ class CAMVIEW_MODEL_EXPORT SafeFileWriter {
     int descriptor = -1;
     int pendingSlot = -1;  // where removeUnfinishedFiles finds the temporary file's name
     bool failed = false;
+    std::error_code failure;
     std::vector<char> buffer;
     std::size_t used = 0;
     off_t written = 0;      // bytes written to the file so far
