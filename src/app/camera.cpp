@@ -2,6 +2,9 @@
 // pose, and the shifts, steps, turns and rolls that input applies.
 #include "app/camera.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/special_keys.h"
 #include "camview/math/quaternion.h"
 
@@ -15,6 +18,13 @@ Matrix4 cameraMatrix;
 Matrix4 viewMatrix;
 float pointerX = 0;
 float pointerY = 0;
+
+namespace {
+
+float pointerPitchOffset = 0;
+float pointerYawOffset = 0;
+
+}  // namespace
 
 namespace {
 
@@ -65,6 +75,8 @@ void updateCamera() {
 }
 
 void resetCamera() {
+    pointerPitchOffset = 0;
+    pointerYawOffset = 0;
     cameraDistance = 10;
     cameraPosition = {0, 0, 10};
     cameraTarget = {0, 0, 0};
@@ -85,10 +97,13 @@ void moveCamera(float step) {
 }
 
 void aimCameraAtPointer(int x, int y, int width, int height) {
+    // With offsets of 0 (always, but after stepping out of a view) the sums change no bit.
     cameraYaw =
-        -(static_cast<float>(x) - 0.5f * static_cast<float>(width)) * POINTER_DEGREES_PER_PIXEL;
+        -((static_cast<float>(x) - 0.5f * static_cast<float>(width)) * POINTER_DEGREES_PER_PIXEL -
+          pointerYawOffset);
     cameraPitch =
-        (static_cast<float>(y) - 0.5f * static_cast<float>(height)) * POINTER_DEGREES_PER_PIXEL;
+        (static_cast<float>(y) - 0.5f * static_cast<float>(height)) * POINTER_DEGREES_PER_PIXEL +
+        pointerPitchOffset;
     pointerX = static_cast<float>(x);
     pointerY = static_cast<float>(y);
     updateCamera();
@@ -114,4 +129,41 @@ void stepCamera(float step) {
 void rollCamera(float degrees) {
     cameraRoll += degrees;
     updateCamera();
+}
+
+CameraPose currentCameraPose() {
+    return {cameraPosition, cameraDistance,     cameraPitch,     cameraYaw,
+            cameraRoll,     pointerPitchOffset, pointerYawOffset};
+}
+
+void restoreCameraPose(const CameraPose& pose) {
+    cameraPosition = pose.position;
+    cameraDistance = pose.distance;
+    cameraPitch = pose.pitch;
+    cameraYaw = pose.yaw;
+    cameraRoll = pose.roll;
+    pointerPitchOffset = pose.pointerPitchOffset;
+    pointerYawOffset = pose.pointerYawOffset;
+    updateCamera();
+}
+
+void placeCameraAtView(const Matrix4& worldToEye) {
+    // updateCamera's rotation is Rx(pitch) Ry(-yaw) Rz(roll); element (r, c) is at [4c + r].
+    const float r02 = std::clamp(worldToEye[8], -1.0f, 1.0f);
+    cameraPitch = std::atan2(-worldToEye[9], worldToEye[10]) / CAMERA_DEG_TO_RAD;
+    cameraYaw = -std::asin(r02) / CAMERA_DEG_TO_RAD;
+    cameraRoll = std::atan2(-worldToEye[4], worldToEye[0]) / CAMERA_DEG_TO_RAD;
+    Matrix4 eyeToWorld = worldToEye;
+    eyeToWorld.invertRigid();
+    cameraPosition = {eyeToWorld[12], eyeToWorld[13], eyeToWorld[14]};
+    viewMatrix = worldToEye;
+    cameraMatrix = eyeToWorld;
+    placeTargetAhead();
+}
+
+void anchorPointerAt(int x, int y, int width, int height) {
+    pointerYawOffset = cameraYaw + (static_cast<float>(x) - 0.5f * static_cast<float>(width)) *
+                                       POINTER_DEGREES_PER_PIXEL;
+    pointerPitchOffset = cameraPitch - (static_cast<float>(y) - 0.5f * static_cast<float>(height)) *
+                                           POINTER_DEGREES_PER_PIXEL;
 }

@@ -16,10 +16,33 @@ extern Matrix4 viewMatrix;
 extern float pointerX;
 extern float pointerY;
 
+// Everything the free camera is, for putting it back later as it was.
+struct CameraPose {
+    Vector3 position;
+    float distance = 10;
+    float pitch = 0;
+    float yaw = 0;
+    float roll = 0;
+    // Added to the angles that the pointer's offset from the window's centre gives: 0 but after
+    // stepping out of a view, whose angles the pointer then turns from.
+    float pointerPitchOffset = 0;
+    float pointerYawOffset = 0;
+};
+
 // The camera's axes, read off the current viewMatrix.
 Vector3 cameraLeft();
 Vector3 cameraUp();
 Vector3 cameraForward();
+
+CameraPose currentCameraPose();
+// The camera as the pose says, matrices rebuilt.
+void restoreCameraPose(const CameraPose& pose);
+// Puts the camera at the pose of a world-to-eye matrix (a rotation and a translation, the eye
+// looking down -z): the matrices become exactly it, the angles those that rebuild it.
+void placeCameraAtView(const Matrix4& worldToEye);
+// Sets the pointer offsets so that the pointer at (x, y) in a window of the given size gives the
+// camera's current pitch and yaw: the pointer then turns the camera from where it is.
+void anchorPointerAt(int x, int y, int width, int height);
 
 // Rebuilds cameraMatrix, viewMatrix and cameraTarget from position, distance and the angles.
 void updateCamera();

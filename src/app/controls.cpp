@@ -12,6 +12,8 @@
 #include "app/scene.h"
 #include "app/screenshot_capture.h"
 #include "app/special_keys.h"
+#include "app/view_keys.h"
+#include "app/view_selection.h"
 #include "app/view_settings.h"
 
 static_assert(SPECIAL_KEY_LEFT == GLUT_KEY_LEFT && SPECIAL_KEY_UP == GLUT_KEY_UP &&
@@ -26,9 +28,18 @@ constexpr float ROLL_STEP = 1;
 
 }  // namespace
 
-void onPassiveMotion(int x, int y) { aimCameraAtPointer(x, y, windowWidth, windowHeight); }
+void onPassiveMotion(int x, int y) {
+    leaveSelectedView();
+    aimCameraAtPointer(x, y, windowWidth, windowHeight);
+}
 
 void onSpecialKey(int key, int, int) {
+    if (applyViewSpecialKey(key)) {
+        return;
+    }
+    if (key >= GLUT_KEY_LEFT && key <= GLUT_KEY_DOWN) {
+        leaveSelectedView();
+    }
     if (key == GLUT_KEY_F1) {
         toggleSetting(&ViewSettings::helpShown);
     }
@@ -36,28 +47,36 @@ void onSpecialKey(int key, int, int) {
 }
 
 void onKeyboard(unsigned char key, int, int) {
+    if (applyViewKey(key)) {
+        return;
+    }
     switch (key) {
         case ESCAPE:
             std::exit(0);
         case '+':
         case '=':
+            leaveSelectedView();
             stepCamera(MOVE_STEP);
             break;
         case '-':
         case '_':
+            leaveSelectedView();
             stepCamera(-MOVE_STEP);
             break;
         case 'r':
         case 'R':
+            returnToFreeCamera();
             resetCamera();
             restoreProjectionSettings();
             break;
         case 'x':
         case 'X':
+            leaveSelectedView();
             rollCamera(-ROLL_STEP);
             break;
         case 'z':
         case 'Z':
+            leaveSelectedView();
             rollCamera(ROLL_STEP);
             break;
         case 'd':

@@ -14,6 +14,9 @@
 #include "app/overlay.h"
 #include "app/scene.h"
 #include "app/screenshot_capture.h"
+#include "app/selected_view_drawing.h"
+#include "app/view_overlay.h"
+#include "app/view_selection.h"
 #include "app/view_settings.h"
 #include "app/world_drawing.h"
 #include "app/world_primitives.h"
@@ -49,6 +52,12 @@ void loadProjection() {
 // The world through the virtual camera.
 void drawCameraView() {
     clearView(0);
+    if (isViewSelected()) {
+        ViewRect photo = currentView;
+        letterboxSelectedView(photo.x, photo.y, photo.width, photo.height);
+        setView(photo);
+        drawSelectedViewPhoto();
+    }
     selectMainViewProjection();
     loadProjection();
     glMatrixMode(GL_MODELVIEW);
@@ -57,8 +66,12 @@ void drawCameraView() {
     drawWorldAxes(2.5f, 5);
     drawGridPlane(20, 1);
     drawWorldData(viewMatrix);
-    drawTargetMarker(10);
-    drawCrosshair(100);
+    if (isViewSelected()) {
+        drawObservedPoints();
+    } else {
+        drawTargetMarker(10);
+        drawCrosshair(100);
+    }
     if (viewSettings().frustumShown) {
         captureMainViewPicture(currentView.x, currentView.y, currentView.width, currentView.height);
     }
@@ -107,6 +120,7 @@ void onDisplay() {
     // The overlay goes over both views, in window pixels.
     setView(window);
     drawHud();
+    drawViewOverlay();
     if (viewSettings().matricesShown) {
         drawMatricesPanel();
     }

@@ -3,7 +3,10 @@
 
 #include <GL/freeglut.h>
 
+#include <cstdlib>
+
 #include "app/observer.h"
+#include "app/view_picking.h"
 
 namespace {
 
@@ -12,9 +15,18 @@ constexpr int WHEEL_UP = 3;
 constexpr int WHEEL_DOWN = 4;
 constexpr int NO_BUTTON = -1;
 
+// A left press and release this many pixels apart or nearer is a click, not a drag.
+constexpr int CLICK_DISTANCE = 2;
+
 int dragButton = NO_BUTTON;
 int lastX = 0;
 int lastY = 0;
+int pressX = 0;
+int pressY = 0;
+
+bool isClick(int x, int y) {
+    return std::abs(x - pressX) <= CLICK_DISTANCE && std::abs(y - pressY) <= CLICK_DISTANCE;
+}
 
 }  // namespace
 
@@ -22,6 +34,9 @@ void onMouseButton(int button, int state, int x, int y) {
     if (state != GLUT_DOWN) {
         if (button == dragButton) {
             dragButton = NO_BUTTON;
+        }
+        if (button == GLUT_LEFT_BUTTON && isClick(x, y)) {
+            onViewClick(x, y);
         }
         return;
     }
@@ -31,6 +46,8 @@ void onMouseButton(int button, int state, int x, int y) {
             dragButton = button;
             lastX = x;
             lastY = y;
+            pressX = x;
+            pressY = y;
             break;
         case WHEEL_UP:
             zoomObserverSteps(1);

@@ -9,6 +9,7 @@
 #include "app/edge_analysis.h"
 #include "app/observer.h"
 #include "app/render_mode.h"
+#include "app/view_selection.h"
 #include "app/view_settings.h"
 #include "camview/math/projection_matrices.h"
 
@@ -35,6 +36,9 @@ float windowAspect() { return static_cast<float>(windowWidth) / static_cast<floa
 }  // namespace
 
 Matrix4 mainViewProjection() {
+    if (isViewSelected()) {
+        return selectedViewProjection();
+    }
     const float aspect = viewSettings().viewsSwapped ? INSET_ASPECT : windowAspect();
     return projectionMatrixFor(viewSettings().projection, aspect, cameraDistance);
 }

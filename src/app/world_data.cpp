@@ -1,6 +1,7 @@
 // Reads the scene model that the command line names and places the world around it.
 #include "app/world_data.h"
 
+#include <algorithm>
 #include <ostream>
 
 #include "app/world_frame.h"
@@ -11,6 +12,97 @@ ObjModel scene;
 bool sceneRead = false;
 std::string folder;
 Matrix4 dataToWorld;
+camview::CameraData cameras;
+bool camerasRead = false;
+ViewGlyphs glyphs;
+std::vector<float> positions;
+std::vector<std::uint8_t> colours;
+
+// A trajectory shows about this many frustums along its line.
+constexpr int TRAJECTORY_FRUSTUMS = 40;
+
+camview::CameraFormat formatNamed(const std::string& name, const std::string& path) {
+    if (name == "colmap") {
+        const camview::CameraFormat recognised = camview::recognizeCameraFormat(path);
+        return recognised == camview::CameraFormat::COLMAP_BINARY
+                   ? recognised
+                   : camview::CameraFormat::COLMAP_TEXT;
+    }
+    const struct {
+        const char* name;
+        camview::CameraFormat format;
+    } formats[] = {{"nerf", camview::CameraFormat::NERF},
+                   {"bundler", camview::CameraFormat::BUNDLER},
+                   {"opencv", camview::CameraFormat::OPENCV},
+                   {"tum", camview::CameraFormat::TUM},
+                   {"kitti", camview::CameraFormat::KITTI}};
+    for (const auto& format : formats) {
+        if (name == format.name) {
+            return format.format;
+        }
+    }
+    return camview::CameraFormat::UNKNOWN;
+}
+
+Vector3 toVector(const camview::Vec3& v) {
+    return {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])};
+}
+
+bool readCameras(const ViewerOptions& options, std::ostream& err) {
+    camview::ReadOptions read;
+    read.format = formatNamed(options.format, options.dataPath);
+    read.imageFolder = options.imagesFolder;
+    if (!cameras.read(options.dataPath, read)) {
+        err << "camview: " << cameras.getErrorMessage() << '\n';
+        return false;
+    }
+    camerasRead = true;
+    glyphs = buildViewGlyphs(cameras);
+    positions.reserve(3 * cameras.getPoints().size());
+    colours.reserve(3 * cameras.getPoints().size());
+    for (const camview::Point& point : cameras.getPoints()) {
+        for (int a = 0; a < 3; ++a) {
+            positions.push_back(static_cast<float>(point.position[static_cast<std::size_t>(a)]));
+            colours.push_back(point.colour[static_cast<std::size_t>(a)]);
+        }
+    }
+    return true;
+}
+
+// The value below which the given share of the values lie.
+double quantile(std::vector<double>& values, double share) {
+    const auto at = values.begin() +
+                    static_cast<std::ptrdiff_t>(share * static_cast<double>(values.size() - 1));
+    std::nth_element(values.begin(), at, values.end());
+    return *at;
+}
+
+// The camera centres, and the points without the few far outliers that every reconstruction
+// has: the box from the 2nd to the 98th percentile on each axis.
+void addCameraDataTo(WorldBox& box) {
+    if (!camerasRead) {
+        return;
+    }
+    for (const camview::View& view : cameras.getViews()) {
+        box.add(toVector(view.centre()));
+    }
+    const std::vector<camview::Point>& points = cameras.getPoints();
+    if (points.empty()) {
+        return;
+    }
+    camview::Vec3 low{};
+    camview::Vec3 high{};
+    std::vector<double> values(points.size());
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            values[i] = points[i].position[axis];
+        }
+        low[axis] = quantile(values, 0.02);
+        high[axis] = quantile(values, 0.98);
+    }
+    box.add(toVector(low));
+    box.add(toVector(high));
+}
 
 Vector3 upVector(UpChoice up) {
     switch (up) {
@@ -24,8 +116,12 @@ Vector3 upVector(UpChoice up) {
             return {0, -1, 0};
         case UpChoice::NEGATIVE_Z:
             return {0, 0, -1};
-        case UpChoice::Y:
         case UpChoice::AUTO:
+            if (camerasRead && !cameras.getViews().empty()) {
+                return toVector(cameras.getSuggestedUp());
+            }
+            break;
+        case UpChoice::Y:
             break;
     }
     return {0, 1, 0};
@@ -63,12 +159,35 @@ ObjModel& sceneModelForDrawing() { return scene; }
 bool hasSceneModel() { return sceneRead; }
 const std::string& sceneFolder() { return folder; }
 const Matrix4& worldFromDataMatrix() { return dataToWorld; }
+const camview::CameraData& cameraData() { return cameras; }
+bool hasCameraData() { return camerasRead; }
+const ViewGlyphs& viewGlyphs() { return glyphs; }
+const std::vector<float>& pointPositions() { return positions; }
+const std::vector<std::uint8_t>& pointColours() { return colours; }
+
+bool isTrajectory() {
+    return cameras.getFormat() == camview::CameraFormat::TUM ||
+           cameras.getFormat() == camview::CameraFormat::KITTI;
+}
+
+int trajectoryStride() {
+    const int count = static_cast<int>(cameras.getViews().size());
+    return std::max(1, (count + TRAJECTORY_FRUSTUMS - 1) / TRAJECTORY_FRUSTUMS);
+}
 
 bool loadWorldData(const ViewerOptions& options, std::ostream& err) {
+    if (!options.dataPath.empty() && !readCameras(options, err)) {
+        return false;
+    }
     if (!options.scenePath.empty() && !readScene(options.scenePath, err)) {
         return false;
     }
-    const WorldBox dataBox = sceneBox();
+    // Warnings only once everything read: a failed read prints its one line alone.
+    for (const std::string& warning : cameras.getWarnings()) {
+        err << "camview: warning: " << warning << '\n';
+    }
+    WorldBox dataBox = sceneBox();
+    addCameraDataTo(dataBox);
     dataToWorld = worldFromData(upVector(options.up), dataBox);
     // The inset shows the free camera too, at its home 10 units above the origin.
     WorldBox seen = transformedBox(dataToWorld, dataBox);

@@ -1,11 +1,15 @@
 // What the command line puts into the world besides the program's own grid and camera: the scene
-// model and the frame that places it. This module is their only writer; it reads them before
-// any window opens.
+// model, the camera data with what is drawn of its views, and the frame that places them. This
+// module is their only writer; it reads them before any window opens.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
+#include <vector>
 
 #include "app/command_line.h"
+#include "app/view_glyphs.h"
+#include "camview/cameras/camera_data.h"
 #include "camview/math/matrix4.h"
 #include "camview/model/obj_model.h"
 
@@ -14,6 +18,18 @@ const ObjModel& sceneModel();
 bool hasSceneModel();
 // The folder of the scene's OBJ file, with its final separator, where its textures are looked for.
 const std::string& sceneFolder();
+
+// The camera data; empty unless DATA named one.
+const camview::CameraData& cameraData();
+bool hasCameraData();
+const ViewGlyphs& viewGlyphs();
+// Whether the data is a trajectory, drawn as a line through its centres with a frustum every
+// trajectoryStride() poses.
+bool isTrajectory();
+int trajectoryStride();
+// The sparse points as the renderer's arrays: three floats and three bytes a point.
+const std::vector<float>& pointPositions();
+const std::vector<std::uint8_t>& pointColours();
 
 // From the data's coordinates to the viewer's world; the identity without data.
 const Matrix4& worldFromDataMatrix();

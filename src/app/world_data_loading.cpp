@@ -2,5 +2,12 @@
 #include "app/world_data_loading.h"
 
 #include "app/scene_model_drawing.h"
+#include "app/view_photos.h"
+#include "app/world_data.h"
 
-void startWorldDataLoading() { loadSceneTextures(); }
+void startWorldDataLoading() {
+    loadSceneTextures();
+    if (hasCameraData()) {
+        startLoadingPhotos();
+    }
+}

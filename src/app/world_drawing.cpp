@@ -3,11 +3,12 @@
 
 #include <GL/freeglut.h>
 
+#include "app/camera_data_drawing.h"
 #include "app/scene_model_drawing.h"
 #include "app/world_data.h"
 
 void drawWorldData(const Matrix4& worldToEye) {
-    if (!hasSceneModel()) {
+    if (!hasSceneModel() && !hasCameraData()) {
         return;
     }
     const Matrix4 dataToEye = worldToEye * worldFromDataMatrix();
@@ -15,5 +16,6 @@ void drawWorldData(const Matrix4& worldToEye) {
     glPushMatrix();
     glLoadMatrixf(dataToEye.get());
     drawSceneModel();
+    drawCameraData();
     glPopMatrix();
 }

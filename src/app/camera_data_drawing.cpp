@@ -1,0 +1,158 @@
+// The views' frustums, photographs and up marks, the trajectory's line and the sparse points.
+#include "app/camera_data_drawing.h"
+
+#include <GL/freeglut.h>
+
+#include "app/view_photos.h"
+#include "app/view_selection.h"
+#include "app/world_data.h"
+
+namespace {
+
+// Cyan, apart from the magenta of the main view's frustum; the selected one orange.
+constexpr float FRUSTUM_COLOUR[3] = {0.3f, 0.85f, 1};
+constexpr float SELECTED_COLOUR[3] = {1, 0.6f, 0.1f};
+constexpr float TRAJECTORY_COLOUR[3] = {0.9f, 0.9f, 0.5f};
+constexpr float FRUSTUM_LINE_WIDTH = 1.5f;
+constexpr float SELECTED_LINE_WIDTH = 3;
+constexpr float POINT_SIZE = 2;
+
+void vertex(const Vector3& v) { glVertex3f(v.x, v.y, v.z); }
+
+Vector3 corner(const ViewGlyph& glyph, int i, float depth) {
+    return glyph.centre + glyph.corners[i] * depth;
+}
+
+void drawPhoto(int view, const ViewGlyph& glyph, float depth) {
+    float s = 0;
+    float t = 0;
+    const unsigned int texture = photoTexture(view, s, t);
+    if (texture == 0) {
+        return;
+    }
+    // Top-left, top-right, bottom-right, bottom-left: the picture's rows run from its top.
+    const float texCoords[4][2] = {{0, 0}, {s, 0}, {s, t}, {0, t}};
+    glColor4f(1, 1, 1, 1);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glBegin(GL_QUADS);
+    for (int i = 0; i < 4; ++i) {
+        glTexCoord2fv(texCoords[i]);
+        vertex(corner(glyph, i, depth));
+    }
+    glEnd();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_TEXTURE_2D);
+}
+
+void drawFrustumLines(const ViewGlyph& glyph, float depth) {
+    glBegin(GL_LINES);
+    for (int i = 0; i < 4; ++i) {
+        vertex(glyph.centre);
+        vertex(corner(glyph, i, depth));
+    }
+    glEnd();
+    glBegin(GL_LINE_LOOP);
+    for (int i = 0; i < 4; ++i) {
+        vertex(corner(glyph, i, depth));
+    }
+    glEnd();
+    // The up mark: a triangle on the top edge (corners 0 and 1), pointing the image's up.
+    glBegin(GL_TRIANGLES);
+    const Vector3 left = corner(glyph, 0, depth);
+    const Vector3 right = corner(glyph, 1, depth);
+    vertex(left * 0.75f + right * 0.25f);
+    vertex(left * 0.25f + right * 0.75f);
+    vertex(glyph.centre + glyph.upMark * depth);
+    glEnd();
+}
+
+bool isDrawn(int view) { return !isTrajectory() || view % trajectoryStride() == 0; }
+
+void drawViews() {
+    const float depth = frustumDepth();
+    const std::vector<ViewGlyph>& glyphs = viewGlyphs().views;
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const int view = static_cast<int>(i);
+        if (!isDrawn(view) && view != selectedView()) {
+            continue;
+        }
+        drawPhoto(view, glyphs[i], depth);
+        const bool selected = view == selectedView();
+        glColor3fv(selected ? SELECTED_COLOUR : FRUSTUM_COLOUR);
+        glLineWidth(selected ? SELECTED_LINE_WIDTH : FRUSTUM_LINE_WIDTH);
+        drawFrustumLines(glyphs[i], depth);
+    }
+    glLineWidth(1);
+}
+
+void drawTrajectoryLine() {
+    glColor3fv(TRAJECTORY_COLOUR);
+    glBegin(GL_LINE_STRIP);
+    for (const ViewGlyph& glyph : viewGlyphs().views) {
+        vertex(glyph.centre);
+    }
+    glEnd();
+}
+
+void drawPoints() {
+    const std::vector<float>& positions = pointPositions();
+    if (positions.empty()) {
+        return;
+    }
+    glPointSize(POINT_SIZE);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, positions.data());
+    glColorPointer(3, GL_UNSIGNED_BYTE, 0, pointColours().data());
+    glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(positions.size() / 3));
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glPointSize(1);
+}
+
+}  // namespace
+
+void drawCameraData() {
+    if (!hasCameraData()) {
+        return;
+    }
+    uploadDecodedPhotos();
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT | GL_POINT_BIT | GL_TEXTURE_BIT |
+                 GL_POLYGON_BIT);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    drawPoints();
+    if (isTrajectory()) {
+        drawTrajectoryLine();
+    }
+    drawViews();
+    glPopAttrib();
+}
+
+void drawViewIds() {
+    const float depth = frustumDepth();
+    const std::vector<ViewGlyph>& glyphs = viewGlyphs().views;
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        if (!isDrawn(static_cast<int>(i))) {
+            continue;
+        }
+        const std::size_t id = i + 1;
+        glColor3ub(static_cast<GLubyte>(id & 0xFF), static_cast<GLubyte>((id >> 8) & 0xFF),
+                   static_cast<GLubyte>((id >> 16) & 0xFF));
+        // The image plane filled, and the edges thick enough to hit with a pointer.
+        glBegin(GL_QUADS);
+        for (int c = 0; c < 4; ++c) {
+            vertex(corner(glyphs[i], c, depth));
+        }
+        glEnd();
+        drawFrustumLines(glyphs[i], depth);
+    }
+}
+
+int viewIdOfColour(unsigned char r, unsigned char g, unsigned char b) {
+    const int id = r | (g << 8) | (b << 16);
+    return id == 0 || id > static_cast<int>(viewGlyphs().views.size()) ? -1 : id - 1;
+}

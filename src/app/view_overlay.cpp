@@ -1,0 +1,45 @@
+// The camera data's lines of text over the main view, right-aligned under the window's top edge.
+#include "app/view_overlay.h"
+
+#include <cstring>
+
+#include "app/overlay.h"
+#include "app/scene.h"
+#include "app/view_overlay_text.h"
+#include "app/view_photos.h"
+#include "app/view_selection.h"
+#include "app/world_data.h"
+
+namespace {
+
+constexpr float VIEW_TEXT_COLOUR[4] = {1, 0.75f, 0.35f, 1};
+constexpr float PROGRESS_COLOUR[4] = {0.8f, 0.8f, 0.8f, 1};
+constexpr int LINE_SPACING = 13;
+constexpr int MARGIN = 6;
+
+void drawRightAligned(const char* text, int line, const float* colour) {
+    const int width = static_cast<int>(std::strlen(text)) * HUD_CHARACTER_WIDTH;
+    drawText(text, windowWidth - MARGIN - width, windowHeight - LINE_SPACING * (line + 1), colour,
+             hudFont);
+}
+
+}  // namespace
+
+void drawViewOverlay() {
+    if (!hasCameraData()) {
+        return;
+    }
+    beginScreenDrawing();
+    char text[VIEW_LINE_CAPACITY];
+    int line = 0;
+    if (isViewSelected()) {
+        for (; line < VIEW_LINE_COUNT; ++line) {
+            drawRightAligned(formatViewLine(line, text, sizeof text), line, VIEW_TEXT_COLOUR);
+        }
+    }
+    formatPhotoProgress(photosFinished(), photosTotal(), text, sizeof text);
+    if (text[0] != '\0') {
+        drawRightAligned(text, line, PROGRESS_COLOUR);
+    }
+    endScreenDrawing();
+}

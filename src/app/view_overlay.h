@@ -1,0 +1,5 @@
+// Draws the camera data's overlay lines at the window's top-right corner: the photographs'
+// progress while they load, and the selected view's name, intrinsics and errors.
+#pragma once
+
+void drawViewOverlay();

@@ -1,0 +1,78 @@
+// The selected view's overlay lines and the photographs' progress line.
+#include "app/view_overlay_text.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/view_selection.h"
+#include "app/world_data.h"
+
+namespace {
+
+// The distortion coefficients as "k1 k2 ..." values, or "none"; cut at the buffer's end.
+void formatDistortion(const camview::Intrinsics& camera, char* buffer, std::size_t capacity) {
+    int written = std::snprintf(buffer, capacity, "distortion:");
+    if (camera.distortion.empty()) {
+        std::snprintf(buffer + written, capacity - static_cast<std::size_t>(written), " none");
+        return;
+    }
+    for (const double coefficient : camera.distortion) {
+        if (written < 0 || static_cast<std::size_t>(written) >= capacity) {
+            return;
+        }
+        written += std::snprintf(buffer + written, capacity - static_cast<std::size_t>(written),
+                                 " %.6g", coefficient);
+    }
+}
+
+}  // namespace
+
+const char* formatViewLine(int line, char* buffer, std::size_t capacity) {
+    const camview::CameraData& data = cameraData();
+    const camview::View& view = data.getViews()[static_cast<std::size_t>(selectedView())];
+    const camview::Intrinsics& camera = data.cameraOf(view);
+    const ViewGlyph& glyph = viewGlyphs().views[static_cast<std::size_t>(selectedView())];
+    switch (line) {
+        case 0:
+            std::snprintf(buffer, capacity, "view %d / %zu: %s", orderPosition(selectedView()) + 1,
+                          data.getViews().size(), view.name.c_str());
+            break;
+        case 1:
+            std::snprintf(buffer, capacity, "camera %u: %s, %u x %u", camera.id,
+                          std::string(camview::cameraModelName(camera.model)).c_str(), camera.width,
+                          camera.height);
+            break;
+        case 2:
+            std::snprintf(buffer, capacity, "fx %.3f  fy %.3f  cx %.3f  cy %.3f", camera.fx,
+                          camera.fy, camera.cx, camera.cy);
+            break;
+        case 3:
+            formatDistortion(camera, buffer, capacity);
+            break;
+        case 4: {
+            const camview::Vec3 centre = view.centre();
+            std::snprintf(buffer, capacity, "centre: (%.3f, %.3f, %.3f)", centre[0], centre[1],
+                          centre[2]);
+            break;
+        }
+        default:
+            if (glyph.observedCount == 0) {
+                std::snprintf(buffer, capacity, "reprojection: no observed points");
+            } else {
+                std::snprintf(buffer, capacity,
+                              "reprojection: mean %.3f px, largest %.3f px (%zu points)",
+                              glyph.meanError, glyph.largestError, glyph.observedCount);
+            }
+            break;
+    }
+    return buffer;
+}
+
+const char* formatPhotoProgress(int finished, int total, char* buffer, std::size_t capacity) {
+    if (finished >= total) {
+        buffer[0] = '\0';
+        return buffer;
+    }
+    std::snprintf(buffer, capacity, "photographs: %d / %d", finished, total);
+    return buffer;
+}
