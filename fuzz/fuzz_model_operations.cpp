@@ -1,8 +1,10 @@
 // Fuzzes what runs on a model after a read: the summary, the interleaved array, smoothing, merging
 // and saving. The first input byte picks the smoothing angle and the save options; the rest is the
 // OBJ text. Each operation leaves a mesh a renderer can draw, with a fresh interleaved array, and a
-// saved model of whole triangles reads back with the same groups and triangle count.
+// saved model of whole triangles reads back with the same groups and triangle count. No vertex
+// normal is NaN or infinite.
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <ostream>
@@ -16,10 +18,19 @@
 
 namespace {
 
+// No vertex has a NaN or infinite normal, not even one of a triangle without area.
+void checkFiniteNormals(const ObjModel& model) {
+    const float* normals = model.getNormals();
+    for (int i = 0; i < 3 * model.getNormalCount(); ++i) {
+        fuzz::require(std::isfinite(normals[i]));
+    }
+}
+
 // Smoothing leaves the groups' ranges, the face normals and the bounding box as they were, and
 // gives every vertex one normal and, when any, one texture coordinate.
 void checkRebuilt(ObjModel& model, const fuzz::ModelSnapshot& before) {
     fuzz::checkMesh(model);
+    checkFiniteNormals(model);
     const fuzz::ModelSnapshot after(model);
     fuzz::require(after.indices.size() == before.indices.size());
     fuzz::require(after.groups.size() == before.groups.size());
@@ -85,6 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     model.printSummary(out);
     model.boundingBoxToString();
     fuzz::checkInterleaved(model);
+    checkFiniteNormals(model);
 
     const float angle = static_cast<float>(options & 0x3f) * 3.0f;
     fuzz::ModelSnapshot read(model);

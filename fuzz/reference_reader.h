@@ -158,6 +158,7 @@ class Reader {
             }
         }
         model.groups = kept;
+        replaceNonFiniteNormals();
         computeBoundingBox();
         return true;
     }
@@ -488,6 +489,32 @@ class Reader {
         model.errorMessage =
             "Bad face index in " + path + " line " + std::to_string(number) + ": " + text;
         return false;
+    }
+
+    static bool finite(const float* v) {
+        return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]);
+    }
+
+    // A vertex whose normal is not finite takes the face normal of the first triangle using it
+    // whose normal is finite and not zero, or +z when there is none.
+    void replaceNonFiniteNormals() {
+        for (size_t k = 0; 3 * k + 2 < model.normals.size(); ++k) {
+            float* normal = &model.normals[3 * k];
+            if (finite(normal)) {
+                continue;
+            }
+            const float* replacement = nullptr;
+            for (size_t c = 0; c < model.indices.size() && replacement == nullptr; ++c) {
+                const float* face = &model.faceNormals[3 * (c / 3)];
+                const bool direction =
+                    finite(face) && (face[0] != 0 || face[1] != 0 || face[2] != 0);
+                if (model.indices[c] == k && direction) {
+                    replacement = face;
+                }
+            }
+            static const float UP[3] = {0, 0, 1};
+            std::memcpy(normal, replacement == nullptr ? UP : replacement, 3 * sizeof(float));
+        }
     }
 
     void computeBoundingBox() {

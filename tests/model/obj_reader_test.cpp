@@ -383,9 +383,9 @@ TEST_F(ObjReader, TextureCoordinatesAreTurnedAndNormalsNormalised) {
     EXPECT_EQ(normalAt(0), (std::vector<float>{0, 0, 1}));
 }
 
-TEST_F(ObjReader, ZeroLengthNormalStaysNotANumber) {
+TEST_F(ObjReader, ZeroLengthNormalGivesWayToItsTrianglesNormal) {
     ASSERT_TRUE(readObj("v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 0\nf 1//1 2//1 3//1\n"));
-    EXPECT_TRUE(std::isnan(normalAt(0)[0]));
+    EXPECT_EQ(normalAt(0), (std::vector<float>{0, 0, 1}));
 }
 
 TEST_F(ObjReader, VertexLinesReadTheirFieldsLikeAtofAndOnlySpacesSeparate) {
@@ -564,13 +564,7 @@ TEST_F(ObjReader, FileWithoutFacesHasNoGroupsAndNoVertices) {
     ASSERT_TRUE(readObj("v 1 2 3\nvn 0 0 1\ng lonely\n"));
     EXPECT_EQ(model.getGroupCount(), 0);
     EXPECT_EQ(model.getVertexCount(), 0);
-    EXPECT_EQ(model.boundingBoxToString(),
-              "(340282346638528859811704183484516925440.000, "
-              "340282346638528859811704183484516925440.000, "
-              "340282346638528859811704183484516925440.000) - "
-              "(-340282346638528859811704183484516925440.000, "
-              "-340282346638528859811704183484516925440.000, "
-              "-340282346638528859811704183484516925440.000)");
+    EXPECT_EQ(model.boundingBoxToString(), "(0.000, 0.000, 0.000) - (0.000, 0.000, 0.000)");
 }
 
 TEST_F(ObjReader, LibraryIsLookedForNextToTheObjFile) {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <utility>
 
+#include "camview/model/finite_normals.h"
 #include "camview/model/large_arrays.h"
 #include "camview/model/obj_lines.h"
 #include "camview/model/obj_model.h"
@@ -293,6 +294,7 @@ void ObjBlockReader::finish() {
     }
     release(vertices.triangle);
     release(vertices.normals);
+    replaceNonFiniteNormals(model.indices, model.faceNormals, model.normals);
     model.computeBoundingBox();
 }
 

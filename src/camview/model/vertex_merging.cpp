@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "camview/model/corner_classes.h"
+#include "camview/model/finite_normals.h"
 #include "camview/model/obj_model.h"
 
 using namespace camview::detail;
@@ -91,7 +92,14 @@ class VertexMerging {
         if (vertexClass != BY_CORNER) {
             return vertexClass;
         }
-        return classes.classOf(keyOf(vertex, faceNormals[corner / 3]));
+        return classes.classOf(keyOf(vertex, faceNormalOf(corner)));
+    }
+
+    // The normal a corner without a vertex normal takes: its triangle's, or the fallback normal
+    // when the triangle has no area.
+    Vector3 faceNormalOf(size_t corner) const {
+        const Vector3& normal = faceNormals[corner / 3];
+        return camview::detail::hasDirection(normal) ? normal : camview::detail::fallbackNormal();
     }
 
     bool hasNormal(size_t vertex) const { return 3 * vertex + 2 < normals.size(); }
@@ -102,7 +110,7 @@ class VertexMerging {
 
     // The vertex's own normal, or the normal of the corner's triangle when it has none.
     Vector3 normalOf(size_t corner, size_t vertex) const {
-        return hasNormal(vertex) ? vertexNormal(vertex) : faceNormals[corner / 3];
+        return hasNormal(vertex) ? vertexNormal(vertex) : faceNormalOf(corner);
     }
 
     // Every vertex that a corner names has a texture coordinate when they take part; a vertex
