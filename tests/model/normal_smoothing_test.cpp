@@ -292,6 +292,64 @@ TEST(VertexMergingTest, KeepsTheFirstCornersValuesInCornerOrder) {
     EXPECT_EQ(model.getTexCoords()[7], 0.75f);
 }
 
+// Each corner's texture coordinate, in corner order.
+std::vector<float> cornerTexCoords(const ObjModel& model) {
+    std::vector<float> result;
+    for (unsigned int k : allIndices(model)) {
+        if (static_cast<int>(k) < model.getTexCoordCount()) {
+            result.insert(result.end(), model.getTexCoords() + 2 * k,
+                          model.getTexCoords() + 2 * k + 2);
+        }
+    }
+    return result;
+}
+
+TEST(NormalSmoothingTest, TextureSeamsStayApartWhileTheirCornersShareTheNormal) {
+    // Two flat quads sharing the edge from v2 to v3, each with its own texture coordinates on it:
+    // the corners at v2 and v3 share the normal (0, 0, 1) but keep their own coordinates.
+    const std::string obj =
+        "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 2 0 0\nv 2 1 0\n"
+        "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\nf 1/1 2/2 3/3 4/4\nf 2/1 5/2 6/3 3/4\n";
+    for (bool smooth : {true, false}) {
+        ObjModel model = readModel(obj);
+        const std::vector<float> before = cornerTexCoords(model);
+        ASSERT_EQ(before.size(), 24u);
+        if (smooth) {
+            model.smoothNormals(30.0f);
+        } else {
+            model.mergeIdenticalVertices();
+        }
+        EXPECT_EQ(cornerTexCoords(model), before) << smooth;
+        EXPECT_EQ(allIndices(model),
+                  (std::vector<unsigned int>{0, 1, 2, 2, 3, 0, 4, 5, 6, 6, 7, 4}))
+            << smooth;
+        ASSERT_EQ(model.getNormalCount(), 8) << smooth;
+        for (unsigned int k = 0; k < 8; ++k) {
+            expectBitsEqual(Vector3(0, 0, 1), normalAt(model, k),
+                            "vertex " + std::to_string(k) + (smooth ? " smoothed" : " merged"));
+        }
+    }
+}
+
+TEST(NormalSmoothingTest, TrianglesWithoutAreaTakeTheirPositionsNormal) {
+    // The folded pair after a triangle without area on its shared edge: the edge still merges
+    // the two faces, and the corners of the flat triangle take the merged normal. A flat
+    // triangle alone at its positions gives its corners +z.
+    ObjModel model = readModel("v 0 0 0\nv 0 1 0\nv -1 0 0\nv " + std::to_string(std::cos(0.349)) +
+                               " 0 " + std::to_string(std::sin(0.349)) +
+                               "\nv 5 5 5\nv 6 6 6\nf 1 2 1\nf 1 2 3\nf 2 1 4\nf 5 6 5\n");
+    const std::vector<Vector3> faces = model.getFaceNormals();
+    ASSERT_FALSE(isFinite(faces[0]));
+    model.smoothNormals(30.0f);
+    EXPECT_EQ(allIndices(model), (std::vector<unsigned int>{0, 1, 0, 0, 1, 2, 1, 0, 3, 4, 5, 6}));
+    const Vector3 both = smoothedNormal({faces[1], faces[2]});
+    expectBitsEqual(both, normalAt(model, 0), "first shared position");
+    expectBitsEqual(both, normalAt(model, 1), "second shared position");
+    for (unsigned int k = 4; k < 7; ++k) {
+        expectBitsEqual(Vector3(0, 0, 1), normalAt(model, k), "flat triangle alone");
+    }
+}
+
 TEST(NormalSmoothingTest, EmptyModelStaysEmpty) {
     for (bool smooth : {true, false}) {
         ObjModel model;
@@ -436,8 +494,8 @@ struct ExpandedCorners {
     std::vector<size_t> representatives;
 };
 
-// Each corner's position, its vertex's normal (its face's when the vertex has none, or when
-// smoothing) and its vertex's texture coordinate.
+// Each corner's position, its vertex's normal (its face's when smoothing, or when the vertex has
+// none: then +z for a face without area) and its vertex's texture coordinate.
 ExpandedCorners expandCorners(const ObjModel& model, bool smooth) {
     const std::vector<unsigned int> indices = allIndices(model);
     const std::vector<Vector3>& faces = model.getFaceNormals();
@@ -447,7 +505,13 @@ ExpandedCorners expandCorners(const ObjModel& model, bool smooth) {
     for (size_t c = 0; c < indices.size(); ++c) {
         const unsigned int k = indices[c];
         corners.positions.push_back(vertexAt(model, k));
-        corners.normals.push_back(!smooth && k < normalCount ? normalAt(model, k) : faces[c / 3]);
+        const Vector3& face = faces[c / 3];
+        const bool faceHasDirection = isFinite(face) && (face.x != 0 || face.y != 0 || face.z != 0);
+        if (!smooth && k < normalCount) {
+            corners.normals.push_back(normalAt(model, k));
+        } else {
+            corners.normals.push_back(smooth || faceHasDirection ? face : Vector3(0, 0, 1));
+        }
         if (k < texCoordCount) {
             corners.texCoords.emplace_back(model.getTexCoords()[2 * k],
                                            model.getTexCoords()[2 * k + 1]);
@@ -460,24 +524,56 @@ ExpandedCorners expandCorners(const ObjModel& model, bool smooth) {
     return corners;
 }
 
-// The corners at one position, in ascending order, compared with the first only: the others
-// whose faces meet its face within the limit share its vertex and its normalised sum of faces.
+// The corners at one position, in ascending order, compared with the first whose triangle has an
+// area: the others whose faces meet its face within the limit, and those of triangles without
+// area, take the normalised sum of the merged faces (the first's face when they cancel out). Of
+// these, each corner shares the vertex of the first one with an equal texture coordinate. A
+// position without a triangle with area gives its corners +z.
 void smoothPosition(const std::vector<size_t>& group, const std::vector<Vector3>& faces,
                     float cosLimit, ExpandedCorners& corners) {
-    const size_t f = group.front();
+    auto hasArea = [&](size_t c) {
+        const Vector3& n = faces[c / 3];
+        return isFinite(n) && (n.x != 0 || n.y != 0 || n.z != 0);
+    };
+    const auto found = std::find_if(group.begin(), group.end(), hasArea);
+    if (found == group.end()) {
+        for (size_t c : group) {
+            corners.normals[c] = Vector3(0, 0, 1);
+        }
+        return;
+    }
+    const size_t f = *found;
     const Vector3& first = faces[f / 3];
     std::vector<Vector3> merged{first};
-    for (size_t i = 1; i < group.size(); ++i) {
-        const Vector3& normal = faces[group[i] / 3];
+    std::vector<size_t> sharing;
+    for (size_t c : group) {
+        const Vector3& normal = faces[c / 3];
         const double dot = static_cast<double>(first.x) * normal.x +
                            static_cast<double>(first.y) * normal.y +
                            static_cast<double>(first.z) * normal.z;
-        if (dot > cosLimit) {
-            corners.representatives[group[i]] = f;
+        if (c == f || !hasArea(c)) {
+            sharing.push_back(c);
+        } else if (dot > cosLimit) {
+            sharing.push_back(c);
             merged.push_back(normal);
         }
     }
-    corners.normals[f] = smoothedNormal(merged);
+    Vector3 smoothed = smoothedNormal(merged);
+    if (!isFinite(smoothed)) {
+        smoothed = smoothedNormal({first});
+    }
+    const bool withTexCoords = !corners.texCoords.empty();
+    for (size_t i = 0; i < sharing.size(); ++i) {
+        const size_t c = sharing[i];
+        corners.normals[c] = smoothed;
+        for (size_t j = 0; j < i; ++j) {
+            const size_t earlier = sharing[j];
+            if (!withTexCoords || corners.texCoords[earlier] == corners.texCoords[c]) {
+                corners.representatives[c] = corners.representatives[earlier];
+                break;
+            }
+        }
+    }
 }
 
 // The corners at one position compared pair by pair: a corner not yet mapped joins the first

@@ -1,6 +1,7 @@
-// Normal smoothing: the corners at one position share one vertex, with the normalised sum of
-// their face normals, when their faces meet the first corner's face at less than the crease
-// angle; the other corners keep a vertex of their own with their face's normal.
+// Normal smoothing: the corners at one position share one normal, the normalised sum of their
+// face normals, when their faces meet the first corner's face at less than the crease angle; the
+// other corners keep their face's normal. Corners that share a normal share a vertex too, unless
+// their texture coordinates differ: a texture seam stays a seam.
 #include <cassert>
 #include <cmath>
 #include <cstdint>
@@ -8,6 +9,7 @@
 
 #include "camview/math/constants.h"
 #include "camview/model/corner_classes.h"
+#include "camview/model/finite_normals.h"
 #include "camview/model/obj_model.h"
 
 using namespace camview::detail;
@@ -24,55 +26,71 @@ Vector3 normalizedExtended(const Vector3& v) {
             static_cast<float>(v.z * inverseLength)};
 }
 
-// The corners at one position. The first of them, in corner order, is the representative:
-// each other corner is compared with it alone, so the result does not depend on which corners
-// happened to merge before.
+// The corners at one position. The first of them, in corner order, whose triangle has an area is
+// the representative: each other corner is compared with it alone, so the result does not depend
+// on which corners happened to merge before.
 struct Position {
     uint32_t representative = NONE;
+    uint32_t representativeVertex = NONE;  // the old vertex the representative names
     Vector3 normal;  // the sum of the merged corners' face normals, then that sum normalised
-    uint32_t vertex = NONE;  // the rebuilt vertex of the representative
+    uint32_t vertex = NONE;  // the rebuilt vertex of the corners with the representative's values
 };
 
 // What a corner becomes in the rebuilt mesh.
 enum class Role {
-    ALONE,           // its position has a NaN and meets no other: its face normal, renormalised
-    REPRESENTATIVE,  // first at its position: the position's smoothed normal
-    MERGED,          // shares the representative's vertex
-    SEPARATE,        // its face turns too far from the representative's: its face normal
+    ALONE,     // its position has a NaN and meets no other: its face normal, renormalised
+    SHARED,    // the representative, a corner merged with it, or a corner of a triangle without
+               // area at its position: the position's smoothed normal
+    SEPARATE,  // its face turns too far from the representative's: its face normal
+    NO_AREA,   // its triangle has no area and no triangle with one shares its position
 };
+
+// Five floats that two shared corners must have equal to share a vertex: the position and the
+// texture coordinate.
+using SeamKey = FloatKey<5>;
 
 class NormalSmoothing {
   public:
-    NormalSmoothing(const std::vector<float>& vertices,
-                    const std::vector<Vector3>& modelFaceNormals, float angleDegrees)
-        : faceNormals(modelFaceNormals), cosLimit(std::cos(angleDegrees * CREASE_DEG_TO_RAD)) {
-        classifyPositions(vertices);
+    NormalSmoothing(const std::vector<float>& modelVertices,
+                    const std::vector<float>& modelTexCoords,
+                    const std::vector<Vector3>& modelFaceNormals, bool keepTexCoords,
+                    float angleDegrees)
+        : vertices(modelVertices),
+          texCoords(modelTexCoords),
+          faceNormals(modelFaceNormals),
+          withTexCoords(keepTexCoords),
+          cosLimit(std::cos(angleDegrees * CREASE_DEG_TO_RAD)),
+          seams(0) {
+        classifyPositions();
     }
 
     // Finds each position's representative and sums the normals of the corners merged into
-    // it, in corner order; returns the number of vertices the rebuilt mesh will have.
+    // it, in corner order; returns the most vertices the rebuilt mesh will have (exactly that
+    // many unless triangles without area share a position with one that has an area).
     size_t sumMergedNormals(const std::vector<unsigned int>& indices) {
-        size_t mergedCount = 0;
+        size_t sharingCount = 0;
         for (size_t corner = 0; corner < indices.size(); ++corner) {
-            const uint32_t position = vertexPositions[indices[corner]];
-            if (position == KeyClasses<3>::NO_CLASS) {
+            const unsigned int oldVertex = indices[corner];
+            const uint32_t position = vertexPositions[oldVertex];
+            if (position == KeyClasses<3>::NO_CLASS || !hasArea(corner)) {
                 continue;
             }
             Position& shared = positions[position];
             if (shared.representative == NONE) {
                 shared.representative = static_cast<uint32_t>(corner);
+                shared.representativeVertex = oldVertex;
                 shared.normal = faceNormalOf(corner);
             } else if (mergesWith(corner, shared)) {
                 shared.normal += faceNormalOf(corner);
-                ++mergedCount;
+                sharingCount += takesKnownVertex(oldVertex, shared) ? 1 : 0;
             }
         }
         for (Position& shared : positions) {
             if (shared.representative != NONE) {
-                shared.normal = normalizedExtended(shared.normal);
+                shared.normal = smoothedNormal(shared);
             }
         }
-        return indices.size() - mergedCount;
+        return indices.size() - sharingCount;
     }
 
     // Appends the vertex of each corner that needs one to `rebuilt`, in corner order, and
@@ -84,19 +102,18 @@ class NormalSmoothing {
             Position* shared = position == KeyClasses<3>::NO_CLASS ? nullptr : &positions[position];
             switch (roleOf(corner, shared)) {
                 case Role::ALONE:
-                    indices[corner] =
-                        rebuilt.append(oldVertex, normalizedExtended(faceNormalOf(corner)));
+                    indices[corner] = rebuilt.append(
+                        oldVertex, hasArea(corner) ? normalizedExtended(faceNormalOf(corner))
+                                                   : fallbackNormal());
                     break;
-                case Role::REPRESENTATIVE:
-                    shared->vertex = rebuilt.append(oldVertex, shared->normal);
-                    indices[corner] = shared->vertex;
-                    break;
-                case Role::MERGED:
-                    assert(shared->vertex != NONE && "the representative comes first");
-                    indices[corner] = shared->vertex;
+                case Role::SHARED:
+                    indices[corner] = sharedVertex(oldVertex, *shared, rebuilt);
                     break;
                 case Role::SEPARATE:
                     indices[corner] = rebuilt.append(oldVertex, faceNormalOf(corner));
+                    break;
+                case Role::NO_AREA:
+                    indices[corner] = rebuilt.append(oldVertex, fallbackNormal());
                     break;
             }
         }
@@ -105,7 +122,7 @@ class NormalSmoothing {
   private:
     // Numbers the distinct vertex positions, so that corners meet by number instead of by
     // three coordinates.
-    void classifyPositions(const std::vector<float>& vertices) {
+    void classifyPositions() {
         const size_t vertexCount = vertices.size() / 3;
         KeyClasses<3> classes(vertexCount);
         vertexPositions.resize(vertexCount);
@@ -118,24 +135,87 @@ class NormalSmoothing {
 
     const Vector3& faceNormalOf(size_t corner) const { return faceNormals[corner / 3]; }
 
+    bool hasArea(size_t corner) const {
+        return camview::detail::hasDirection(faceNormalOf(corner));
+    }
+
     bool mergesWith(size_t corner, const Position& shared) const {
         return extendedDot(faceNormalOf(shared.representative), faceNormalOf(corner)) > cosLimit;
+    }
+
+    // Merged normals that cancel out leave the representative its own face's normal.
+    Vector3 smoothedNormal(const Position& shared) const {
+        const Vector3 normal = normalizedExtended(shared.normal);
+        return isFinite(normal) ? normal : normalizedExtended(faceNormalOf(shared.representative));
     }
 
     Role roleOf(size_t corner, const Position* shared) const {
         if (shared == nullptr) {
             return Role::ALONE;
         }
-        if (shared->representative == corner) {
-            return Role::REPRESENTATIVE;
+        if (!hasArea(corner)) {
+            return shared->representative == NONE ? Role::NO_AREA : Role::SHARED;
         }
-        return mergesWith(corner, *shared) ? Role::MERGED : Role::SEPARATE;
+        if (shared->representative == corner || mergesWith(corner, *shared)) {
+            return Role::SHARED;
+        }
+        return Role::SEPARATE;
     }
 
+    // Compared with ==, as merging compares them: -0 meets 0 and NaN meets nothing.
+    bool sameTexCoord(unsigned int a, unsigned int b) const {
+        return texCoords[2 * size_t{a}] == texCoords[2 * size_t{b}] &&
+               texCoords[2 * size_t{a} + 1] == texCoords[2 * size_t{b} + 1];
+    }
+
+    SeamKey seamKeyOf(unsigned int vertex) const {
+        const float* p = &vertices[3 * size_t{vertex}];
+        const float* t = &texCoords[2 * size_t{vertex}];
+        return {{p[0], p[1], p[2], t[0], t[1]}};
+    }
+
+    // Whether a corner merged with the representative takes a vertex that an earlier corner
+    // made: the representative's, or that of an earlier corner with its texture coordinate.
+    bool takesKnownVertex(unsigned int oldVertex, const Position& shared) {
+        if (!withTexCoords || sameTexCoord(oldVertex, shared.representativeVertex)) {
+            return true;
+        }
+        const size_t known = seams.size();
+        const uint32_t seam = seams.classOf(seamKeyOf(oldVertex));
+        return seam != KeyClasses<5>::NO_CLASS && seam < known;
+    }
+
+    // The vertex of a corner that takes the position's smoothed normal: the one of the first
+    // such corner with its texture coordinate, made now if this corner is that first one.
+    unsigned int sharedVertex(unsigned int oldVertex, Position& shared, RebuiltVertices& rebuilt) {
+        uint32_t* vertex = &shared.vertex;
+        if (withTexCoords && !sameTexCoord(oldVertex, shared.representativeVertex)) {
+            const uint32_t seam = seams.classOf(seamKeyOf(oldVertex));
+            if (seam == KeyClasses<5>::NO_CLASS) {
+                return rebuilt.append(oldVertex, shared.normal);
+            }
+            if (seam >= seamVertices.size()) {
+                seamVertices.resize(seams.size(), NONE);
+            }
+            vertex = &seamVertices[seam];
+        }
+        if (*vertex == NONE) {
+            *vertex = rebuilt.append(oldVertex, shared.normal);
+        }
+        return *vertex;
+    }
+
+    const std::vector<float>& vertices;
+    const std::vector<float>& texCoords;
     const std::vector<Vector3>& faceNormals;
+    const bool withTexCoords;
     const float cosLimit;
     std::vector<uint32_t> vertexPositions;  // the position of each model vertex, or NO_CLASS
     std::vector<Position> positions;
+    // The texture coordinates, other than the representative's, of the corners that share a
+    // position's normal, and the vertex made for each.
+    KeyClasses<5> seams;
+    std::vector<uint32_t> seamVertices;
 };
 
 }  // namespace
@@ -145,11 +225,11 @@ void ObjModel::smoothNormals(float angleDegrees) {
     // Progress: the two passes over the corners count for half of them each.
     const size_t corners = indices.size();
     reportProgress("smoothing", "corners", 0, corners);
-    NormalSmoothing smoothing(vertices, faceNormals, angleDegrees);
+    const bool withTexCoords = everyCornerHasTexCoord(indices, texCoords);
+    NormalSmoothing smoothing(vertices, texCoords, faceNormals, withTexCoords, angleDegrees);
     const size_t vertexCount = smoothing.sumMergedNormals(indices);
     reportProgress("smoothing", "corners", corners / 2, corners);
-    RebuiltVertices rebuilt(vertices, texCoords, everyCornerHasTexCoord(indices, texCoords),
-                            vertexCount);
+    RebuiltVertices rebuilt(vertices, texCoords, withTexCoords, vertexCount);
     smoothing.rebuild(indices, rebuilt);
     rebuilt.moveInto(vertices, normals, texCoords);
     discardInterleavedVertices();
