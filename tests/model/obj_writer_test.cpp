@@ -70,30 +70,28 @@ TEST(ObjWriterTest, WritesTheExactTextOfASmallModelAndItsLibrary) {
               "#   Vertex Count: 4\n"
               "#    Group Count: 2\n"
               "\n"
-              "mtllib " +
-                  mtlPath +
-                  "\n"
-                  "\n"
-                  "v 0 0 0\n"
-                  "v 1 0 0\n"
-                  "v 1 1 0\n"
-                  "v 0 1 0\n"
-                  "\n"
-                  "vn 0 0 1\n"
-                  "\n"
-                  "vt 0 0\n"
-                  "vt 1 0\n"
-                  "vt 1 1\n"
-                  "vt 0.25 0.75\n"
-                  "\n"
-                  "g box\n"
-                  "usemtl red\n"
-                  "f 1/1/1 2/2/1 3/3/1\n"
-                  "f 3/3/1 4/4/1 1/1/1\n"
-                  "\n"
-                  "g plain\n"
-                  "f 1/1/1 3/3/1 4/4/1\n"
-                  "\n");
+              "mtllib out.mtl\n"
+              "\n"
+              "v 0 0 0\n"
+              "v 1 0 0\n"
+              "v 1 1 0\n"
+              "v 0 1 0\n"
+              "\n"
+              "vn 0 0 1\n"
+              "\n"
+              "vt 0 0\n"
+              "vt 1 0\n"
+              "vt 1 1\n"
+              "vt 0.25 0.75\n"
+              "\n"
+              "g box\n"
+              "usemtl red\n"
+              "f 1/1/1 2/2/1 3/3/1\n"
+              "f 3/3/1 4/4/1 1/1/1\n"
+              "\n"
+              "g plain\n"
+              "f 1/1/1 3/3/1 4/4/1\n"
+              "\n");
     EXPECT_EQ(mtlBody,
               "# Material Count: 2\n"
               "\n"
@@ -178,7 +176,7 @@ TEST(ObjWriterTest, WritesEachDistinctValueOnceAndTheCornerFormsTheVerticesNeed)
             model.save(path.c_str(), c.writeTexCoords, c.transform ? &*c.transform : nullptr))
             << c.name << ": " << model.getErrorMessage();
         const std::string text = readFile(path);
-        const std::string library = "mtllib " + folder.path("case.mtl") + "\n\n";
+        const std::string library = "mtllib case.mtl\n\n";
         const size_t bodyStart = text.find(library);
         ASSERT_NE(bodyStart, std::string::npos) << c.name << ": " << text;
         EXPECT_EQ(text.substr(bodyStart + library.size()), c.body) << c.name;
@@ -209,15 +207,18 @@ TEST(ObjWriterTest, TransformPointAppliesTheColumnMajorMatrixWithoutDivision) {
 }
 
 TEST(ObjWriterTest, NamesTheLibraryAfterTheFileNamePartOfThePath) {
+    // The OBJ file names its library relative to its own folder, where the library lies.
     struct Case {
         const char* objName;
         const char* mtlName;
+        const char* libraryLine;
     };
     const Case cases[] = {
-        {"out/cam.obj", "out/cam.mtl"},
-        {"model", "model.mtl"},
-        {"out.d/cam", "out.d/cam.mtl"},
-        {"out.d/a.b.obj", "out.d/a.b.mtl"},
+        {"out/cam.obj", "out/cam.mtl", "mtllib cam.mtl"},
+        {"model", "model.mtl", "mtllib model.mtl"},
+        {"out.d/cam", "out.d/cam.mtl", "mtllib cam.mtl"},
+        {"out.d/a.b.obj", "out.d/a.b.mtl", "mtllib a.b.mtl"},
+        {"sub/deeper/copy.obj", "sub/deeper/copy.mtl", "mtllib copy.mtl"},
     };
     for (const Case& c : cases) {
         TempFolder folder;
@@ -228,7 +229,8 @@ TEST(ObjWriterTest, NamesTheLibraryAfterTheFileNamePartOfThePath) {
         ASSERT_TRUE(model.save(objPath.c_str())) << c.objName << ": " << model.getErrorMessage();
         const std::string mtlPath = folder.path(c.mtlName);
         EXPECT_TRUE(std::filesystem::is_regular_file(mtlPath)) << c.objName;
-        EXPECT_NE(readFile(objPath).find("\nmtllib " + mtlPath + "\n"), std::string::npos)
+        EXPECT_NE(readFile(objPath).find(std::string("\n") + c.libraryLine + "\n"),
+                  std::string::npos)
             << c.objName;
     }
 }

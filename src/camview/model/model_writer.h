@@ -15,7 +15,7 @@ class SafeFileWriter;
 
 struct ObjTextOptions {
     std::string_view generated;  // the first header line, with its newline
-    std::string_view mtlPath;    // as the "mtllib" line names it
+    std::string_view mtlPath;    // as the "mtllib" line names it, relative to the OBJ file
     bool writeTexCoords = true;
     const Matrix4* transform = nullptr;  // null: the stored values
     // Told now and then how many corners the face lines hold so far; may be empty.

@@ -254,6 +254,14 @@ std::string mtlPathFor(const std::string& objPath) {
     return objPath.substr(0, stem) + ".mtl";
 }
 
+// How the OBJ file names its library: by its file name alone. The library lies in the OBJ file's
+// folder, and readers look for a library relative to that folder, so a path with the folder
+// would name the folder twice.
+std::string_view mtlNameFor(std::string_view mtlPath) {
+    const std::size_t separator = mtlPath.find_last_of("/\\");
+    return separator == std::string_view::npos ? mtlPath : mtlPath.substr(separator + 1);
+}
+
 // The local time as ctime writes it, with its own newline.
 std::string timeText(std::time_t now) {
     const char* text = std::ctime(&now);
@@ -337,7 +345,7 @@ bool ObjModel::save(const char* objPath, bool writeTexCoords, const Matrix4* tra
     const std::size_t corners = indices.size();
     reportProgress("saving", "corners", 0, corners);
     writeObjText(*this,
-                 {generated, mtlFile, writeTexCoords, transform,
+                 {generated, mtlNameFor(mtlFile), writeTexCoords, transform,
                   [this, corners](std::size_t written) {
                       reportProgress("saving", "corners", std::min(written, corners), corners);
                   }},
