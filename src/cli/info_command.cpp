@@ -67,8 +67,13 @@ void printJson(const std::string& path, const ObjModel& model, const ModelFile& 
         object["materials"] = model.getMaterials().size();
         object["edges"] = edges.edges;
         object["hardEdges"] = edges.hardEdges;
-        object["boundingBox"] = {{"min", pointJson(model.getBoundingBoxMin())},
-                                 {"max", pointJson(model.getBoundingBoxMax())}};
+        // A model without vertices has no box.
+        if (model.getVertexCount() == 0) {
+            object["boundingBox"] = nullptr;
+        } else {
+            object["boundingBox"] = {{"min", pointJson(model.getBoundingBoxMin())},
+                                     {"max", pointJson(model.getBoundingBoxMax())}};
+        }
         object["fileSize"] = file.size ? nlohmann::ordered_json(*file.size) : nullptr;
         object["readSeconds"] = file.readSeconds;
         if (!file.warnings.empty()) {

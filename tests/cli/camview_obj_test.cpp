@@ -153,6 +153,19 @@ TEST_F(CamviewObj, InfoJsonEscapesNamesAndWritesCoordinatesAsShortDecimals) {
         << run.out;
 }
 
+TEST_F(CamviewObj, InfoGivesAModelWithoutVerticesTheEmptyModelsBox) {
+    // A file of lines but no face makes no model vertex, so there is no box to print.
+    const std::string empty = folder.write("empty.obj", "v 1 2 3\nvn 0 0 1\ng lonely\n");
+    const ToolRun text = runTool({"info", empty});
+    EXPECT_EQ(text.status, 0);
+    const std::string zeros = "(0.000, 0.000, 0.000) - (0.000, 0.000, 0.000)\n";
+    EXPECT_NE(text.out.find("\n  Bounding Box: " + zeros), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("\nbounding box: " + zeros), std::string::npos) << text.out;
+    const ToolRun json = runTool({"info", "--json", empty});
+    EXPECT_EQ(json.status, 0);
+    EXPECT_NE(json.out.find(",\"boundingBox\":null,"), std::string::npos) << json.out;
+}
+
 TEST_F(CamviewObj, CheckPrintsTheReadersMessageForEachBadFileAndExitsByTheWorstFile) {
     struct Case {
         const char* name;

@@ -14,7 +14,12 @@ void printColour(std::ostream& out, const float* colour) {
 
 }  // namespace
 
+// A model without vertices has no box: it prints as the zeros of a model that has read nothing,
+// not as the extremes that its box keeps.
 std::string ObjModel::boundingBoxToString() const {
+    if (vertices.empty()) {
+        return "(0.000, 0.000, 0.000) - (0.000, 0.000, 0.000)";
+    }
     std::ostringstream text;
     text << std::fixed << std::setprecision(3) << "(" << minX << ", " << minY << ", " << minZ
          << ") - (" << maxX << ", " << maxY << ", " << maxZ << ")";

@@ -131,7 +131,8 @@ class CAMVIEW_MODEL_EXPORT ObjModel {
     // Writes the counts, the bounding box, the groups and the materials, then flushes.
     void printSummary() const;
     void printSummary(std::ostream& out) const;
-    // "(minX, minY, minZ) - (maxX, maxY, maxZ)" with three digits after the point.
+    // "(minX, minY, minZ) - (maxX, maxY, maxZ)" with three digits after the point; all zeros for
+    // a model without vertices.
     std::string boundingBoxToString() const;
 
     // Replaces the vertex normals by face normals averaged across corners at one position whose
