@@ -90,6 +90,7 @@ TEST(ObjWriterTest, WritesTheExactTextOfASmallModelAndItsLibrary) {
               "f 3/3/1 4/4/1 1/1/1\n"
               "\n"
               "g plain\n"
+              "usemtl ObjModel_default_material\n"
               "f 1/1/1 3/3/1 4/4/1\n"
               "\n");
     EXPECT_EQ(mtlBody,
@@ -100,6 +101,7 @@ TEST(ObjWriterTest, WritesTheExactTextOfASmallModelAndItsLibrary) {
               "Kd 1 0 0\n"
               "Ks 0.5 0.5 0.5\n"
               "Ns 64\n"
+              "d 0.5\n"
               "map_Kd red.png\n"
               "\n"
               "newmtl blue\n"

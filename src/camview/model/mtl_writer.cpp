@@ -10,8 +10,7 @@ using namespace camview::detail;
 
 namespace {
 
-// "<keyword> a b c" and a newline for the first count components. The alpha of a colour is not
-// written.
+// "<keyword> a b c" and a newline for the first count components.
 void writeValueLine(SafeFileWriter& file, std::string_view keyword, const float* values,
                     int count) {
     file.write(keyword);
@@ -32,6 +31,11 @@ void writeMaterial(SafeFileWriter& file, const ObjMaterial& material) {
     writeValueLine(file, "Kd", material.diffuse, 3);
     writeValueLine(file, "Ks", material.specular, 3);
     writeValueLine(file, "Ns", &material.shininess, 1);
+    // The opacity, which a "d" line gives all three colours alike, only where it is not the
+    // default: a library of opaque materials reads as it always has.
+    if (material.diffuse[3] != 1.0f) {
+        writeValueLine(file, "d", &material.diffuse[3], 1);
+    }
     if (!material.textureName.empty()) {
         file.write("map_Kd ");
         file.write(material.textureName);

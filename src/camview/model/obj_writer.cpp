@@ -220,6 +220,10 @@ class CornerTexts {
     std::vector<std::size_t> offsets;
 };
 
+// The material a "usemtl" line names to select none: the default material's name, which the
+// saved library does not hold.
+constexpr std::string_view NO_MATERIAL = "ObjModel_default_material";
+
 // Corners of face lines written between two progress reports: whole triangles.
 constexpr std::size_t CORNERS_PER_REPORT = 3 * 65536;
 
@@ -282,15 +286,23 @@ void camview::detail::writeObjText(const ObjModel& model, const ObjTextOptions& 
 
     const CornerTexts corners(writeVertexValues(model, options, file),
                               static_cast<std::size_t>(model.getVertexCount()));
+    // The material of the last "usemtl" line: readers carry it into the groups after it.
+    std::string_view selected;
     for (int g = 0; g < model.getGroupCount(); ++g) {
         const ObjGroup& group = model.getGroups()[static_cast<std::size_t>(g)];
         file.write("g ");
         file.write(group.name);
         file.write("\n");
-        if (!group.materialName.empty()) {
+        // A group without a material after one with a material names one that no library
+        // holds, so that its faces take the default material.
+        const std::string_view material = group.materialName.empty() && !selected.empty()
+                                              ? NO_MATERIAL
+                                              : std::string_view(group.materialName);
+        if (!material.empty()) {
             file.write("usemtl ");
-            file.write(group.materialName);
+            file.write(material);
             file.write("\n");
+            selected = material == NO_MATERIAL ? std::string_view() : material;
         }
         // In pieces of whole triangles, each followed by a progress report.
         const unsigned int* groupIndices = model.getIndices(g);
