@@ -6,10 +6,10 @@ source scripts/packages.sh
 
 # Each for what uses it: the unit tests; the peer files test; the format and clang-tidy steps;
 # the fuzz targets; the memcheck sessions; the window tests; the install test; the kills during
-# a save. The benchmark's peers too, so that build-test builds the benchmark and clang-tidy
-# checks it.
-TEST_PACKAGES=(libgtest-dev assimp-testmodels clang-format clang-tidy clang libclang-rt-14-dev
-    valgrind xvfb xdotool imagemagick pkg-config strace)
+# a save; the tinyobjloader round trip. The benchmark's peers too, so that build-test builds the
+# benchmark and clang-tidy checks it.
+TEST_PACKAGES=(libgtest-dev assimp-testmodels libtinyobjloader-dev clang-format clang-tidy clang
+    libclang-rt-14-dev valgrind xvfb xdotool imagemagick pkg-config strace)
 require_packages "${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
 jobs=$(nproc)
