@@ -11,7 +11,9 @@ constexpr const char* MODEL_FILE = "camera.obj";
 
 std::string cameraModelPath() {
     std::error_code error;
-    if (std::filesystem::exists(MODEL_FILE, error)) {
+    // A camera.obj that is there but cannot be read (a loop of links, say) is still the one the
+    // user put there: its read reports why.
+    if (std::filesystem::exists(std::filesystem::symlink_status(MODEL_FILE, error))) {
         return MODEL_FILE;
     }
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);

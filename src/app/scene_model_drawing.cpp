@@ -11,6 +11,7 @@
 
 #include "app/image_thumbnail.h"
 #include "app/world_data.h"
+#include "camview/text/printable_text.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ void loadSceneTextures() {
         RgbImage image;
         std::string error;
         if (!readImageThumbnail(sceneFolder() + name, TEXTURE_SIDE, image, error)) {
-            std::cerr << "camview: warning: " << error << '\n';
+            std::cerr << "camview: warning: " << camview::detail::printableText(error) << '\n';
             continue;
         }
         materialTextures[i] = uploadTexture(image);

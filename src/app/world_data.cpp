@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "app/world_frame.h"
+#include "camview/text/printable_text.h"
 
 namespace {
 
@@ -134,8 +135,11 @@ std::string folderOf(const std::string& path) {
 
 bool readScene(const std::string& path, std::ostream& err) {
     if (!scene.read(path.c_str())) {
-        err << "camview: " << scene.getErrorMessage() << '\n';
+        err << "camview: " << camview::detail::printableText(scene.getErrorMessage()) << '\n';
         return false;
+    }
+    for (const std::string& warning : scene.getWarnings()) {
+        err << "camview: warning: " << camview::detail::printableText(warning) << '\n';
     }
     sceneRead = true;
     folder = folderOf(path);

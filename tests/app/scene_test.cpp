@@ -4,8 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 
 #include "app/camera.h"
@@ -14,6 +20,7 @@
 #include "app/observer.h"
 #include "app/render_mode.h"
 #include "camview/math/projection_matrices.h"
+#include "support/grid_model.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -152,6 +159,67 @@ TEST_F(InitSceneTest, AModelThatCannotBeReadSaysWhyOnStandardError) {
         // Standard output holds the summary and the counts alone, whatever the model.
         EXPECT_EQ(output.rfind("===== ObjModel =====\n", 0), 0u) << row.name << ": " << output;
     }
+}
+
+// Files the viewer used to pass over in silence or report wrongly, and bytes of a file that must
+// not reach the terminal as they are.
+TEST_F(InitSceneTest, OddCameraFilesAreNamedOnStandardError) {
+    const std::string triangle = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+    struct Row {
+        const char* name;
+        std::function<void()> prepare;
+        std::string errors;
+    };
+    const Row rows[] = {
+        {"a loop of links", [] { fs::create_symlink("camera.obj", "camera.obj"); },
+         "camview: Failed to open a OBJ file to read: camera.obj: Too many levels of symbolic "
+         "links\n"},
+        {"binary garbage without faces",
+         [this] {
+             writeModel(
+                 std::string("\x7f"
+                             "ELF\x02\x01\x01\0\0\0\xff\xfe garbage\n",
+                             20));
+         },
+         "camview: camera.obj holds no faces, so the inset shows no camera model\n"},
+        {"escape sequence in a bad line", [&] { writeModel(triangle + "f 1 2 \x1b]2;X\x07\n"); },
+         "camview: Bad face index in camera.obj line 4: \\x1b]2;X\\x07\n"},
+        {"a folder as the library",
+         [&] {
+             fs::create_directory("camera.mtl");
+             writeModel("mtllib camera.mtl\n" + triangle + "f 1 2 3\n");
+         },
+         "camview: warning: The MTL library camera.mtl is not a regular file; its materials are "
+         "not read.\n"},
+    };
+    for (const Row& row : rows) {
+        fs::remove("camera.obj");
+        fs::remove("camera.mtl");
+        row.prepare();
+        runInitScene();
+        EXPECT_EQ(errors, row.errors) << row.name;
+    }
+}
+
+// Out of memory while reading camera.obj is a message, not an abort; the window would still open.
+TEST_F(InitSceneTest, ACameraModelTooLargeForTheMemoryIsAMessage) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer's shadow memory does not fit an address-space limit";
+#endif
+    writeModel(gridObjText(400));
+    // Room for the process as it is and a little more, not for the grid's 320,000 triangles.
+    const auto readWithLittleMemory = [] {
+        std::ifstream statm("/proc/self/statm");
+        rlim_t pages = 0;
+        statm >> pages;
+        const rlim_t limit = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (8u << 20);
+        const rlimit addressSpace{limit, RLIM_INFINITY};
+        setrlimit(RLIMIT_AS, &addressSpace);
+        initScene();
+        return cameraModel.getTriangleCount() == 0 ? 0 : 1;
+    };
+    EXPECT_EXIT(std::_Exit(readWithLittleMemory()), ::testing::ExitedWithCode(0),
+                "camview: out of memory reading camera.obj\n");
 }
 
 }  // namespace
