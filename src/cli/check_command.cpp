@@ -20,7 +20,7 @@ int runCheck(const std::vector<std::string>& files, const Output& output) {
         } else if (file.status != STATUS_OK) {
             printMessage(file.message, output);
         }
-        printWarnings(file, output);
+        printWarnings(file.warnings, output);
         status = std::max(status, file.status);
     }
     return status;

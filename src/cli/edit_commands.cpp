@@ -16,7 +16,7 @@ int readInput(const EditOptions& options, ObjModel& model, const Output& output)
     if (file.status != STATUS_OK) {
         printMessage(file.message, output);
     }
-    printWarnings(file, output);
+    printWarnings(file.warnings, output);
     return file.status;
 }
 
@@ -26,6 +26,7 @@ int saveOutput(const EditOptions& options, ObjModel& model, const Output& output
                const Matrix4* transform) {
     const bool saved = model.save(options.output.c_str(), !options.withoutTexCoords, transform);
     output.progress.erase();
+    printWarnings(model.getWarnings(), output);
     if (!saved) {
         printMessage(failureText(model), output);
         return STATUS_FAILED;

@@ -102,7 +102,7 @@ int runInfo(const InfoOptions& options, const Output& output) {
             printMessage(file.message, output);
             continue;
         }
-        printWarnings(file, output);
+        printWarnings(file.warnings, output);
         if (!first) {
             output.results << '\n';
         }

@@ -68,8 +68,8 @@ ModelFile readModelFile(const std::string& path, ObjModel& model, const Output& 
     return file;
 }
 
-void printWarnings(const ModelFile& file, const Output& output) {
-    for (const std::string& warning : file.warnings) {
+void printWarnings(const std::vector<std::string>& warnings, const Output& output) {
+    for (const std::string& warning : warnings) {
         output.messages << "camview-obj: warning: " << printableText(warning) << '\n';
     }
 }

@@ -25,7 +25,7 @@ struct ModelFile {
 ModelFile readModelFile(const std::string& path, ObjModel& model, const Output& output);
 
 // Writes each warning on output.messages, "camview-obj: warning: " before it.
-void printWarnings(const ModelFile& file, const Output& output);
+void printWarnings(const std::vector<std::string>& warnings, const Output& output);
 // The model's message of its last failure, followed by the system's reason when it has one.
 std::string failureText(const ObjModel& model);
 // Writes the message on output.messages, "camview-obj: " before it.

@@ -7,6 +7,7 @@
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -246,6 +247,36 @@ TEST_F(CamviewObjSave, AFileLargerThanTheLimitFailsTheSaveWithStatusOne) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err.rfind("camview-obj: Failed to write a file to save: ", 0), 0u) << run.err;
     expectOldPair("file-size limit");
+}
+
+// A folder that takes no new file leaves no way but to write over the old files: the save
+// succeeds, keeps the files' inodes and says that it wrote in place. Root may write any folder,
+// so the program runs as an unprivileged user, to whom the files belong.
+TEST_F(CamviewObjSave, WritingInPlaceIsAWarning) {
+    prepare(2, 0);
+    fs::permissions(inputs.path(""), fs::perms::all);
+    fs::permissions(outputs.path(""), fs::perms::all);
+    fs::permissions(streams.path(""), fs::perms::all);
+    for (const std::string& path : {outObj(), outMtl()}) {
+        ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
+    }
+    fs::permissions(outputs.path(""), fs::perms::owner_read | fs::perms::owner_exec |
+                                          fs::perms::group_read | fs::perms::group_exec |
+                                          fs::perms::others_read | fs::perms::others_exec);
+    const ToolRun run = finishTool(startTool({"convert", input, outObj()}, streams, [] {
+        if (setgid(65534) != 0 || setuid(65534) != 0) {
+            _exit(126);
+        }
+    }));
+    fs::permissions(outputs.path(""), fs::perms::owner_all);
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string tail =
+        " is written in place, as its folder takes no new file: a save cut "
+        "short leaves it part-written.\n";
+    EXPECT_EQ(run.err, "camview-obj: warning: " + outObj() + tail +
+                           "camview-obj: warning: " + outMtl() + tail);
+    EXPECT_TRUE(isSaved(outObj()));
+    EXPECT_TRUE(isSaved(outMtl()));
 }
 
 }  // namespace

@@ -342,6 +342,7 @@ bool ObjModel::save(const char* objPath, bool writeTexCoords, const Matrix4* tra
 
     // Both files are opened and written before either target is touched, so that a failure of
     // either leaves both old files.
+    warnings.clear();
     SafeFileWriter obj(objFile);
     if (!obj.open()) {
         errorMessage = "Failed to open a file to save: " + objFile;
@@ -353,6 +354,13 @@ bool ObjModel::save(const char* objPath, bool writeTexCoords, const Matrix4* tra
         errorMessage = "Failed to open a mtl file to save: " + mtlFile;
         errorCode = mtl.error();
         return false;
+    }
+    for (const auto& [file, path] : {std::pair{&obj, &objFile}, std::pair{&mtl, &mtlFile}}) {
+        if (file->overwritesInPlace()) {
+            warnings.push_back(*path +
+                               " is written in place, as its folder takes no new file: a save "
+                               "cut short leaves it part-written.");
+        }
     }
     const std::size_t corners = indices.size();
     reportProgress("saving", "corners", 0, corners);

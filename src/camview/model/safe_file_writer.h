@@ -63,6 +63,9 @@ class CAMVIEW_MODEL_EXPORT SafeFileWriter {
     bool replaceTarget();
     // finish, then replaceTarget.
     bool commit() { return finish() && replaceTarget(); }
+    // Whether open had to write an ordinary file in place, as its folder takes no new file: a
+    // write cut short then leaves it part-written.
+    bool overwritesInPlace() const { return inPlace && ordinary; }
 
     // Removes the temporary files of every writer in the process that has a name and has not
     // replaced its target, for a program that ends on a signal. Safe to call from a signal
