@@ -70,16 +70,18 @@ void drawFrustumLines(const ViewGlyph& glyph, float depth) {
 
 bool isDrawn(int view) { return !isTrajectory() || view % trajectoryStride() == 0; }
 
-void drawViews() {
+void drawViews(bool fromSelectedView) {
     const float depth = frustumDepth();
     const std::vector<ViewGlyph>& glyphs = viewGlyphs().views;
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
         const int view = static_cast<int>(i);
-        if (!isDrawn(view) && view != selectedView()) {
+        const bool selected = view == selectedView();
+        if ((!isDrawn(view) && !selected) || (fromSelectedView && selected)) {
             continue;
         }
-        drawPhoto(view, glyphs[i], depth);
-        const bool selected = view == selectedView();
+        if (!fromSelectedView) {
+            drawPhoto(view, glyphs[i], depth);
+        }
         glColor3fv(selected ? SELECTED_COLOUR : FRUSTUM_COLOUR);
         glLineWidth(selected ? SELECTED_LINE_WIDTH : FRUSTUM_LINE_WIDTH);
         drawFrustumLines(glyphs[i], depth);
@@ -114,7 +116,7 @@ void drawPoints() {
 
 }  // namespace
 
-void drawCameraData() {
+void drawCameraData(bool fromSelectedView) {
     if (!hasCameraData()) {
         return;
     }
@@ -128,7 +130,7 @@ void drawCameraData() {
     if (isTrajectory()) {
         drawTrajectoryLine();
     }
-    drawViews();
+    drawViews(fromSelectedView);
     glPopAttrib();
 }
 

@@ -3,8 +3,9 @@
 // line through its centres, and the sparse points in their colours.
 #pragma once
 
-// Through the current modelview, which the caller sets to the data's world in the view.
-void drawCameraData();
+// Through the current modelview, which the caller sets to the data's world in the view. From
+// inside the selected view the photographs and that view's own frustum are left out.
+void drawCameraData(bool fromSelectedView);
 
 // The frustums alone, each filled in a colour of its own that encodes its index + 1 (red the
 // low byte), for picking; nothing else is drawn and the caller sets the state.

@@ -65,7 +65,7 @@ void drawCameraView() {
 
     drawWorldAxes(2.5f, 5);
     drawGridPlane(20, 1);
-    drawWorldData(viewMatrix);
+    drawWorldData(viewMatrix, WorldView::MAIN);
     if (isViewSelected()) {
         drawObservedPoints();
     } else {
@@ -91,7 +91,7 @@ void drawObserverView() {
 
     drawWorldAxes(2.5f, 3);
     drawGridPlane(20, 1);
-    drawWorldData(observerMatrix);
+    drawWorldData(observerMatrix, WorldView::OBSERVER);
     drawViewRay();
     if (viewSettings().frustumShown) {
         drawFrustum(mainViewProjection());

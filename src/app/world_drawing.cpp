@@ -5,9 +5,10 @@
 
 #include "app/camera_data_drawing.h"
 #include "app/scene_model_drawing.h"
+#include "app/view_selection.h"
 #include "app/world_data.h"
 
-void drawWorldData(const Matrix4& worldToEye) {
+void drawWorldData(const Matrix4& worldToEye, WorldView view) {
     if (!hasSceneModel() && !hasCameraData()) {
         return;
     }
@@ -16,6 +17,6 @@ void drawWorldData(const Matrix4& worldToEye) {
     glPushMatrix();
     glLoadMatrixf(dataToEye.get());
     drawSceneModel();
-    drawCameraData();
+    drawCameraData(view == WorldView::MAIN && isViewSelected());
     glPopMatrix();
 }

@@ -4,5 +4,9 @@
 
 #include "camview/math/matrix4.h"
 
+// Which view is drawn: the main view through a selected view leaves out the photographs on the
+// image planes and the selected view's own frustum, which it looks through.
+enum class WorldView { MAIN, OBSERVER };
+
 // Nothing without data: the program's own views stay as they are.
-void drawWorldData(const Matrix4& worldToEye);
+void drawWorldData(const Matrix4& worldToEye, WorldView view);

@@ -76,14 +76,7 @@ class ProjectionWindowTest : public ViewerWindowTest {
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(ViewerWindowTest::SetUp());
         const std::string folder = session.makeRunFolder("run", true);
-        // The viewer, and only it, counts its allocations and frames into the run folder.
-        reportPath = folder + "/allocations.txt";
-        setenv("LD_PRELOAD", FRAME_ALLOCATION_COUNTER, 1);
-        setenv("CAMVIEW_ALLOCATION_REPORT", reportPath.c_str(), 1);
-        const bool started = session.startViewer(folder);
-        unsetenv("LD_PRELOAD");
-        unsetenv("CAMVIEW_ALLOCATION_REPORT");
-        ASSERT_TRUE(started);
+        ASSERT_TRUE(startCountingViewer(folder));
         ASSERT_NO_FATAL_FAILURE(waitForFirstFrame());
         // Keys go to the window under the pointer. At the window's centre the pointer leaves
         // the camera at its home pose; the overlay's pointer line changes.
@@ -123,29 +116,6 @@ class ProjectionWindowTest : public ViewerWindowTest {
             shot);
     }
 
-    // The viewer's finished frames and heap allocations so far, as its counter last wrote them.
-    bool readCounts(unsigned long long& frames, unsigned long long& allocations) {
-        std::istringstream in(readFile(reportPath));
-        return static_cast<bool>(in >> frames >> allocations);
-    }
-
-    // The allocations of at least `frames` frames drawn one after the other, counted from the
-    // end of the frame in progress: waits for them, up to a minute.
-    unsigned long long allocationsOverFrames(unsigned long long frames) {
-        unsigned long long firstFrame = 0;
-        unsigned long long first = 0;
-        EXPECT_TRUE(readCounts(firstFrame, first)) << "no allocation report";
-        unsigned long long frame = firstFrame;
-        unsigned long long last = first;
-        for (int attempt = 0; attempt < 600 && frame < firstFrame + frames; ++attempt) {
-            sleepMs(100);
-            readCounts(frame, last);
-        }
-        EXPECT_GE(frame, firstFrame + frames) << "the viewer stopped drawing";
-        return last - first;
-    }
-
-    std::string reportPath;
     // The start-up frame before the pointer reached the window. startShot becomes the frame with
     // the pointer at the centre: the same view, but the overlay shows the yaw as -0.000 (the
     // negated zero offset) until "r" zeroes it again.

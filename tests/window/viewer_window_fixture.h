@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -172,6 +174,45 @@ class ViewerWindowTest : public ::testing::Test {
             },
             shot);
     }
+
+#ifdef FRAME_ALLOCATION_COUNTER
+    // Starts the viewer in folder with the frame allocation counter loaded into it, and only
+    // into it: it writes its frame and allocation counts into the folder.
+    bool startCountingViewer(const std::string& folder,
+                             const std::vector<std::string>& arguments = {}) {
+        reportPath = folder + "/allocations.txt";
+        setenv("LD_PRELOAD", FRAME_ALLOCATION_COUNTER, 1);
+        setenv("CAMVIEW_ALLOCATION_REPORT", reportPath.c_str(), 1);
+        const bool started = session.startViewer(folder, arguments);
+        unsetenv("LD_PRELOAD");
+        unsetenv("CAMVIEW_ALLOCATION_REPORT");
+        return started;
+    }
+
+    // The viewer's finished frames and heap allocations so far, as its counter last wrote them.
+    bool readCounts(unsigned long long& frames, unsigned long long& allocations) {
+        std::istringstream in(readFile(reportPath));
+        return static_cast<bool>(in >> frames >> allocations);
+    }
+
+    // The allocations of at least `frames` frames drawn one after the other, counted from the
+    // end of the frame in progress: waits for them, up to a minute.
+    unsigned long long allocationsOverFrames(unsigned long long frames) {
+        unsigned long long firstFrame = 0;
+        unsigned long long first = 0;
+        EXPECT_TRUE(readCounts(firstFrame, first)) << "no allocation report";
+        unsigned long long frame = firstFrame;
+        unsigned long long last = first;
+        for (int attempt = 0; attempt < 600 && frame < firstFrame + frames; ++attempt) {
+            sleepMs(100);
+            readCounts(frame, last);
+        }
+        EXPECT_GE(frame, firstFrame + frames) << "the viewer stopped drawing";
+        return last - first;
+    }
+
+    std::string reportPath;
+#endif
 
     WindowSession session;
     Screenshot startShot;

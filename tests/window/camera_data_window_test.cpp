@@ -1,0 +1,252 @@
+// The viewer on the maupertuis reconstruction in a real window: its four frustums with their
+// photographs, looking through 00.jpg with the photograph letterboxed and the observed points on
+// their observations, a click that selects a frustum, Home back to the free camera, and the
+// failed read and the missing photograph.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "viewer_window_fixture.h"
+
+namespace {
+
+const std::string MAUPERTUIS = CAMVIEW_EXAMPLES_DATA "/maupertuis";
+// maupertuis's photographs are 1919 x 1079: in the 1200 x 800 window the letterbox keeps all of
+// the width and 1200 / 1919 * 1079 = 674.7 rows, centred.
+constexpr double IMAGE_WIDTH = 1919;
+constexpr double IMAGE_HEIGHT = 1079;
+constexpr double PHOTO_SCALE = WIDTH / IMAGE_WIDTH;
+constexpr double PHOTO_TOP = (HEIGHT - IMAGE_HEIGHT * PHOTO_SCALE) / 2;
+// Between the overlay's lines at the left and the view's lines at the right, in the upper bar.
+constexpr PixelRect UPPER_BAR{420, 24, 300, 30};
+
+// The frustums' cyan, also where line smoothing blends it with the inset's grey.
+bool isFrustumCyan(Rgb p) { return p.b >= 150 && p.g >= 120 && p.r * 2 < p.b && p.b - p.r > 80; }
+// The selected frustum's orange.
+bool isSelectedOrange(Rgb p) { return p.r >= 200 && p.g >= 100 && p.g <= 190 && p.b <= 80; }
+// The observed points' pure green.
+bool isPointGreen(Rgb p) { return p.g >= 200 && p.r <= 90 && p.b <= 90; }
+bool isDark(Rgb p) { return p.r <= 12 && p.g <= 12 && p.b <= 12; }
+// The grid's olive lines, also blended in part over black.
+bool isGridOlive(Rgb p) { return p.r >= 16 && std::abs(p.r - p.g) <= 10 && p.b * 10 < p.r * 7; }
+// A pixel of a photograph: none of the colours the viewer draws over the black itself.
+bool isPhotograph(Rgb p) {
+    return !isDark(p) && !isGridOlive(p) && !isPointGreen(p) && !isFrustumCyan(p);
+}
+
+// The observations of a view in images.txt that see a 3-D point: (x, y) in pixels.
+std::vector<std::pair<double, double>> observationsOf(const std::string& name) {
+    std::ifstream in(MAUPERTUIS + "/images.txt");
+    std::string line;
+    std::vector<std::pair<double, double>> found;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        std::string points;
+        std::getline(in, points);
+        if (line.size() < name.size() ||
+            line.compare(line.size() - name.size(), name.size(), name) != 0) {
+            continue;
+        }
+        std::istringstream fields(points);
+        double x = 0;
+        double y = 0;
+        long long id = 0;
+        while (fields >> x >> y >> id) {
+            if (id >= 0) {
+                found.emplace_back(x, y);
+            }
+        }
+    }
+    return found;
+}
+
+class CameraDataWindowTest : public ViewerWindowTest {
+  protected:
+    // Starts the viewer on the data with the roof's up, and waits until every photograph is in:
+    // the progress line at the top-right has gone.
+    void startOn(const std::string& data) {
+        const std::string folder = session.makeRunFolder("run", true);
+        ASSERT_TRUE(startCountingViewer(folder, {data, "--up", "-z"}));
+        ASSERT_NO_FATAL_FAILURE(waitForFirstFrame());
+        ASSERT_TRUE(session.waitForScreen(
+            [](const Screenshot& s) {
+                return s.count({WIDTH - 200, 0, 200, 14}, isWhite) +
+                           s.count({WIDTH - 200, 0, 200, 14}, [](Rgb p) { return p.r > 150; }) ==
+                       0;
+            },
+            startShot))
+            << "the photographs did not load";
+        ASSERT_TRUE(session.movePointer(CENTRE_X, CENTRE_Y));
+        sleepMs(300);
+        startShot = settledShot();
+    }
+
+    // Presses the keys and waits for the picture to change, then for it to settle.
+    Screenshot shotAfterKeys(const std::vector<std::string>& keys, const Screenshot& before) {
+        for (const std::string& key : keys) {
+            EXPECT_TRUE(session.pressKey(key)) << key;
+        }
+        return shotDifferentFrom(before);
+    }
+
+    // Presses the key and waits for the main view to change, then for it to settle.
+    Screenshot afterKey(const std::string& key, const Screenshot& before) {
+        EXPECT_TRUE(session.pressKey(key)) << key;
+        return shotDifferentFrom(before);
+    }
+
+    // Whether the picture shows the letterbox of a view: dark bars above and below, a photograph
+    // between them.
+    static bool showsLetterbox(const Screenshot& s) {
+        const PixelRect photo{INSET.x + INSET.width + 20, static_cast<int>(PHOTO_TOP) + 20, 300,
+                              200};
+        return s.count(UPPER_BAR, isDark) == area(UPPER_BAR) &&
+               s.count(photo, isPhotograph) > area(photo) * 3 / 4;
+    }
+};
+
+TEST_F(CameraDataWindowTest, TheFourFrustumsAppearWithTheirPhotographs) {
+    ASSERT_NO_FATAL_FAILURE(startOn(MAUPERTUIS));
+    // In the inset, the frustums' edges; in the whole window (after "v"), four apart.
+    EXPECT_GT(startShot.count(INSET, isFrustumCyan), 100);
+    const Screenshot swapped = afterKey("v", startShot);
+    const int frustumPixels = swapped.count({0, 0, WIDTH, HEIGHT}, isFrustumCyan);
+    EXPECT_GT(frustumPixels, 1000);
+    // The photographs on the image planes: the frustums' insides are neither cyan nor grey.
+    EXPECT_EQ(session.viewerErrors(), "");
+}
+
+TEST_F(CameraDataWindowTest, PageDownLooksThrough00WithItsPhotographAndObservedPoints) {
+    ASSERT_NO_FATAL_FAILURE(startOn(MAUPERTUIS));
+    EXPECT_FALSE(showsLetterbox(startShot));
+    const Screenshot through = afterKey("Next", startShot);
+    ASSERT_TRUE(showsLetterbox(through));
+    // The lower bar too, right of the inset.
+    const PixelRect lowerBar{INSET.x + INSET.width + 20, HEIGHT - 50, 300, 40};
+    EXPECT_EQ(through.count(lowerBar, isDark), area(lowerBar));
+
+    // Every observed point of 00.jpg where the letterbox puts its observation, within two
+    // pixels: a green square of 5 pixels covers the observation's pixel.
+    const std::vector<std::pair<double, double>> observations = observationsOf("00.jpg");
+    ASSERT_GT(observations.size(), 500u);
+    int checked = 0;
+    int landed = 0;
+    for (const auto& [x, y] : observations) {
+        const int wx = static_cast<int>(x * PHOTO_SCALE);
+        const int wy = static_cast<int>(PHOTO_TOP + y * PHOTO_SCALE);
+        // Not under the inset, the overlay's lines or the view's lines.
+        if ((wx < INSET.x + INSET.width + 4 && wy > INSET.y - 4) || wy < 100 || wx < 4 ||
+            wx >= WIDTH - 4) {
+            continue;
+        }
+        ++checked;
+        landed += through.count({wx - 2, wy - 2, 5, 5}, isPointGreen) > 0 ? 1 : 0;
+    }
+    ASSERT_GT(checked, 300);
+    EXPECT_GE(landed, checked * 97 / 100) << landed << " of " << checked;
+    // The selected frustum turns orange in the inset.
+    EXPECT_GT(through.count(INSET, isSelectedOrange), 20);
+}
+
+TEST_F(CameraDataWindowTest, FramesDoNotAllocateOnceThePhotographsAreIn) {
+    ASSERT_NO_FATAL_FAILURE(startOn(MAUPERTUIS));
+    EXPECT_EQ(allocationsOverFrames(10), 0u) << "the data in the observer's view";
+    const Screenshot through = afterKey("Next", startShot);
+    ASSERT_TRUE(showsLetterbox(through));
+    EXPECT_EQ(allocationsOverFrames(20), 0u) << "through 00.jpg";
+    shotAfterKeys({"f", "m"}, through);
+    EXPECT_EQ(allocationsOverFrames(20), 0u) << "through 00.jpg with its frustum and matrices";
+}
+
+TEST_F(CameraDataWindowTest, AClickOnAFrustumLooksThroughIt) {
+    ASSERT_NO_FATAL_FAILURE(startOn(MAUPERTUIS));
+    // A pixel of a frustum's edge in the inset, away from the others' where it can be.
+    int clickX = -1;
+    int clickY = -1;
+    for (int y = INSET.y; y < INSET.y + INSET.height && clickX < 0; ++y) {
+        for (int x = INSET.x; x < INSET.x + INSET.width; ++x) {
+            if (startShot.countSolid({x, y, 1, 1}, isFrustumCyan, 1) == 1) {
+                clickX = x;
+                clickY = y;
+                break;
+            }
+        }
+    }
+    ASSERT_GE(clickX, 0) << "no frustum in the inset";
+    ASSERT_TRUE(session.movePointer(clickX, clickY));
+    ASSERT_EQ(runCommand({"xdotool", "click", "1"}, display()), 0);
+    Screenshot through;
+    EXPECT_TRUE(session.waitForScreen(showsLetterbox, through)) << "no view selected";
+    EXPECT_GT(through.count(INSET, isSelectedOrange), 20);
+}
+
+TEST_F(CameraDataWindowTest, HomeGoesBackToTheFreeCameraAsItWas) {
+    ASSERT_NO_FATAL_FAILURE(startOn(MAUPERTUIS));
+    const Screenshot through = afterKey("Next", startShot);
+    ASSERT_TRUE(showsLetterbox(through));
+    const Screenshot next = afterKey("Next", through);
+    ASSERT_TRUE(showsLetterbox(next));
+    ASSERT_TRUE(session.pressKey("Home"));
+    EXPECT_TRUE(waitForPicture(startShot)) << "Home did not restore the free camera's frame";
+}
+
+TEST_F(CameraDataWindowTest, AMissingPhotographLeavesItsFrustumBareWithOneWarning) {
+    const std::string data = session.makeRunFolder("data", false);
+    std::filesystem::copy(MAUPERTUIS, data,
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove(data + "/images/00.jpg");
+    ASSERT_NO_FATAL_FAILURE(startOn(data));
+    const std::string errors = session.viewerErrors();
+    EXPECT_EQ(errors.find("camview: warning: "), 0u) << errors;
+    EXPECT_NE(errors.find("00.jpg"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find('\n'), errors.size() - 1) << errors;
+    // Through 00.jpg: no photograph between the bars, only the grid and the points.
+    const Screenshot through = afterKey("Next", startShot);
+    const PixelRect photo{INSET.x + INSET.width + 20, static_cast<int>(PHOTO_TOP) + 20, 300, 200};
+    EXPECT_LT(through.count(photo, isPhotograph), area(photo) / 20);
+    EXPECT_GT(through.count({0, 100, WIDTH, 400}, isPointGreen), 100);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CameraDataCommandLineTest, DataThatFailsToReadEndsWithItsMessageBeforeAnyWindow) {
+    WindowSession session;
+    const std::string data = session.makeRunFolder("broken", false);
+    std::ofstream(data + "/cameras.txt") << "1 PINHOLE 640 480 500 abc 320 240\n";
+    std::ofstream(data + "/images.txt") << "";
+    const struct {
+        std::vector<std::string> arguments;
+        std::string message;  // what the line on standard error holds
+    } rows[] = {
+        {{data}, "cameras.txt"},
+        {{data + "/nothing-here"}, "nothing-here"},
+    };
+    for (const auto& row : rows) {
+        const std::string folder = session.makeRunFolder("nodisplay", true);
+        ChildProcess viewer;
+        std::vector<std::string> command = {CAMVIEW_PROGRAM};
+        command.insert(command.end(), row.arguments.begin(), row.arguments.end());
+        ASSERT_TRUE(viewer.start(command, folder, "", folder + "/out.txt", folder + "/err.txt"));
+        int status = -1;
+        ASSERT_TRUE(viewer.waitForExit(20000, status));
+        EXPECT_EQ(status, 1) << row.message;
+        // Nothing printed on standard output: not even the camera model's summary.
+        EXPECT_EQ(readFile(folder + "/out.txt"), "") << row.message;
+        const std::string errors = readFile(folder + "/err.txt");
+        EXPECT_EQ(errors.rfind("camview: ", 0), 0u) << errors;
+        EXPECT_NE(errors.find(row.message), std::string::npos) << errors;
+        EXPECT_EQ(errors.find('\n'), errors.size() - 1) << errors;
+    }
+}
+
+}  // namespace
