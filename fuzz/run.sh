@@ -22,6 +22,7 @@ targets=(
     fuzz_obj_reader:obj
     fuzz_mtl_reader:mtl
     fuzz_model_operations:operations
+    fuzz_camera_readers:cameras
 )
 # seed_folders CORPUS: the folders whose files seed a target with that corpus; the targets that
 # take OBJ text also get Assimp's OBJ test files (gathered below).

@@ -206,6 +206,20 @@ TEST(ColmapConversion, RefusesWhatTheFormatCannotHold) {
         << data.getErrorMessage();
     EXPECT_FALSE(data.write(folder.path("m/cameras.txt/x"), CameraFormat::COLMAP_TEXT));
     EXPECT_EQ(data.getViews().size(), 1u);
+
+    // A name that COLMAP's text file would trim, or its binary one cut at the NUL.
+    for (const char* name : {" a.png", "a\\u0000b.png", "a.png\\t"}) {
+        const std::string path = folder.write(
+            "t/transforms.json",
+            std::string(R"({"fl_x": 1, "w": 4, "h": 4, "frames": [{"file_path": ")") + name +
+                R"(", "transform_matrix": [[1, 0, 0, 0], [0, 1, 0, 0], [0, 0, 1, 0], [0, 0, 0, 1]]}]})");
+        ASSERT_TRUE(data.read(path)) << data.getErrorMessage();
+        EXPECT_FALSE(data.write(folder.path("named"), CameraFormat::COLMAP_BINARY)) << name;
+        EXPECT_EQ(data.getErrorMessage(),
+                  "cannot write image 1 for COLMAP: its name is empty, holds a line break or a "
+                  "NUL byte, or starts or ends with a space")
+            << name;
+    }
 }
 
 }  // namespace

@@ -15,6 +15,14 @@ namespace {
 
 std::string cameraLabel(const Intrinsics& camera) { return "camera " + std::to_string(camera.id); }
 
+// A name that both COLMAP files give back as it is: the text one ends it at the line's end and
+// trims its spaces, the binary one ends it at a NUL byte.
+bool isColmapName(const std::string& name) {
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t'; };
+    return !name.empty() && name.find_first_of(std::string("\r\n\0", 3)) == std::string::npos &&
+           !isSpace(name.front()) && !isSpace(name.back());
+}
+
 }  // namespace
 
 bool checkColmapSet(const CameraSet& set, std::string& error) {
@@ -40,9 +48,10 @@ bool checkColmapSet(const CameraSet& set, std::string& error) {
     }
     ids.clear();
     for (const View& view : set.views) {
-        if (view.name.empty() || view.name.find_first_of("\r\n") != std::string::npos) {
+        if (!isColmapName(view.name)) {
             error = "cannot write image " + std::to_string(view.id) +
-                    " for COLMAP: its name is empty or holds a line break";
+                    " for COLMAP: its name is empty, holds a line break or a NUL byte, or starts "
+                    "or ends with a space";
             return false;
         }
         if (!ids.insert(view.id).second) {
