@@ -49,8 +49,9 @@ void drawViewRay() {
     const Vector3 hit = gridPlane.intersect(Line(forward, cameraPosition));
     glColor3f(1, 1, 0);
     glPointSize(HIT_POINT_SIZE);
-    // A line of sight parallel to the plane has no hit point: its coordinates are not numbers.
-    if (isFinite(hit)) {
+    // A line of sight parallel to the plane has no hit point (its coordinates are not numbers),
+    // and one that meets the plane behind the eye looks away from it.
+    if (isFinite(hit) && (hit - cameraPosition).dot(forward) > 0) {
         // The point lies in the grid's plane, where the grid lines' depths equal or undercut
         // its own: drawn without the depth comparison, its square shows whole.
         glDepthFunc(GL_ALWAYS);

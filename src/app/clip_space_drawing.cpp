@@ -62,15 +62,13 @@ void drawCube() {
 }  // namespace
 
 void drawClipSpaceView(const Matrix4& insetProjection, const Matrix4& mainProjection) {
-    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT | GL_TRANSFORM_BIT);
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT | GL_TRANSFORM_BIT |
+                 GL_DEPTH_BUFFER_BIT);
     glDisable(GL_LIGHTING);
     // The observer's orbit turns the cube; its zoom scales the cube's distance alike.
     const float distance =
         CLIP_SPACE_VIEW_DISTANCE * observerOrbit().distance / ObserverOrbit().distance;
     const Matrix4 cubeView = clipSpaceViewMatrix(observerMatrix, distance);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadMatrixf(cubeView.get());
-    drawCube();
 
     // The cube's view moves onto the projection, so that the modelview takes the world to the
     // main view's homogeneous clip coordinates, before the division by w: planes given while the
@@ -86,8 +84,24 @@ void drawClipSpaceView(const Matrix4& insetProjection, const Matrix4& mainProjec
     }
     const Matrix4 worldToClip = mainProjection * viewMatrix;
     glLoadMatrixf(worldToClip.get());
-    drawWorldAxes(2.5f, 3);
+    // The world lies in a sliver near the far face, where depth keeps too few bits to order the
+    // grid's own lines: compared there, the crossing lines would cut the red and green centre
+    // lines into dashes. Drawn in order instead, the centre lines and then the axes come last.
+    glDepthFunc(GL_ALWAYS);
     drawGridPlane(20, 1);
+    drawWorldAxes(2.5f, 3);
     drawTargetMarker(10);
+
+    // The cube after the world, compared with the world's depths: its edges in front of the
+    // world cross it, those behind pass under its lines. The world's routines leave lighting on.
+    glDisable(GL_LIGHTING);
+    for (int i = 0; i < FRUSTUM_PLANE_COUNT; ++i) {
+        glDisable(GL_CLIP_PLANE0 + i);
+    }
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixf(insetProjection.get());
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(cubeView.get());
+    drawCube();
     glPopAttrib();
 }

@@ -1,0 +1,104 @@
+// The projection views at their edges in a real window: no hit point where the line of sight meets
+// the grid behind the eye, and the world's axes whole in the clip-space view. Where a world point
+// lands in the inset is worked out with the viewer's own matrices.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/camera.h"
+#include "app/observer.h"
+#include "app/projection.h"
+#include "camview/math/projection_matrices.h"
+#include "viewer_window_fixture.h"
+
+namespace {
+
+// The inset's pixel (from the window's top-left) of a point given in the coordinates that
+// toInsetClip takes to the inset's clip coordinates.
+void insetPixel(const Matrix4& toInsetClip, const Vector3& point, int& x, int& y) {
+    const float* m = toInsetClip.get();
+    const float cx = m[0] * point.x + m[4] * point.y + m[8] * point.z + m[12];
+    const float cy = m[1] * point.x + m[5] * point.y + m[9] * point.z + m[13];
+    const float cw = m[3] * point.x + m[7] * point.y + m[11] * point.z + m[15];
+    x = INSET.x + static_cast<int>((cx / cw + 1) / 2 * static_cast<float>(INSET.width));
+    y = INSET.y + INSET.height - 1 -
+        static_cast<int>((cy / cw + 1) / 2 * static_cast<float>(INSET.height));
+}
+
+Matrix4 insetProjection() { return perspectiveMatrix(60, 1.6f, 1, 1000); }
+
+// Red and green lines, also where smoothing covers a pixel only in part.
+bool isReddish(Rgb p) { return p.r >= 100 && p.r > 2 * p.g && p.r > 2 * p.b; }
+bool isGreenish(Rgb p) { return p.g >= 100 && p.g > 2 * p.r && p.g > 2 * p.b; }
+
+class TeachingWindowTest : public ViewerWindowTest {
+  protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(ViewerWindowTest::SetUp());
+        ASSERT_NO_FATAL_FAILURE(startViewer(true));
+        centredShot = pointerAtCentre();
+        resetCamera();
+        resetObserver();
+    }
+
+    // Presses the key repeat times and returns the settled picture once rect has changed.
+    Screenshot afterKey(const std::string& key, int repeat, const PixelRect& rect) {
+        EXPECT_TRUE(session.pressKey(key, repeat)) << key;
+        return shotDifferentFromIn(centredShot, rect);
+    }
+
+    Screenshot centredShot;
+};
+
+TEST_F(TeachingWindowTest, NoHitPointWhereTheLineOfSightMeetsTheGridBehindTheEye) {
+    int x = 0;
+    int y = 0;
+    insetPixel(insetProjection() * observerMatrix, {0, 0, 0}, x, y);
+    const PixelRect aroundOrigin{x - 6, y - 6, 13, 13};
+    // At home the camera looks down at the origin: the hit point's yellow square is there.
+    EXPECT_GE(centredShot.countSolid(aroundOrigin, isPureYellow, 1), 4) << x << ", " << y;
+
+    // 300 steps of 0.1 forward take the eye 20 units below the grid, still looking down: the
+    // grid is behind it.
+    const Screenshot below = afterKey("plus", 300, INSET);
+    EXPECT_EQ(below.countSolid(aroundOrigin, isPureYellow, 1), 0) << x << ", " << y;
+}
+
+// The grid's red and green centre lines, which show the world's x and y axes beyond the axes'
+// own short stubs, run unbroken across the grid lines that cross them.
+TEST_F(TeachingWindowTest, TheWorldsAxesAreWholeInClipSpace) {
+    const Screenshot clipSpace = afterKey("n", 1, INSET);
+    // The clip-space view draws the world through the main view's projection and view, and the
+    // cube's view through the inset's projection.
+    const Matrix4 mainProjection = projectionMatrixFor(ProjectionSettings(), 1.5f, cameraDistance);
+    const Matrix4 worldToInset = insetProjection() *
+                                 clipSpaceViewMatrix(observerMatrix, CLIP_SPACE_VIEW_DISTANCE) *
+                                 mainProjection * viewMatrix;
+    struct Axis {
+        const char* name;
+        Vector3 direction;
+        float length;  // within the main view's frustum
+        bool (*colour)(Rgb);
+        bool acrossIsVertical;  // the line runs across the window rather than up it
+    };
+    const Axis axes[] = {{"x", {1, 0, 0}, 15, isReddish, true},
+                         {"y", {0, 1, 0}, 10, isGreenish, false}};
+    for (const Axis& axis : axes) {
+        std::string gaps;
+        for (int i = 0; i <= 60; ++i) {
+            const float t = 3 + (axis.length - 3) * static_cast<float>(i) / 60;
+            int x = 0;
+            int y = 0;
+            insetPixel(worldToInset, axis.direction * t, x, y);
+            // The pixel and its neighbours on either side of the line, not along it.
+            const PixelRect across =
+                axis.acrossIsVertical ? PixelRect{x, y - 1, 1, 3} : PixelRect{x - 1, y, 3, 1};
+            if (clipSpace.count(across, axis.colour) == 0) {
+                gaps += " " + std::to_string(t);
+            }
+        }
+        EXPECT_EQ(gaps, "") << "the " << axis.name << " axis is broken at these distances";
+    }
+}
+
+}  // namespace
