@@ -1,5 +1,6 @@
-// Runs the camview-obj program as a user does, with its standard output and standard error
-// going to files (so neither is a terminal), and gives back both texts and the exit status.
+// Runs camview-obj (or the program TOOL_PROGRAM names) as a user does, with its standard output
+// and standard error going to files (so neither is a terminal), and gives back both texts and
+// the exit status.
 #pragma once
 
 #include <fcntl.h>
@@ -15,6 +16,11 @@
 #include <vector>
 
 #include "support/temp_folder.h"
+
+// The program the tests run: camview-obj unless the test target names another.
+#ifndef TOOL_PROGRAM
+#define TOOL_PROGRAM CAMVIEW_OBJ_PROGRAM
+#endif
 
 struct ToolRun {
     int status = -1;  // the exit status; -1 when the program did not exit normally
@@ -48,7 +54,7 @@ inline ToolProcess startTool(const std::vector<std::string>& arguments, const Te
     process.outPath = streams.path("stdout");
     process.errPath = streams.path("stderr");
     std::vector<std::string> words = wrapper;
-    words.push_back(CAMVIEW_OBJ_PROGRAM);
+    words.push_back(TOOL_PROGRAM);
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& word : words) {

@@ -61,6 +61,7 @@ check_output() {
 # The headers a user includes: every public one, and nothing the libraries keep to themselves.
 expected_headers="camview/cameras/camera_data.h
 camview/cameras/camera_models.h
+camview/cameras/distortion.h
 camview/cameras/export.h
 camview/cameras/intrinsics.h
 camview/cameras/view.h

@@ -18,6 +18,10 @@ std::size_t leadingParameterCount(CameraModel model) {
 
 }  // namespace
 
+bool Intrinsics::distortionFitsModel() const {
+    return leadingParameterCount(model) + distortion.size() == cameraModelParameterCount(model);
+}
+
 Matrix4 Intrinsics::projectionMatrix(double nearPlane, double farPlane) const {
     return intrinsicsProjection(fx, fy, cornerCx(), cornerCy(), width, height, nearPlane, farPlane);
 }

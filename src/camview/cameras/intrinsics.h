@@ -44,6 +44,10 @@ struct CAMVIEW_CAMERAS_EXPORT Intrinsics {
     double cornerCx() const { return pixelOrigin == PixelOrigin::CORNER ? cx : cx + 0.5; }
     double cornerCy() const { return pixelOrigin == PixelOrigin::CORNER ? cy : cy + 0.5; }
 
+    // Whether distortion holds as many coefficients as the model takes after its focal lengths
+    // and principal point.
+    bool distortionFitsModel() const;
+
     // The OpenGL projection of the pinhole part (distortion left out) for a camera looking down
     // -z with y up, onto the whole image: an off-centre principal point gives an asymmetric
     // frustum. Needs a width and a height.

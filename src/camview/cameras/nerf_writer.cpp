@@ -63,7 +63,7 @@ bool addIntrinsics(const Intrinsics& camera, Json& object, std::string& error) {
                 " to transforms.json: its image size is unknown";
         return false;
     }
-    if (colmapParameters(camera).size() != cameraModelParameterCount(camera.model)) {
+    if (!camera.distortionFitsModel()) {
         error = "cannot write camera " + std::to_string(camera.id) +
                 " to transforms.json: its distortion does not fit its model";
         return false;

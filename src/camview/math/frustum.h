@@ -2,6 +2,7 @@
 // and the part of a square of the ground plane that it sees.
 #pragma once
 
+#include "camview/math/export.h"
 #include "camview/math/matrix4.h"
 #include "camview/math/plane.h"
 #include "camview/math/polygon_clipping.h"
@@ -13,8 +14,8 @@
 struct FrustumRectangle {
     Vector3 corners[4];
 };
-FrustumRectangle frustumRectangle(const Matrix4& projection, const Matrix4& eyeToWorld,
-                                  float distance);
+CAMVIEW_MATH_EXPORT FrustumRectangle frustumRectangle(const Matrix4& projection,
+                                                      const Matrix4& eyeToWorld, float distance);
 
 // The six planes of the frustum of worldToClip (projection times view) in world coordinates,
 // normalised so that signedDistance is in world units and positive inside: left, right,
@@ -23,7 +24,7 @@ constexpr int FRUSTUM_PLANE_COUNT = 6;
 struct FrustumPlanes {
     Plane planes[FRUSTUM_PLANE_COUNT];
 };
-FrustumPlanes frustumPlanes(const Matrix4& worldToClip);
+CAMVIEW_MATH_EXPORT FrustumPlanes frustumPlanes(const Matrix4& worldToClip);
 
 // The square from -halfSize to halfSize in x and y of the plane z = 0, clipped by the six
 // planes: a convex polygon of up to ten corners (each plane adds at most one), counter-clockwise
@@ -35,4 +36,4 @@ struct GroundFootprint {
     Vector3 corners[MAX_FOOTPRINT_CORNERS];
     int count = 0;
 };
-GroundFootprint groundFootprint(const FrustumPlanes& frustum, float halfSize);
+CAMVIEW_MATH_EXPORT GroundFootprint groundFootprint(const FrustumPlanes& frustum, float halfSize);

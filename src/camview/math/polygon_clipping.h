@@ -2,6 +2,7 @@
 // frame that clips allocates nothing.
 #pragma once
 
+#include "camview/math/export.h"
 #include "camview/math/plane.h"
 #include "camview/math/vector.h"
 
@@ -24,4 +25,5 @@ struct ConvexPolygon {
 // One step of the clipping: into out, the part of the convex polygon in on the plane's positive
 // side (signedDistance >= 0), its corners in the same order. A convex polygon cut by one plane
 // gains at most one corner.
-void clipPolygon(const ConvexPolygon& in, const Plane& plane, ConvexPolygon& out);
+CAMVIEW_MATH_EXPORT void clipPolygon(const ConvexPolygon& in, const Plane& plane,
+                                     ConvexPolygon& out);
