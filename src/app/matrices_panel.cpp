@@ -23,7 +23,8 @@ constexpr int MARGIN = 13;
 
 void drawMatricesPanel() {
     const int width = MATRICES_PANEL_COLUMNS * HUD_CHARACTER_WIDTH + 2 * PADDING;
-    const int height = MATRICES_PANEL_LINE_COUNT * LINE_HEIGHT + 2 * PADDING;
+    const int lineCount = matricesPanelLineCount();
+    const int height = lineCount * LINE_HEIGHT + 2 * PADDING;
     const int left = std::max(windowWidth / 2, windowWidth - MARGIN - width);
     const int bottom = MARGIN;
 
@@ -33,7 +34,7 @@ void drawMatricesPanel() {
     glRecti(left, bottom, left + width, bottom + height);
 
     char line[MATRICES_PANEL_LINE_CAPACITY];
-    for (int i = 0; i < MATRICES_PANEL_LINE_COUNT; ++i) {
+    for (int i = 0; i < lineCount; ++i) {
         const int baseline = bottom + height - PADDING - LINE_HEIGHT * (i + 1) + 3;
         drawText(formatMatricesPanelLine(i, line, sizeof line), left + PADDING, baseline,
                  TEXT_COLOUR, hudFont);

@@ -7,6 +7,8 @@
 #include "app/camera.h"
 #include "app/projection.h"
 #include "app/scene.h"
+#include "app/view_overlay_text.h"
+#include "app/view_selection.h"
 #include "app/view_settings.h"
 #include "camview/math/projection_matrices.h"
 #include "camview/math/quaternion.h"
@@ -50,6 +52,9 @@ const char* formatMatrixLine(int line, char* buffer, std::size_t capacity) {
 
 const char* formatProjectionLine(char* buffer, std::size_t capacity) {
     const Matrix4 projection = mainViewProjection();
+    if (isViewSelected()) {
+        return formatIntrinsicsProjectionLine(projection, buffer, capacity);
+    }
     const ProjectionSettings& settings = viewSettings().projection;
     // The aspect as the matrix holds it: width over height of the view it is drawn into.
     const float aspect = projection[5] / projection[0];
@@ -85,8 +90,15 @@ const char* formatMatricesPanelLine(int line, char* buffer, std::size_t capacity
     if (line == PARAMETER_LINE + 1) {
         return formatQuaternionLine(buffer, capacity);
     }
+    if (line >= MATRICES_PANEL_LINE_COUNT) {
+        return formatIntrinsicsMatrixLine(line - MATRICES_PANEL_LINE_COUNT, buffer, capacity);
+    }
     std::snprintf(buffer, capacity, "Pitch %.3f  Yaw %.3f  Roll %.3f (degrees)",
                   static_cast<double>(cameraPitch), static_cast<double>(cameraYaw),
                   static_cast<double>(cameraRoll));
     return buffer;
+}
+
+int matricesPanelLineCount() {
+    return MATRICES_PANEL_LINE_COUNT + (isViewSelected() ? INTRINSICS_LINE_COUNT : 0);
 }

@@ -6,6 +6,8 @@
 #include <cstddef>
 
 constexpr int MATRICES_PANEL_LINE_COUNT = 19;
+// While the main view looks through a view of the camera data, its intrinsics matrix K follows.
+constexpr int INTRINSICS_LINE_COUNT = 4;
 // Lines fit 56 characters; larger numbers than the panel expects are cut, not spilled.
 constexpr std::size_t MATRICES_PANEL_LINE_CAPACITY = 96;
 // The panel's width in characters of the overlay's font.
@@ -15,3 +17,6 @@ constexpr int MATRICES_PANEL_COLUMNS = 56;
 // settings and window size into buffer, at most capacity bytes with the terminating zero, and
 // returns buffer.
 const char* formatMatricesPanelLine(int line, char* buffer, std::size_t capacity);
+
+// MATRICES_PANEL_LINE_COUNT, and INTRINSICS_LINE_COUNT more while a view is selected.
+int matricesPanelLineCount();

@@ -1,11 +1,13 @@
 // The selected view's overlay lines and the photographs' progress line.
 #include "app/view_overlay_text.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "app/view_selection.h"
 #include "app/world_data.h"
+#include "camview/math/projection_matrices.h"
 
 namespace {
 
@@ -65,6 +67,31 @@ const char* formatViewLine(int line, char* buffer, std::size_t capacity) {
             }
             break;
     }
+    return buffer;
+}
+
+const char* formatIntrinsicsProjectionLine(const Matrix4& projection, char* buffer,
+                                           std::size_t capacity) {
+    const camview::Intrinsics& camera =
+        cameraData().cameraOf(cameraData().getViews()[static_cast<std::size_t>(selectedView())]);
+    const double fovY = 2 * std::atan(0.5 * camera.height / camera.fy) * DEGREES_PER_RADIAN;
+    std::snprintf(buffer, capacity, "From K: fovY %.1f aspect %.3f near %.3g far %.3g", fovY,
+                  static_cast<double>(selectedViewAspect()),
+                  static_cast<double>(nearDistance(projection)),
+                  static_cast<double>(farDistance(projection)));
+    return buffer;
+}
+
+const char* formatIntrinsicsMatrixLine(int line, char* buffer, std::size_t capacity) {
+    const camview::Intrinsics& camera =
+        cameraData().cameraOf(cameraData().getViews()[static_cast<std::size_t>(selectedView())]);
+    const double rows[3][3] = {{camera.fx, 0, camera.cx}, {0, camera.fy, camera.cy}, {0, 0, 1}};
+    if (line == 0) {
+        std::snprintf(buffer, capacity, "Intrinsics K (pixels, as the file gives them)");
+        return buffer;
+    }
+    const double* row = rows[line - 1];
+    std::snprintf(buffer, capacity, "  %10.3f %10.3f %10.3f", row[0], row[1], row[2]);
     return buffer;
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "camview/math/intrinsics_projection.h"
 #include "camview/math/projection_matrices.h"
 #include "geometry_test_support.h"
 
@@ -26,6 +27,18 @@ TEST(FrustumRectangleTest, CornersCounterClockwiseAtThePose) {
         const std::string corner = "corner " + std::to_string(i);
         expectNearVector(eye.corners[i], expectedEye[i], 1e-5f, "eye, " + corner);
         expectNearVector(world.corners[i], expectedWorld[i], 1e-5f, "world, " + corner);
+    }
+}
+
+// A camera of 200 x 100 pixels with f = 100 and its principal point at (50, 40) from the
+// top-left corner: 2 units ahead its image spans x from -2·50/100 to 2·150/100 and y from
+// -2·60/100 (bottom) to 2·40/100 (top), off the axis.
+TEST(FrustumRectangleTest, AnOffCentrePrincipalPointShiftsTheCrossSection) {
+    const Matrix4 projection = intrinsicsProjection(100, 100, 50, 40, 200, 100, 0.5, 100);
+    const FrustumRectangle eye = frustumRectangle(projection, Matrix4(), 2);
+    const Vector3 expected[4] = {{-1, -1.2f, -2}, {3, -1.2f, -2}, {3, 0.8f, -2}, {-1, 0.8f, -2}};
+    for (int i = 0; i < 4; ++i) {
+        expectNearVector(eye.corners[i], expected[i], 1e-5f, "corner " + std::to_string(i));
     }
 }
 

@@ -8,8 +8,12 @@
 FrustumRectangle frustumRectangle(const Matrix4& projection, const Matrix4& eyeToWorld,
                                   float distance) {
     const Vector2 half = frustumHalfSize(projection, distance);
-    const float x[4] = {-half.x, half.x, half.x, -half.x};
-    const float y[4] = {-half.y, -half.y, half.y, half.y};
+    // An off-centre projection (a principal point away from the image's centre) shifts the
+    // cross-section: x = (ndc·w + m8·distance - m12) / m0, and alike for y. 0 when symmetric.
+    const float cx = (projection[8] * distance - projection[12]) / projection[0];
+    const float cy = (projection[9] * distance - projection[13]) / projection[5];
+    const float x[4] = {cx - half.x, cx + half.x, cx + half.x, cx - half.x};
+    const float y[4] = {cy - half.y, cy - half.y, cy + half.y, cy + half.y};
     FrustumRectangle rectangle;
     for (int i = 0; i < 4; ++i) {
         rectangle.corners[i] = eyeToWorld * Vector3(x[i], y[i], -distance);

@@ -10,7 +10,7 @@
 
 // The frustum's cross-section at the given distance ahead of the eye, as world points through
 // eyeToWorld (the camera's pose): bottom-left, bottom-right, top-right, top-left as the camera
-// sees them, so counter-clockwise towards the eye.
+// sees them, so counter-clockwise towards the eye. An off-centre projection's is off the axis.
 struct FrustumRectangle {
     Vector3 corners[4];
 };
