@@ -270,6 +270,9 @@ TEST(ColmapTextReader, NamesTheMissingFileAndTheUnknownFormat) {
     EXPECT_FALSE(data.read(folder.path("only")));
     EXPECT_EQ(data.getErrorMessage(),
               "cannot tell the camera data format of " + folder.path("only"));
+    options.format = CameraFormat::NERF;
+    EXPECT_FALSE(data.read(folder.path("only"), options));
+    EXPECT_EQ(data.getErrorMessage(), "cannot read " + folder.path("only") + ": it is a folder");
     EXPECT_FALSE(data.read(folder.path("nothing")));
     EXPECT_EQ(data.getErrorMessage(),
               "cannot read " + folder.path("nothing") + ": No such file or directory");
