@@ -207,6 +207,15 @@ TEST(ColmapConversion, RefusesWhatTheFormatCannotHold) {
     EXPECT_FALSE(data.write(folder.path("m/cameras.txt/x"), CameraFormat::COLMAP_TEXT));
     EXPECT_EQ(data.getViews().size(), 1u);
 
+    // A set assigned by a program, whose view names a camera it does not have.
+    camview::CameraSet assigned = data.get();
+    assigned.views[0].camera = 1;
+    CameraData built;
+    built.assign(assigned);
+    EXPECT_FALSE(built.write(folder.path("built"), CameraFormat::COLMAP_TEXT));
+    EXPECT_EQ(built.getErrorMessage(),
+              "cannot write view 1: its camera or its 2-D points lie outside the data");
+
     // A name that COLMAP's text file would trim, or its binary one cut at the NUL.
     for (const char* name : {" a.png", "a\\u0000b.png", "a.png\\t"}) {
         const std::string path = folder.write(

@@ -148,6 +148,10 @@ bool CameraData::read(const std::string& path, const ReadOptions& options) {
 
 bool CameraData::write(const std::string& path, CameraFormat format) {
     std::string message;
+    if (!detail::checkSetIndices(set, message)) {
+        errorMessage = std::move(message);
+        return false;
+    }
     bool done = false;
     switch (format) {
         case CameraFormat::COLMAP_TEXT:

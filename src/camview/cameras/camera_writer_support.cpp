@@ -1,5 +1,6 @@
 // What the camera writers share: the checks of a set for COLMAP, folders, files written through
 // the safe file writer, and numbers that read back exactly.
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -24,6 +25,27 @@ bool isColmapName(const std::string& name) {
 }
 
 }  // namespace
+
+bool checkSetIndices(const CameraSet& set, std::string& error) {
+    for (const View& view : set.views) {
+        if (view.camera >= set.cameras.size() ||
+            view.keypointCount >
+                set.keypoints.size() - std::min(view.keypointOffset, set.keypoints.size())) {
+            error = "cannot write view " + std::to_string(view.id) +
+                    ": its camera or its 2-D points lie outside the data";
+            return false;
+        }
+    }
+    for (const Point& point : set.points) {
+        if (point.trackOffset > set.tracks.size() ||
+            point.trackLength > set.tracks.size() - point.trackOffset) {
+            error = "cannot write point " + std::to_string(point.id) +
+                    ": its track lies outside the data";
+            return false;
+        }
+    }
+    return true;
+}
 
 bool checkColmapSet(const CameraSet& set, std::string& error) {
     std::unordered_set<std::uint32_t> ids;

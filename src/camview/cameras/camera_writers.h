@@ -17,6 +17,9 @@ bool writeColmapBinary(const CameraSet& set, const std::string& folder, std::str
 // the file's folder.
 bool writeNerf(const CameraSet& set, const std::string& path, std::string& error);
 
+// Whether every view names a camera of the set and every keypoint and track range lies within
+// the set's arrays, as a read leaves them and a program that assigns a set must.
+bool checkSetIndices(const CameraSet& set, std::string& error);
 // What every COLMAP writer checks: sizes, parameter counts and ids that COLMAP can read back.
 bool checkColmapSet(const CameraSet& set, std::string& error);
 // Makes the folder (and its parents) when missing.
