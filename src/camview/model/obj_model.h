@@ -64,6 +64,10 @@ class CAMVIEW_MODEL_EXPORT ObjModel {
         progressCallback = std::move(callback);
     }
 
+    // Reads a PLY file's vertices and faces (see PlyMesh) into the model as read would read the
+    // OBJ file of the same "v", "vn", "vt" and "f" lines: a vertex's colour is not kept. On
+    // failure the model stays as it was but for the message and its reason.
+    bool readPly(const char* path);
     // Reads an OBJ file and the MTL libraries it names into the model. On failure the mesh,
     // groups, materials, interleaved cache and bounding box stay as they were and the reason is
     // kept in getErrorMessage(). path may be null.
@@ -153,6 +157,13 @@ class CAMVIEW_MODEL_EXPORT ObjModel {
     bool save(const char* objPath, bool writeTexCoords, const Matrix4& transform) {
         return save(objPath, writeTexCoords, &transform);
     }
+    // Write the triangles as a binary little-endian PLY file (positions, and the normals and
+    // texture coordinates when every vertex has them) or as a binary STL file (each triangle
+    // with the unit normal of its corners as written, zero for one of no area), the geometry
+    // multiplied by transform when one is given, safely as save writes. Groups and materials
+    // are not written.
+    bool savePly(const char* path, const Matrix4* transform = nullptr);
+    bool saveStl(const char* path, const Matrix4* transform = nullptr);
     // Removes the temporary files of the saves under way in the process, for a program's own
     // handler of a signal that ends it (the library installs no handler). Safe to call from a
     // signal handler. On Linux a save's temporary files have no name until they are complete,
