@@ -167,7 +167,9 @@ echo "install test: static libraries of $build"
 static_prefix="$work/static"
 logged static-install cmake --install "$build" --prefix "$static_prefix"
 check_installed_files "$static_prefix" .a
-[ -x "$static_prefix/bin/camview" ] || fail "bin/camview is not installed"
+for program in camview camview-obj camview-cameras; do
+    [ -x "$static_prefix/bin/$program" ] || fail "bin/$program is not installed"
+done
 [ "$("$static_prefix/bin/camview-obj" --version)" = "camview-obj $version" ] ||
     fail "the installed camview-obj does not say its version"
 check_consumers "$static_prefix" static
