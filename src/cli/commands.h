@@ -45,6 +45,7 @@ struct EditOptions {
     float smoothingDegrees = 0.0f;         // smooth only
     std::vector<TransformStep> transform;  // convert only
     bool withoutTexCoords = false;         // convert's --no-texcoords
+    std::string outputFormat;              // --format: obj, ply or stl; empty for OUT's extension
 };
 
 int runInfo(const InfoOptions& options, const Output& output);

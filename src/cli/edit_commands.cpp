@@ -5,13 +5,26 @@
 #include "camview/model/obj_model.h"
 #include "cli/commands.h"
 #include "cli/finite_values.h"
+#include "cli/mesh_formats.h"
 #include "cli/model_file.h"
 #include "cli/progress_bar.h"
 
 namespace {
 
-// Reads options.input into the model, or says why not and gives the status.
+// The format the output is written in: --format's, or the one its extension names.
+MeshFormat outputFormat(const EditOptions& options) {
+    return options.outputFormat.empty() ? formatOfPath(options.output)
+                                        : formatNamed(options.outputFormat);
+}
+
+// Reads options.input into the model, or says why not and gives the status. An output of a
+// format that cannot be written is refused first, before the input is read.
 int readInput(const EditOptions& options, ObjModel& model, const Output& output) {
+    if (const std::string refusal = unwritableFormat(options.output, outputFormat(options));
+        !refusal.empty()) {
+        printMessage(refusal, output);
+        return STATUS_USAGE;
+    }
     const ModelFile file = readModelFile(options.input, model, output);
     if (file.status != STATUS_OK) {
         printMessage(file.message, output);
@@ -20,11 +33,25 @@ int readInput(const EditOptions& options, ObjModel& model, const Output& output)
     return file.status;
 }
 
-// Saves the model as options.output and its MTL library beside it. The writer replaces a file
-// only once its new contents are complete, so a failed save leaves the old one.
+// Saves the model as options.output in its format, an OBJ file with its MTL library beside it.
+// The writer replaces a file only once its new contents are complete, so a failed save leaves
+// the old one.
 int saveOutput(const EditOptions& options, ObjModel& model, const Output& output,
                const Matrix4* transform) {
-    const bool saved = model.save(options.output.c_str(), !options.withoutTexCoords, transform);
+    const char* path = options.output.c_str();
+    const bool texCoords = !options.withoutTexCoords;
+    bool saved = false;
+    switch (outputFormat(options)) {
+        case MeshFormat::PLY:
+            saved = model.savePly(path, texCoords, transform);
+            break;
+        case MeshFormat::STL:
+            saved = model.saveStl(path, transform);
+            break;
+        default:
+            saved = model.save(path, texCoords, transform);
+            break;
+    }
     output.progress.erase();
     printWarnings(model.getWarnings(), output);
     if (!saved) {

@@ -156,7 +156,7 @@ int main(int argc, char** argv) {
     InfoOptions info;
     CLI::App& infoCommand = *app.add_subcommand(
         "info", "Print each file's summary, edge counts, bounding box, size and read time");
-    infoCommand.add_option("FILE", info.files, "OBJ files")->required();
+    infoCommand.add_option("FILE", info.files, "OBJ or PLY files")->required();
     addAngle(infoCommand, info.hardEdgeDegrees,
              "Count an edge as hard from this angle between its faces on (default 70)");
     infoCommand.add_flag("--json", info.json, "One JSON object per file, one per line");
@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> checkFiles;
     CLI::App& checkCommand = *app.add_subcommand(
         "check", "Read each file; print the reader's message for each one that is bad");
-    checkCommand.add_option("FILE", checkFiles, "OBJ files")->required();
+    checkCommand.add_option("FILE", checkFiles, "OBJ or PLY files")->required();
 
     EditOptions edit;
     CLI::App& smoothCommand = *app.add_subcommand(
@@ -180,9 +180,14 @@ int main(int argc, char** argv) {
     convertCommand.add_flag("--no-texcoords", edit.withoutTexCoords,
                             "Leave the texture coordinates out");
     for (CLI::App* command : {&smoothCommand, &mergeCommand, &convertCommand}) {
-        command->add_option("IN", edit.input, "OBJ file to read")->required();
-        command->add_option("OUT", edit.output, "OBJ file to write, with its MTL library beside it")
+        command->add_option("IN", edit.input, "OBJ or PLY file to read")->required();
+        command
+            ->add_option("OUT", edit.output,
+                         "File to write: OBJ (with its MTL library beside it), PLY or STL")
             ->required();
+        command->add_option("--format", edit.outputFormat, "OUT's format (default: its extension)")
+            ->type_name("obj|ply|stl")
+            ->check(CLI::IsMember({"obj", "ply", "stl"}));
     }
 
     try {

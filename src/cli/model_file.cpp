@@ -9,6 +9,7 @@
 #include "camview/text/printable_text.h"
 #include "cli/commands.h"
 #include "cli/finite_values.h"
+#include "cli/mesh_formats.h"
 #include "cli/progress_bar.h"
 
 using camview::detail::printableText;
@@ -45,6 +46,12 @@ void showProgress(ObjModel& model, const Output& output) {
 
 ModelFile readModelFile(const std::string& path, ObjModel& model, const Output& output) {
     ModelFile file;
+    const MeshFormat format = formatOfPath(path);
+    file.message = unreadableFormat(path, format);
+    if (!file.message.empty()) {
+        file.status = STATUS_USAGE;
+        return file;
+    }
     std::error_code error;
     if (const std::uintmax_t size = std::filesystem::file_size(path, error); !error) {
         file.size = size;
@@ -52,7 +59,8 @@ ModelFile readModelFile(const std::string& path, ObjModel& model, const Output& 
     showProgress(model, output);
     model.setThreadCount(output.readThreads);
     const auto start = std::chrono::steady_clock::now();
-    const bool read = model.read(path.c_str());
+    const bool read =
+        format == MeshFormat::PLY ? model.readPly(path.c_str()) : model.read(path.c_str());
     file.readSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     output.progress.erase();

@@ -157,12 +157,12 @@ class CAMVIEW_MODEL_EXPORT ObjModel {
     bool save(const char* objPath, bool writeTexCoords, const Matrix4& transform) {
         return save(objPath, writeTexCoords, &transform);
     }
-    // Write the triangles as a binary little-endian PLY file (positions, and the normals and
-    // texture coordinates when every vertex has them) or as a binary STL file (each triangle
-    // with the unit normal of its corners as written, zero for one of no area), the geometry
-    // multiplied by transform when one is given, safely as save writes. Groups and materials
-    // are not written.
-    bool savePly(const char* path, const Matrix4* transform = nullptr);
+    // Write the triangles as a binary little-endian PLY file (positions, and the normals and,
+    // unless writeTexCoords is false, texture coordinates when every vertex has them) or as a
+    // binary STL file (each triangle with the unit normal of its corners as written, zero for one
+    // of no area), the geometry multiplied by transform when one is given, safely as save writes.
+    // Groups and materials are not written.
+    bool savePly(const char* path, bool writeTexCoords = true, const Matrix4* transform = nullptr);
     bool saveStl(const char* path, const Matrix4* transform = nullptr);
     // Removes the temporary files of the saves under way in the process, for a program's own
     // handler of a signal that ends it (the library installs no handler). Safe to call from a
