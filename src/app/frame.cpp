@@ -4,6 +4,9 @@
 
 #include <GL/freeglut.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/camera.h"
 #include "app/camera_model_drawing.h"
 #include "app/clip_space_drawing.h"
@@ -33,6 +36,11 @@ struct ViewRect {
 
 ViewRect currentView{0, 0, 0, 0};
 
+constexpr float CROSSHAIR_SIZE = 100;
+// The longer side of the image plane's picture in pixels: about as large as the inset shows the
+// image plane, so that the picture is drawn for it instead of shrunk from the window's.
+constexpr int PICTURE_SIZE = 256;
+
 void setView(const ViewRect& view) {
     glViewport(view.x, view.y, view.width, view.height);
     glScissor(view.x, view.y, view.width, view.height);
@@ -49,8 +57,8 @@ void loadProjection() {
     glLoadMatrixf(projectionMatrix.get());
 }
 
-// The world through the virtual camera.
-void drawCameraView() {
+// The world through the virtual camera, with a crosshair of the given size in pixels.
+void drawCameraPicture(float crosshairSize) {
     clearView(0);
     if (isViewSelected()) {
         ViewRect photo = currentView;
@@ -70,11 +78,27 @@ void drawCameraView() {
         drawObservedPoints();
     } else {
         drawTargetMarker(10);
-        drawCrosshair(100);
+        drawCrosshair(crosshairSize);
     }
-    if (viewSettings().frustumShown) {
-        captureMainViewPicture(currentView.x, currentView.y, currentView.width, currentView.height);
-    }
+}
+
+void drawCameraView() { drawCameraPicture(CROSSHAIR_SIZE); }
+
+// The image plane's picture of this frame: the camera's view drawn small into the back buffer's
+// lower-left corner and copied into its texture before the frame covers that corner.
+void renderImagePlanePicture(const ViewRect& mainView) {
+    const float aspect = static_cast<float>(mainView.width) / static_cast<float>(mainView.height);
+    const float longer = static_cast<float>(PICTURE_SIZE);
+    int width =
+        aspect >= 1 ? PICTURE_SIZE : std::max(1, static_cast<int>(std::lround(longer * aspect)));
+    int height =
+        aspect >= 1 ? std::max(1, static_cast<int>(std::lround(longer / aspect))) : PICTURE_SIZE;
+    width = std::min(width, windowWidth);
+    height = std::min(height, windowHeight);
+    setView({0, 0, width, height});
+    drawCameraPicture(CROSSHAIR_SIZE * static_cast<float>(height) /
+                      static_cast<float>(mainView.height));
+    captureMainViewPicture(0, 0, width, height);
 }
 
 // The world and the virtual camera from the observer outside.
@@ -113,6 +137,9 @@ void onDisplay() {
     // "v" swaps the views: the observer's then fills the window and the camera's the inset.
     void (*const windowView)() = viewSettings().viewsSwapped ? drawObserverView : drawCameraView;
     void (*const insetView)() = viewSettings().viewsSwapped ? drawCameraView : drawObserverView;
+    if (viewSettings().frustumShown && !viewSettings().clipSpaceShown) {
+        renderImagePlanePicture(viewSettings().viewsSwapped ? inset : window);
+    }
     setView(window);
     windowView();
     setView(inset);

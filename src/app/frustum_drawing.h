@@ -4,8 +4,8 @@
 
 #include "camview/math/matrix4.h"
 
-// Copies the camera's view as drawn so far in this frame (the world, before the overlay) from
-// its rectangle of the window (lower-left corner x, y) into the image plane's texture.
+// Copies the camera's picture of this frame, drawn into the rectangle of the back buffer with
+// lower-left corner x, y, into the image plane's texture.
 void captureMainViewPicture(int x, int y, int width, int height);
 
 // Draws, in world coordinates, the frustum of the main view's projection at the camera's pose:

@@ -2,7 +2,6 @@
 // names it on standard output; in a folder that cannot be written it says why on standard error
 // and the viewer goes on.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,26 +12,6 @@
 #include "viewer_window_fixture.h"
 
 namespace {
-
-// The PNG as a screenshot; an empty one when it cannot be read.
-Screenshot readPng(const std::string& path) {
-    Screenshot shot;
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
-        return shot;
-    }
-    image.format = PNG_FORMAT_RGB;
-    shot.rgb.resize(PNG_IMAGE_SIZE(image));
-    if (png_image_finish_read(&image, nullptr, shot.rgb.data(), 0, nullptr) == 0) {
-        shot.rgb.clear();
-        return shot;
-    }
-    shot.width = static_cast<int>(image.width);
-    shot.height = static_cast<int>(image.height);
-    return shot;
-}
 
 bool endsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() &&

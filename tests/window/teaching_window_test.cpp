@@ -1,13 +1,17 @@
 // The projection views at their edges in a real window: no hit point where the line of sight meets
-// the grid behind the eye, and the world's axes whole in the clip-space view. Where a world point
+// the grid behind the eye, the world's axes whole in the clip-space view, and a legible picture
+// on the image plane. Where a world point
 // lands in the inset is worked out with the viewer's own matrices.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "app/camera.h"
 #include "app/observer.h"
 #include "app/projection.h"
+#include "camview/math/frustum.h"
 #include "camview/math/projection_matrices.h"
 #include "viewer_window_fixture.h"
 
@@ -27,6 +31,9 @@ void insetPixel(const Matrix4& toInsetClip, const Vector3& point, int& x, int& y
 
 Matrix4 insetProjection() { return perspectiveMatrix(60, 1.6f, 1, 1000); }
 
+// The grid's olive (0.5, 0.5, 0.2) at half opacity, also where smoothing covers a pixel in part.
+bool isGridOlive(Rgb p) { return p.r >= 16 && std::abs(p.r - p.g) <= 10 && p.b * 10 < p.r * 7; }
+
 // Red and green lines, also where smoothing covers a pixel only in part.
 bool isReddish(Rgb p) { return p.r >= 100 && p.r > 2 * p.g && p.r > 2 * p.b; }
 bool isGreenish(Rgb p) { return p.g >= 100 && p.g > 2 * p.r && p.g > 2 * p.b; }
@@ -35,7 +42,8 @@ class TeachingWindowTest : public ViewerWindowTest {
   protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(ViewerWindowTest::SetUp());
-        ASSERT_NO_FATAL_FAILURE(startViewer(true));
+        runFolder = session.makeRunFolder("run", true);
+        ASSERT_NO_FATAL_FAILURE(startViewerIn(runFolder));
         centredShot = pointerAtCentre();
         resetCamera();
         resetObserver();
@@ -47,6 +55,7 @@ class TeachingWindowTest : public ViewerWindowTest {
         return shotDifferentFromIn(centredShot, rect);
     }
 
+    std::string runFolder;
     Screenshot centredShot;
 };
 
@@ -99,6 +108,68 @@ TEST_F(TeachingWindowTest, TheWorldsAxesAreWholeInClipSpace) {
         }
         EXPECT_EQ(gaps, "") << "the " << axis.name << " axis is broken at these distances";
     }
+}
+
+// The part of the inset well inside the image plane, 2 units ahead of the camera at home: the
+// middle half of the box around its four corners.
+PixelRect imagePlaneInterior() {
+    const Matrix4 mainProjection = projectionMatrixFor(ProjectionSettings(), 1.5f, cameraDistance);
+    const FrustumRectangle plane = frustumRectangle(mainProjection, cameraMatrix, 2);
+    int left = INSET.x + INSET.width;
+    int right = INSET.x;
+    int top = INSET.y + INSET.height;
+    int bottom = INSET.y;
+    for (const Vector3& corner : plane.corners) {
+        int x = 0;
+        int y = 0;
+        insetPixel(insetProjection() * observerMatrix, corner, x, y);
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+    return {left + (right - left) / 4, top + (bottom - top) / 4, (right - left) / 2,
+            (bottom - top) / 2};
+}
+
+// The picture on the image plane is drawn at about the size the inset shows it: its grid lines
+// show as lines, which a picture shrunk from the whole window turns into sparse specks, and a
+// turn of the camera by 0.1 degree moves them by about as little.
+TEST_F(TeachingWindowTest, TheImagePlanesPictureIsLegibleAndSteadyUnderASmallTurn) {
+    const PixelRect interior = imagePlaneInterior();
+    ASSERT_GT(area(interior), 2000) << interior.x << ", " << interior.y;
+    const Screenshot frustum = afterKey("f", 1, INSET);
+    const int lines = frustum.count(interior, isGridOlive);
+    EXPECT_GE(lines, area(interior) / 4) << "pixels of the picture's grid lines";
+
+    ASSERT_TRUE(session.movePointer(CENTRE_X + 1, CENTRE_Y));
+    const Screenshot turned = shotDifferentFromIn(frustum, INSET);
+    EXPECT_NEAR(turned.count(interior, isGridOlive), lines, lines / 20) << "after the turn";
+}
+
+// With the views swapped the camera's view is drawn after the observer's, yet the image plane
+// shows the picture of the same frame: "p" saves the first frame after a turn, and that frame
+// is the one every later frame repeats.
+TEST_F(TeachingWindowTest, TheSwappedViewsImagePlaneShowsThePictureOfTheSameFrame) {
+    const Screenshot swapped = afterKey("v", 1, INSET);
+    ASSERT_TRUE(session.pressKey("f"));
+    const Screenshot frustum = shotDifferentFromIn(swapped, {INSET.width + 20, 0, 600, HEIGHT});
+    // One command, so that the turn and the key arrive before the same frame.
+    ASSERT_EQ(
+        runCommand({"xdotool", "mousemove", std::to_string(WindowSession::WINDOW_LEFT + 800),
+                    std::to_string(WindowSession::WINDOW_TOP + 500), "key", "--delay", "0", "p"},
+                   display()),
+        0);
+    Screenshot saved;
+    for (int attempt = 0; attempt < 100 && saved.width == 0; ++attempt) {
+        sleepMs(100);
+        saved = readPng(runFolder + "/camview-0001.png");
+    }
+    ASSERT_EQ(saved.width, WIDTH) << "no screenshot saved";
+    const Screenshot later = settledShot();
+    EXPECT_GT(countDifferences(frustum, later, {0, 16, WIDTH, HEIGHT - 16}, 24), 1000)
+        << "the turn changed the picture";
+    EXPECT_EQ(countDifferences(saved, later, {0, 0, WIDTH, HEIGHT}, 0), 0);
 }
 
 }  // namespace

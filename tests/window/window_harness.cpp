@@ -2,6 +2,7 @@
 #include "window_harness.h"
 
 #include <fcntl.h>
+#include <png.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -103,6 +105,25 @@ int countDifferences(const Screenshot& a, const Screenshot& b, const PixelRect& 
         }
     }
     return differences;
+}
+
+Screenshot readPng(const std::string& path) {
+    Screenshot shot;
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
+        return shot;
+    }
+    image.format = PNG_FORMAT_RGB;
+    shot.rgb.resize(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, shot.rgb.data(), 0, nullptr) == 0) {
+        shot.rgb.clear();
+        return shot;
+    }
+    shot.width = static_cast<int>(image.width);
+    shot.height = static_cast<int>(image.height);
+    return shot;
 }
 
 ChildProcess::~ChildProcess() { stop(); }

@@ -38,6 +38,9 @@ struct Screenshot {
     Screenshot crop(const PixelRect& rect) const;
 };
 
+// A PNG file as a screenshot; an empty one when it cannot be read.
+Screenshot readPng(const std::string& path);
+
 // Pixels that differ from the other picture by more than tolerance in any channel, inside rect;
 // pictures of different sizes differ everywhere.
 int countDifferences(const Screenshot& a, const Screenshot& b, const PixelRect& rect,
