@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <new>
 
 #include "camview/cameras/camera_readers.h"
 #include "camview/cameras/camera_writers.h"
@@ -29,6 +30,60 @@ std::string colmapFolder(const std::string& path) {
     }
     const fs::path parent = fs::path(path).parent_path();
     return parent.empty() ? std::string(".") : parent.string();
+}
+
+// Runs the reader of the format into an empty set.
+bool readFormat(const std::string& path, CameraFormat format, const ReadOptions& options,
+                CameraSet& read, std::string& message) {
+    bool done = false;
+    switch (format) {
+        case CameraFormat::COLMAP_TEXT:
+        case CameraFormat::COLMAP_BINARY: {
+            const std::string folder = colmapFolder(path);
+            done = format == CameraFormat::COLMAP_TEXT
+                       ? detail::readColmapText(folder, read, message)
+                       : detail::readColmapBinary(folder, read, message);
+            if (done) {
+                detail::locateColmapImages(folder, options.imageFolder, read);
+            }
+            break;
+        }
+        case CameraFormat::NERF:
+            done = detail::readNerf(path, read, message);
+            break;
+        case CameraFormat::BUNDLER:
+            done = detail::readBundler(path, read, message);
+            break;
+        case CameraFormat::OPENCV:
+            done = detail::readOpenCv(path, read, message);
+            break;
+        case CameraFormat::TUM:
+        case CameraFormat::KITTI:
+            done = detail::readTrajectory(path, format == CameraFormat::TUM,
+                                          options.trajectoryCamera, read, message);
+            break;
+        case CameraFormat::UNKNOWN:
+            message = "cannot tell the camera data format of " + path;
+            break;
+    }
+    return done;
+}
+
+// Runs the writer of the format.
+bool writeFormat(const CameraSet& set, const std::string& path, CameraFormat format,
+                 std::string& message) {
+    switch (format) {
+        case CameraFormat::COLMAP_TEXT:
+            return detail::writeColmapText(set, path, message);
+        case CameraFormat::COLMAP_BINARY:
+            return detail::writeColmapBinary(set, path, message);
+        case CameraFormat::NERF:
+            return detail::writeNerf(set, path, message);
+        default:
+            message = "cannot write " + path + ": camera data is written as colmap-text, " +
+                      "colmap-binary or nerf, not " + std::string(cameraFormatName(format));
+            return false;
+    }
 }
 
 }  // namespace
@@ -104,35 +159,11 @@ bool CameraData::read(const std::string& path, const ReadOptions& options) {
     CameraSet read;
     std::string message;
     bool done = false;
-    switch (format) {
-        case CameraFormat::COLMAP_TEXT:
-        case CameraFormat::COLMAP_BINARY: {
-            const std::string folder = colmapFolder(path);
-            done = format == CameraFormat::COLMAP_TEXT
-                       ? detail::readColmapText(folder, read, message)
-                       : detail::readColmapBinary(folder, read, message);
-            if (done) {
-                detail::locateColmapImages(folder, options.imageFolder, read);
-            }
-            break;
-        }
-        case CameraFormat::NERF:
-            done = detail::readNerf(path, read, message);
-            break;
-        case CameraFormat::BUNDLER:
-            done = detail::readBundler(path, read, message);
-            break;
-        case CameraFormat::OPENCV:
-            done = detail::readOpenCv(path, read, message);
-            break;
-        case CameraFormat::TUM:
-        case CameraFormat::KITTI:
-            done = detail::readTrajectory(path, format == CameraFormat::TUM,
-                                          options.trajectoryCamera, read, message);
-            break;
-        case CameraFormat::UNKNOWN:
-            message = "cannot tell the camera data format of " + path;
-            break;
+    // The readers allocate what the file justifies, which may still be more than there is.
+    try {
+        done = readFormat(path, format, options, read, message);
+    } catch (const std::bad_alloc&) {
+        message = "out of memory reading " + path;
     }
     if (!done) {
         errorMessage = std::move(message);
@@ -148,25 +179,12 @@ bool CameraData::read(const std::string& path, const ReadOptions& options) {
 
 bool CameraData::write(const std::string& path, CameraFormat format) {
     std::string message;
-    if (!detail::checkSetIndices(set, message)) {
-        errorMessage = std::move(message);
-        return false;
-    }
     bool done = false;
-    switch (format) {
-        case CameraFormat::COLMAP_TEXT:
-            done = detail::writeColmapText(set, path, message);
-            break;
-        case CameraFormat::COLMAP_BINARY:
-            done = detail::writeColmapBinary(set, path, message);
-            break;
-        case CameraFormat::NERF:
-            done = detail::writeNerf(set, path, message);
-            break;
-        default:
-            message = "cannot write " + path + ": camera data is written as colmap-text, " +
-                      "colmap-binary or nerf, not " + std::string(cameraFormatName(format));
-            break;
+    // The writers build each file's bytes in memory first.
+    try {
+        done = detail::checkSetIndices(set, message) && writeFormat(set, path, format, message);
+    } catch (const std::bad_alloc&) {
+        message = "out of memory writing " + path;
     }
     errorMessage = done ? std::string() : std::move(message);
     return done;

@@ -21,6 +21,11 @@ using Json = nlohmann::json;
 // How far a transform_matrix's rotation may be from orthonormal: the files store it in float.
 constexpr double ROTATION_TOLERANCE = 1e-4;
 
+// A value as JSON for a message: at most 40 bytes, bytes that are not UTF-8 as U+FFFD.
+std::string shortText(const Json& value) {
+    return value.dump(-1, ' ', false, Json::error_handler_t::replace).substr(0, 40);
+}
+
 // Where a field sits, for the messages: the file and "frames[3]" or the top level.
 struct Place {
     const std::string& file;
@@ -49,7 +54,7 @@ bool readNumber(const Json& object, const char* key, std::optional<double>& valu
         return true;
     }
     if (!found->is_number() || !std::isfinite(found->get<double>())) {
-        error = place.bad(key, "not a finite number: " + found->dump().substr(0, 40));
+        error = place.bad(key, "not a finite number: " + shortText(*found));
         return false;
     }
     value = found->get<double>();
@@ -244,7 +249,7 @@ bool readTransform(const Json& frame, View& view, const Place& place, std::strin
         }
         for (std::size_t c = 0; c < 4; ++c) {
             if (!row[c].is_number() || !std::isfinite(row[c].get<double>())) {
-                error = place.bad("transform_matrix", "not a finite number: " + row[c].dump());
+                error = place.bad("transform_matrix", "not a finite number: " + shortText(row[c]));
                 return false;
             }
             m[r][c] = row[c].get<double>();

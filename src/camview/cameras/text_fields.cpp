@@ -26,17 +26,28 @@ bool readWholeFile(const std::string& path, std::string& content, std::string& e
         error = "cannot read " + path + ": it is a folder";
         return false;
     }
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file) {
         error = "cannot read " + path + ": " + std::strerror(errno);
         return false;
     }
+    // A regular file is read in one piece into a string of its size; a pipe, whose size is
+    // unknown, through a stream.
+    const std::streamoff size = file.tellg();
+    if (size >= 0 && file.seekg(0)) {
+        std::string text(static_cast<std::size_t>(size), '\0');
+        file.read(text.data(), size);
+        if (file.gcount() != size) {
+            error = "cannot read " + path + ": " +
+                    (errno != 0 ? std::strerror(errno) : "it was cut short while being read");
+            return false;
+        }
+        content = std::move(text);
+        return true;
+    }
+    file.clear();
     std::ostringstream text;
     text << file.rdbuf();
-    if (file.bad()) {
-        error = "cannot read " + path + ": " + std::strerror(errno);
-        return false;
-    }
     content = std::move(text).str();
     return true;
 }
