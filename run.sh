@@ -1,9 +1,21 @@
 #!/usr/bin/env bash
-# Builds the viewer (Release, in build/) and starts it with assets/ as its working directory.
+# Builds the viewer (Release, in build/) and starts it with assets/ as its working directory,
+# with the arguments given (camera data, --model SCENE, ...: see camview --help).
 # Without a display it says so and runs the viewer on a virtual display (Xvfb) for a moment
 # instead, saving a screenshot of its window to build/camview.png; as root it installs Xvfb and
 # ImageMagick for that when they are missing. CAMVIEW_BUILD_DIR names another build folder.
 set -euo pipefail
+# The viewer runs in assets/, where camera.obj is: the paths among the arguments (camera data,
+# --model) become absolute first, so that they name what they named where run.sh was started.
+arguments=()
+for argument in "$@"; do
+    if [ -e "$argument" ]; then
+        arguments+=("$(realpath "$argument")")
+    else
+        arguments+=("$argument")
+    fi
+done
+set -- "${arguments[@]}"
 cd "$(dirname "$0")"
 source scripts/packages.sh
 source scripts/virtual_display.sh

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "camview/cameras/distortion.h"
+
 namespace {
 
 // The frustums' depth is this fraction of the diagonal of the box of the views' centres and the
@@ -89,7 +91,7 @@ void addObservations(const camview::CameraData& data,
         observed.push_back(static_cast<unsigned int>(found->second));
         double u = 0;
         double v = 0;
-        if (projectToPixel(view, camera, data.getPoints()[found->second].position, u, v)) {
+        if (projectThroughLens(view, camera, data.getPoints()[found->second].position, u, v)) {
             const double error = std::hypot(u - keypoint.x, v - keypoint.y);
             sum += error;
             glyph.largestError = std::max(glyph.largestError, error);
@@ -101,6 +103,26 @@ void addObservations(const camview::CameraData& data,
 }
 
 }  // namespace
+
+bool projectThroughLens(const camview::View& view, const camview::Intrinsics& camera,
+                        const camview::Vec3& point, double& u, double& v) {
+    if (!camview::cameraModelCanProject(camera.model)) {
+        return projectToPixel(view, camera, point, u, v);
+    }
+    const camview::Mat3& r = view.rotation;
+    camview::Vec3 p{};
+    for (std::size_t row = 0; row < 3; ++row) {
+        p[row] = r[3 * row] * point[0] + r[3 * row + 1] * point[1] + r[3 * row + 2] * point[2] +
+                 view.translation[row];
+    }
+    camview::Vec2 pixel{};
+    if (p[2] <= 0 || !camview::projectPoint(camera, p, pixel)) {
+        return false;
+    }
+    u = pixel[0];
+    v = pixel[1];
+    return true;
+}
 
 bool projectToPixel(const camview::View& view, const camview::Intrinsics& camera,
                     const camview::Vec3& point, double& u, double& v) {

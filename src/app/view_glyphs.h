@@ -21,7 +21,8 @@ struct ViewGlyph {
     // The view's observed points: observedCount entries of ViewGlyphs::observed from here.
     std::size_t observedOffset = 0;
     std::size_t observedCount = 0;
-    // Reprojection of the observed points through the pinhole, in pixels; 0 without any.
+    // Reprojection of the observed points through the lens model (the pinhole for the models
+    // the library cannot project), in pixels; 0 without any.
     double meanError = 0;
     double largestError = 0;
 };
@@ -42,3 +43,6 @@ ViewGlyphs buildViewGlyphs(const camview::CameraData& data);
 // in pixels from the image's corner, y down; false for a point not in front of the camera.
 bool projectToPixel(const camview::View& view, const camview::Intrinsics& camera,
                     const camview::Vec3& point, double& u, double& v);
+// The same through the camera's distortion as well, where the library can project its model.
+bool projectThroughLens(const camview::View& view, const camview::Intrinsics& camera,
+                        const camview::Vec3& point, double& u, double& v);

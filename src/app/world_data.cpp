@@ -78,31 +78,47 @@ double quantile(std::vector<double>& values, double share) {
     return *at;
 }
 
-// The camera centres, and the points without the few far outliers that every reconstruction
+// The points as the turn leaves them, without the few far outliers that every reconstruction
 // has: the box from the 2nd to the 98th percentile on each axis.
-void addCameraDataTo(WorldBox& box) {
-    if (!camerasRead) {
-        return;
-    }
-    for (const camview::View& view : cameras.getViews()) {
-        box.add(toVector(view.centre()));
-    }
+WorldBox turnedPointsBox(const Matrix4& turn) {
+    WorldBox box;
     const std::vector<camview::Point>& points = cameras.getPoints();
     if (points.empty()) {
-        return;
+        return box;
     }
-    camview::Vec3 low{};
-    camview::Vec3 high{};
+    std::vector<Vector3> turned(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        turned[i] = turn * toVector(points[i].position);
+    }
     std::vector<double> values(points.size());
-    for (std::size_t axis = 0; axis < 3; ++axis) {
+    float low[3];
+    float high[3];
+    for (int axis = 0; axis < 3; ++axis) {
         for (std::size_t i = 0; i < points.size(); ++i) {
-            values[i] = points[i].position[axis];
+            const Vector3& p = turned[i];
+            values[i] = axis == 0 ? p.x : axis == 1 ? p.y : p.z;
         }
-        low[axis] = quantile(values, 0.02);
-        high[axis] = quantile(values, 0.98);
+        low[axis] = static_cast<float>(quantile(values, 0.02));
+        high[axis] = static_cast<float>(quantile(values, 0.98));
     }
-    box.add(toVector(low));
-    box.add(toVector(high));
+    box.add({low[0], low[1], low[2]});
+    box.add({high[0], high[1], high[2]});
+    return box;
+}
+
+WorldBox turnedCentresBox(const Matrix4& turn) {
+    WorldBox box;
+    for (const camview::View& view : cameras.getViews()) {
+        box.add(turn * toVector(view.centre()));
+    }
+    return box;
+}
+
+void addBox(WorldBox& box, const WorldBox& other) {
+    if (!other.empty) {
+        box.add(other.min);
+        box.add(other.max);
+    }
 }
 
 Vector3 upVector(UpChoice up) {
@@ -180,6 +196,12 @@ int trajectoryStride() {
 }
 
 bool loadWorldData(const ViewerOptions& options, std::ostream& err) {
+    if (!options.pointsPath.empty()) {
+        // No library of the project reads a point cloud yet (PLY is to come).
+        err << "camview: cannot read " << options.pointsPath
+            << ": no point-cloud format is read yet\n";
+        return false;
+    }
     if (!options.dataPath.empty() && !readCameras(options, err)) {
         return false;
     }
@@ -190,11 +212,22 @@ bool loadWorldData(const ViewerOptions& options, std::ostream& err) {
     for (const std::string& warning : cameras.getWarnings()) {
         err << "camview: warning: " << warning << '\n';
     }
-    WorldBox dataBox = sceneBox();
-    addCameraDataTo(dataBox);
-    dataToWorld = worldFromData(upVector(options.up), dataBox);
+    // The grid goes under what was photographed (the points and the scene), or under the views
+    // when there is nothing else; the observer sees the views as well.
+    const Matrix4 turn = turnUpToZ(upVector(options.up));
+    WorldBox ground = transformedBox(turn, sceneBox());
+    addBox(ground, turnedPointsBox(turn));
+    const WorldBox centres = turnedCentresBox(turn);
+    if (ground.empty) {
+        ground = centres;
+    }
+    dataToWorld = placedOnGrid(turn, ground);
+    WorldBox turnedSeen = ground;
+    addBox(turnedSeen, centres);
+    Matrix4 shift;
+    shift.translate(dataToWorld[12], dataToWorld[13], dataToWorld[14]);
+    WorldBox seen = transformedBox(shift, turnedSeen);
     // The inset shows the free camera too, at its home 10 units above the origin.
-    WorldBox seen = transformedBox(dataToWorld, dataBox);
     seen.add({0, 0, 10});
     setObserverHome(orbitSeeing(seen));
     return true;

@@ -10,6 +10,7 @@ namespace {
 constexpr float FIT_HALF_ANGLE_SINE = 0.5f;
 constexpr float FIT_MARGIN = 1.15f;
 constexpr float SMALLEST_RADIUS = 1;
+constexpr float DATA_ELEVATION = 55;
 
 }  // namespace
 
@@ -62,19 +63,26 @@ WorldBox transformedBox(const Matrix4& transform, const WorldBox& box) {
     return result;
 }
 
-Matrix4 worldFromData(const Vector3& up, const WorldBox& dataBox) {
-    Matrix4 world = turnUpToZ(up);
-    const WorldBox turned = transformedBox(world, dataBox);
-    if (!turned.empty) {
-        const Vector3 centre = turned.centre();
-        world.translate(-centre.x, -centre.y, -turned.min.z);
+Matrix4 placedOnGrid(const Matrix4& turn, const WorldBox& turnedBox) {
+    Matrix4 world = turn;
+    if (!turnedBox.empty) {
+        const Vector3 centre = turnedBox.centre();
+        world.translate(-centre.x, -centre.y, -turnedBox.min.z);
     }
     return world;
+}
+
+Matrix4 worldFromData(const Vector3& up, const WorldBox& dataBox) {
+    const Matrix4 turn = turnUpToZ(up);
+    return placedOnGrid(turn, transformedBox(turn, dataBox));
 }
 
 ObserverOrbit orbitSeeing(const WorldBox& box) {
     ObserverOrbit orbit;
     orbit.aboutWorldZ = true;
+    // From higher than the start-up orbit: cameras that look down at what they photograph show
+    // their photographs from behind, as they took them.
+    orbit.elevation = DATA_ELEVATION;
     if (box.empty) {
         orbit.lookAt = {0, 0, 0};
         return orbit;

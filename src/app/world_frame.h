@@ -26,10 +26,13 @@ Matrix4 turnUpToZ(const Vector3& up);
 // turnUpToZ(up) followed by the shift that brings the turned box's centre over the origin and
 // its bottom onto the grid (z = 0).
 Matrix4 worldFromData(const Vector3& up, const WorldBox& dataBox);
+// The turn followed by the shift that puts the box, already turned, on the grid so.
+Matrix4 placedOnGrid(const Matrix4& turn, const WorldBox& turnedBox);
 
 // The box of the eight corners of box through the transform.
 WorldBox transformedBox(const Matrix4& transform, const WorldBox& box);
 
 // An orbit about the world's +z that looks at the box's centre from the start-up orbit's
-// direction, far enough that the box's enclosing sphere fits the inset's 60 degree view.
+// azimuth, 55 degrees above the grid, far enough that the box's enclosing sphere fits the inset's
+// 60 degree view.
 ObserverOrbit orbitSeeing(const WorldBox& box);

@@ -64,11 +64,13 @@ TEST(WorldFrameTest, TheObserverSeesTheWholeBox) {
     // The sphere round the box (radius half the diagonal) within the inset's 30 degrees.
     EXPECT_GE(orbit.distance * 0.5f, box.radius());
     EXPECT_LE(orbit.distance * 0.5f, 1.5f * box.radius());
-    // The world's +z is the observer's up: it points up the inset, towards the eye.
+    // The world's +z is the observer's up: seen from 55 degrees above the grid it points up the
+    // inset and towards the eye.
     const Matrix4 eye = orbitMatrix(orbit);
     const Vector3 up = eye * (orbit.lookAt + Vector3(0, 0, 1)) - eye * orbit.lookAt;
-    EXPECT_GT(up.y, 0.8f);
     EXPECT_NEAR(up.x, 0, 1e-6f);
+    EXPECT_NEAR(up.y, std::cos(55 * 3.14159265f / 180), 1e-5f);
+    EXPECT_NEAR(up.z, std::sin(55 * 3.14159265f / 180), 1e-5f);
 }
 
 }  // namespace
