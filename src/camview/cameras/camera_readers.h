@@ -3,11 +3,27 @@
 // names the file, the line or entry and the field.
 #pragma once
 
+#include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "camview/cameras/camera_data.h"
 
 namespace camview::detail {
+
+// An image side beyond this is taken for a corrupt field rather than a picture.
+constexpr std::uint64_t MAX_IMAGE_SIDE = std::uint64_t{1} << 20;
+
+// Whether a number read as an image's width or height is a whole number of pixels from 1 to
+// MAX_IMAGE_SIDE; side gets it when it is.
+inline bool isImageSide(double value, std::uint32_t& side) {
+    if (!(value >= 1 && value <= static_cast<double>(MAX_IMAGE_SIDE)) ||
+        std::floor(value) != value) {
+        return false;
+    }
+    side = static_cast<std::uint32_t>(value);
+    return true;
+}
 
 // The format of a file from its first bytes and its name (.json); UNKNOWN when none fits.
 CameraFormat recognizeFileContent(const std::string& path);

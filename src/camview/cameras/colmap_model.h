@@ -9,14 +9,12 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "camview/cameras/camera_data.h"
+#include "camview/cameras/camera_readers.h"
 
 namespace camview::detail {
 
 // The most parameters a COLMAP model takes (RAD_TAN_THIN_PRISM_FISHEYE).
 constexpr std::size_t MAX_COLMAP_PARAMETERS = 16;
-// An image side beyond this is taken for a corrupt field rather than a picture.
-constexpr std::uint64_t MAX_IMAGE_SIDE = std::uint64_t{1} << 20;
 
 // The camera and image ids met so far, so that an image names a known camera and no id repeats.
 class ColmapIndex {

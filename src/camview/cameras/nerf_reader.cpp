@@ -106,11 +106,11 @@ bool readSide(const std::optional<double>& field, const char* key, std::uint32_t
         side = fromImage;
         return true;
     }
-    if (!(*field >= 1 && *field <= 1048576.0) || std::floor(*field) != *field) {
-        error = place.bad(key, "not a whole number of pixels from 1 to 1048576");
+    if (!isImageSide(*field, side)) {
+        error = place.bad(
+            key, "not a whole number of pixels from 1 to " + std::to_string(MAX_IMAGE_SIDE));
         return false;
     }
-    side = static_cast<std::uint32_t>(*field);
     return true;
 }
 

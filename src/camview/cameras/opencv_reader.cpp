@@ -245,11 +245,10 @@ bool readSide(const std::optional<double>& value, const char* key, std::uint32_t
     if (!value) {
         return true;
     }
-    if (!(*value >= 1 && *value <= 1048576.0) || std::floor(*value) != *value) {
+    if (!isImageSide(*value, side)) {
         error = "Bad " + std::string(key) + " in " + file + ": " + std::to_string(*value);
         return false;
     }
-    side = static_cast<std::uint32_t>(*value);
     return true;
 }
 
