@@ -46,6 +46,7 @@ struct EditOptions {
     std::vector<TransformStep> transform;  // convert only
     bool withoutTexCoords = false;         // convert's --no-texcoords
     std::string outputFormat;              // --format: obj, ply or stl; empty for OUT's extension
+    bool sixDigits = false;                // --digits 6: the library's six significant digits
 };
 
 int runInfo(const InfoOptions& options, const Output& output);

@@ -1,4 +1,8 @@
 // smooth, merge and convert: read a file, change the model, save it under another name.
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
 #include <ostream>
 
 #include "camview/math/matrix4.h"
@@ -10,6 +14,33 @@
 #include "cli/progress_bar.h"
 
 namespace {
+
+// The time SOURCE_DATE_EPOCH gives in seconds since 1970, for a file that is the same on every
+// run; none when it is unset or not a number.
+std::optional<std::time_t> sourceDateEpoch() {
+    const char* text = std::getenv("SOURCE_DATE_EPOCH");
+    if (text == nullptr || *text == '\0') {
+        return std::nullopt;
+    }
+    char* end = nullptr;
+    errno = 0;
+    const long long seconds = std::strtoll(text, &end, 10);
+    if (*end != '\0' || errno != 0 || seconds < 0) {
+        return std::nullopt;
+    }
+    return static_cast<std::time_t>(seconds);
+}
+
+// An OBJ output keeps every float as the shortest text that reads back to it, unless
+// --digits 6 asks for the library's format.
+ObjSaveOptions objSaveOptions(const EditOptions& options, const Matrix4* transform) {
+    ObjSaveOptions save;
+    save.writeTexCoords = !options.withoutTexCoords;
+    save.transform = transform;
+    save.shortestFloats = !options.sixDigits;
+    save.generatedTime = sourceDateEpoch();
+    return save;
+}
 
 // The format the output is written in: --format's, or the one its extension names.
 MeshFormat outputFormat(const EditOptions& options) {
@@ -49,7 +80,7 @@ int saveOutput(const EditOptions& options, ObjModel& model, const Output& output
             saved = model.saveStl(path, transform);
             break;
         default:
-            saved = model.save(path, texCoords, transform);
+            saved = model.save(path, objSaveOptions(options, transform));
             break;
     }
     output.progress.erase();

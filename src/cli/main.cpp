@@ -185,6 +185,13 @@ int main(int argc, char** argv) {
             ->add_option("OUT", edit.output,
                          "File to write: OBJ (with its MTL library beside it), PLY or STL")
             ->required();
+        command
+            ->add_option_function<int>(
+                "--digits", [&edit](int) { edit.sixDigits = true; },
+                "Write OBJ numbers with six significant digits, merging values whose texts are "
+                "equal (default: the shortest text that reads back to each float)")
+            ->type_name("6")
+            ->check(CLI::IsMember({6}));
         command->add_option("--format", edit.outputFormat, "OUT's format (default: its extension)")
             ->type_name("obj|ply|stl")
             ->check(CLI::IsMember({"obj", "ply", "stl"}));

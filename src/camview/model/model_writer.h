@@ -18,6 +18,7 @@ struct ObjTextOptions {
     std::string_view mtlPath;    // as the "mtllib" line names it, relative to the OBJ file
     bool writeTexCoords = true;
     const Matrix4* transform = nullptr;  // null: the stored values
+    bool shortestFloats = false;         // see ObjSaveOptions
     // Told now and then how many corners the face lines hold so far; may be empty.
     std::function<void(std::size_t)> cornersWritten;
 };

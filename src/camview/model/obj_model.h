@@ -4,8 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -17,6 +19,18 @@
 #include "camview/model/export.h"
 
 class Matrix4;
+
+// How save writes an OBJ file and its library.
+struct ObjSaveOptions {
+    bool writeTexCoords = true;
+    const Matrix4* transform = nullptr;  // the geometry multiplied by it; null: as stored
+    // Each float as the shortest text that reads back to the same float, and values written once
+    // only when they are equal to the bit, instead of six significant digits and values written
+    // once when their six-digit texts are equal.
+    bool shortestFloats = false;
+    // The time of the header line, in UTC (for a reproducible file); empty: now, in local time.
+    std::optional<std::time_t> generatedTime;
+};
 
 namespace camview::detail {
 class ObjReader;
@@ -157,6 +171,7 @@ class CAMVIEW_MODEL_EXPORT ObjModel {
     bool save(const char* objPath, bool writeTexCoords, const Matrix4& transform) {
         return save(objPath, writeTexCoords, &transform);
     }
+    bool save(const char* objPath, const ObjSaveOptions& options);
     // Write the triangles as a binary little-endian PLY file (positions, and the normals and,
     // unless writeTexCoords is false, texture coordinates when every vertex has them) or as a
     // binary STL file (each triangle with the unit normal of its corners as written, zero for one

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -31,11 +32,34 @@ namespace {
 template <std::size_t N>
 using ValueCodes = std::array<uint32_t, N>;
 
+// How the writer turns a float into the code that both merges values and gives their text: the
+// six significant digits of decimalCode, or the float's own bits written as the shortest text
+// that reads back to them, so that only values equal to the bit are merged.
+struct NumberStyle {
+    uint32_t (*code)(float);
+    char* (*write)(char*, uint32_t);
+};
+
+uint32_t bitsOf(float value) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+char* writeShortest(char* out, uint32_t bits) {
+    float value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    return std::to_chars(out, out + FLOAT_TEXT_MAX, value).ptr;
+}
+
+constexpr NumberStyle SIX_DIGITS{decimalCode, writeDecimalCode};
+constexpr NumberStyle SHORTEST{bitsOf, writeShortest};
+
 template <std::size_t N>
-ValueCodes<N> codesOf(const float* components) {
+ValueCodes<N> codesOf(const float* components, const NumberStyle& style) {
     ValueCodes<N> codes;
     for (std::size_t i = 0; i < N; ++i) {
-        codes[i] = decimalCode(components[i]);
+        codes[i] = style.code(components[i]);
     }
     return codes;
 }
@@ -75,13 +99,14 @@ class KeyLines {
 
 // "<keyword> a b c" and a newline, from the components' codes.
 template <std::size_t N>
-void writeValueLine(SafeFileWriter& file, std::string_view keyword, const ValueCodes<N>& codes) {
+void writeValueLine(SafeFileWriter& file, std::string_view keyword, const ValueCodes<N>& codes,
+                    const NumberStyle& style) {
     char* cursor = file.room(keyword.size() + N * (FLOAT_TEXT_MAX + 1) + 1);
     std::memcpy(cursor, keyword.data(), keyword.size());
     cursor += keyword.size();
     for (uint32_t code : codes) {
         *cursor++ = ' ';
-        cursor = writeDecimalCode(cursor, code);
+        cursor = style.write(cursor, code);
     }
     *cursor++ = '\n';
     file.extend(cursor);
@@ -96,8 +121,9 @@ constexpr std::size_t LOOKUP_BLOCK = 32;
 // line, and returns the line number of each value. The key is formed from the stored value;
 // the line shows the codes that written(stored value, its key) gives.
 template <std::size_t N, typename Written>
-std::vector<uint32_t> writeDistinctValues(SafeFileWriter& file, std::string_view keyword,
-                                          const float* values, std::size_t count, Written written) {
+std::vector<uint32_t> writeDistinctValues(SafeFileWriter& file, const NumberStyle& style,
+                                          std::string_view keyword, const float* values,
+                                          std::size_t count, Written written) {
     std::vector<uint32_t> lineOfValue(count);
     KeyLines<N> lineOfKey(count);
     std::array<ValueCodes<N>, LOOKUP_BLOCK> keys;
@@ -105,7 +131,7 @@ std::vector<uint32_t> writeDistinctValues(SafeFileWriter& file, std::string_view
     for (std::size_t start = 0; start < count; start += LOOKUP_BLOCK) {
         const std::size_t blockSize = std::min(LOOKUP_BLOCK, count - start);
         for (std::size_t i = 0; i < blockSize; ++i) {
-            keys[i] = codesOf<N>(values + N * (start + i));
+            keys[i] = codesOf<N>(values + N * (start + i), style);
             hashes[i] = hashOf(keys[i]);
             lineOfKey.prefetch(hashes[i]);
         }
@@ -113,7 +139,7 @@ std::vector<uint32_t> writeDistinctValues(SafeFileWriter& file, std::string_view
             const auto [number, isNew] = lineOfKey.find(keys[i], hashes[i]);
             lineOfValue[start + i] = number;
             if (isNew) {
-                writeValueLine(file, keyword, written(values + N * (start + i), keys[i]));
+                writeValueLine(file, keyword, written(values + N * (start + i), keys[i]), style);
             }
         }
     }
@@ -121,8 +147,8 @@ std::vector<uint32_t> writeDistinctValues(SafeFileWriter& file, std::string_view
     return lineOfValue;
 }
 
-ValueCodes<3> codesOf(const Vector3& v) {
-    return {decimalCode(v.x), decimalCode(v.y), decimalCode(v.z)};
+ValueCodes<3> codesOf(const Vector3& v, const NumberStyle& style) {
+    return {style.code(v.x), style.code(v.y), style.code(v.z)};
 }
 
 Vector3 vectorAt(const float* components) { return {components[0], components[1], components[2]}; }
@@ -141,10 +167,11 @@ VertexLines writeVertexValues(const ObjModel& model, const ObjTextOptions& optio
     const Matrix4* transform = options.transform;
     const std::size_t vertexCount = static_cast<std::size_t>(model.getVertexCount());
     VertexLines lines;
+    const NumberStyle& style = options.shortestFloats ? SHORTEST : SIX_DIGITS;
     lines.position = writeDistinctValues<3>(
-        file, "v", model.getVertices(), vertexCount,
+        file, style, "v", model.getVertices(), vertexCount,
         [&](const float* stored, const ValueCodes<3>& key) {
-            return transform == nullptr ? key : codesOf(*transform * vectorAt(stored));
+            return transform == nullptr ? key : codesOf(*transform * vectorAt(stored), style);
         });
     // Normals take the matrix without its translation and are not renormalised: a scaling
     // transform leaves them scaled.
@@ -152,18 +179,18 @@ VertexLines writeVertexValues(const ObjModel& model, const ObjTextOptions& optio
     const std::size_t normalCount =
         std::min(vertexCount, static_cast<std::size_t>(model.getNormalCount()));
     lines.normal = writeDistinctValues<3>(
-        file, "vn", model.getNormals(), normalCount,
+        file, style, "vn", model.getNormals(), normalCount,
         [&](const float* stored, const ValueCodes<3>& key) {
-            return transform == nullptr ? key : codesOf(rotation * vectorAt(stored));
+            return transform == nullptr ? key : codesOf(rotation * vectorAt(stored), style);
         });
     const std::size_t texCoordCount =
         options.writeTexCoords ? static_cast<std::size_t>(model.getTexCoordCount()) : 0;
     lines.texCoord =
-        writeDistinctValues<2>(file, "vt", model.getTexCoords(), texCoordCount,
-                               [](const float* stored, const ValueCodes<2>& key) {
+        writeDistinctValues<2>(file, style, "vt", model.getTexCoords(), texCoordCount,
+                               [&style](const float* stored, const ValueCodes<2>& key) {
                                    // The model keeps 1 - v of the file; the file gets its own
                                    // convention back.
-                                   return ValueCodes<2>{key[0], decimalCode(1.0f - stored[1])};
+                                   return ValueCodes<2>{key[0], style.code(1.0f - stored[1])};
                                });
     return lines;
 }
@@ -267,6 +294,20 @@ std::string_view mtlNameFor(std::string_view mtlPath) {
 }
 
 // The local time as ctime writes it, with its own newline.
+std::string timeText(std::time_t now);
+
+// A time in UTC as ctime writes a local time, with its own newline: what a reproducible save
+// writes, whatever the time zone.
+std::string utcTimeText(std::time_t time) {
+    std::tm parts{};
+    char text[64];
+    if (gmtime_r(&time, &parts) == nullptr ||
+        std::strftime(text, sizeof text, "%a %b %e %H:%M:%S %Y\n", &parts) == 0) {
+        return "\n";
+    }
+    return text;
+}
+
 std::string timeText(std::time_t now) {
     const char* text = std::ctime(&now);
     return text == nullptr ? "\n" : text;
@@ -325,6 +366,13 @@ Vector3 ObjModel::transformPoint(const Matrix4& matrix, const Vector3& point) {
 void ObjModel::removeUnfinishedSaves() { SafeFileWriter::removeUnfinishedFiles(); }
 
 bool ObjModel::save(const char* objPath, bool writeTexCoords, const Matrix4* transform) {
+    ObjSaveOptions options;
+    options.writeTexCoords = writeTexCoords;
+    options.transform = transform;
+    return save(objPath, options);
+}
+
+bool ObjModel::save(const char* objPath, const ObjSaveOptions& options) {
     if (objPath == nullptr) {
         errorMessage = "File name is not defined.";
         errorCode.clear();
@@ -338,7 +386,9 @@ bool ObjModel::save(const char* objPath, bool writeTexCoords, const Matrix4* tra
         errorCode.clear();
         return false;
     }
-    const std::string generated = "# Generated by ObjModel. -- " + timeText(std::time(nullptr));
+    const std::string generated = "# Generated by ObjModel. -- " +
+                                  (options.generatedTime ? utcTimeText(*options.generatedTime)
+                                                         : timeText(std::time(nullptr)));
 
     // Both files are opened and written before either target is touched, so that a failure of
     // either leaves both old files.
@@ -365,7 +415,8 @@ bool ObjModel::save(const char* objPath, bool writeTexCoords, const Matrix4* tra
     const std::size_t corners = indices.size();
     reportProgress("saving", "corners", 0, corners);
     writeObjText(*this,
-                 {generated, mtlNameFor(mtlFile), writeTexCoords, transform,
+                 {generated, mtlNameFor(mtlFile), options.writeTexCoords, options.transform,
+                  options.shortestFloats,
                   [this, corners](std::size_t written) {
                       reportProgress("saving", "corners", std::min(written, corners), corners);
                   }},
