@@ -1,9 +1,12 @@
 // The viewer given a scene model: its material's colour in the main view, and the command line's
 // refusals before any window opens.
 #include <gtest/gtest.h>
+#include <png.h>
 
+#include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "viewer_window_fixture.h"
 
@@ -57,6 +60,56 @@ TEST_F(SceneModelWindowTest, TheMainViewShowsTheMaterialsDiffuseColour) {
     EXPECT_EQ(shot.count(beyond, isBoxRed), 0);
     // The observer sees the box in the inset.
     EXPECT_GE(shot.count(INSET, isBoxRed), 500);
+    EXPECT_EQ(session.viewerErrors(), "");
+}
+
+// An 8 by 8 square in OBJ's ground plane (y up) with texture coordinates, under a material whose
+// diffuse texture is red on its left half and blue on its right.
+constexpr const char* SQUARE_OBJ = R"(mtllib square.mtl
+v -4 0 4
+v 4 0 4
+v 4 0 -4
+v -4 0 -4
+vt 0 0
+vt 1 0
+vt 1 1
+vt 0 1
+vn 0 1 0
+usemtl halves
+f 1/1/1 2/2/1 3/3/1 4/4/1
+)";
+
+void writeHalvesPng(const std::string& path) {
+    constexpr int SIDE = 64;
+    std::vector<unsigned char> pixels(SIDE * SIDE * 3, 0);
+    for (int y = 0; y < SIDE; ++y) {
+        for (int x = 0; x < SIDE; ++x) {
+            pixels[(y * SIDE + x) * 3 + (x < SIDE / 2 ? 0 : 2)] = 230;
+        }
+    }
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    png.width = SIDE;
+    png.height = SIDE;
+    png.format = PNG_FORMAT_RGB;
+    ASSERT_NE(png_image_write_to_file(&png, path.c_str(), 0, pixels.data(), 0, nullptr), 0);
+}
+
+TEST_F(SceneModelWindowTest, TheMainViewShowsTheMaterialsDiffuseTexture) {
+    const std::string folder = session.makeRunFolder("run", true);
+    writeFile(folder + "/square.obj", SQUARE_OBJ);
+    writeFile(folder + "/square.mtl", "newmtl halves\nKd 1 1 1\nmap_Kd halves.png\n");
+    ASSERT_NO_FATAL_FAILURE(writeHalvesPng(folder + "/halves.png"));
+    ASSERT_NO_FATAL_FAILURE(startViewerIn(folder, {"--model", "square.obj"}));
+    const Screenshot shot = settledShot();
+    // The square turns to lie on the grid, its x along the window's: red left, blue right.
+    const auto isRed = [](Rgb p) { return p.r >= 150 && p.g <= 40 && p.b <= 40; };
+    const auto isBlue = [](Rgb p) { return p.b >= 150 && p.r <= 40 && p.g <= 40; };
+    const PixelRect left{CENTRE_X - 120, CENTRE_Y - 110, 60, 60};
+    const PixelRect right{CENTRE_X + 60, CENTRE_Y - 110, 60, 60};
+    EXPECT_GE(shot.count(left, isRed), area(left) * 9 / 10);
+    EXPECT_GE(shot.count(right, isBlue), area(right) * 9 / 10);
     EXPECT_EQ(session.viewerErrors(), "");
 }
 
