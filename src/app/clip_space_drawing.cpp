@@ -19,9 +19,13 @@ constexpr float CUBE_LINE_WIDTH = 2;
 constexpr GLushort AXIS_STIPPLE = 0x0F0F;
 constexpr float AXIS_COLOURS[3][3] = {{1, 0.6f, 0.6f}, {0.6f, 1, 0.6f}, {0.6f, 0.6f, 1}};
 
-// The inside of the cube, -w <= x, y, z <= w, as planes on homogeneous clip coordinates.
-constexpr GLdouble CUBE_FACES[FRUSTUM_PLANE_COUNT][4] = {
-    {1, 0, 0, 1}, {-1, 0, 0, 1}, {0, 1, 0, 1}, {0, -1, 0, 1}, {0, 0, 1, 1}, {0, 0, -1, 1}};
+// The inside of the cube, -w <= x, y, z <= w, as planes on homogeneous clip coordinates, each
+// widened by a share of w far above rounding and far below a pixel: at the farthest near plane
+// the face-on grid and the target lie on the near face, and rounding would cut them into pieces.
+constexpr GLdouble FACE_W = 1 + 1e-5;
+constexpr GLdouble CUBE_FACES[FRUSTUM_PLANE_COUNT][4] = {{1, 0, 0, FACE_W}, {-1, 0, 0, FACE_W},
+                                                         {0, 1, 0, FACE_W}, {0, -1, 0, FACE_W},
+                                                         {0, 0, 1, FACE_W}, {0, 0, -1, FACE_W}};
 
 void drawCube() {
     glColor3fv(CUBE_COLOUR);

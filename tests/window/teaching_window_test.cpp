@@ -73,13 +73,13 @@ TEST_F(TeachingWindowTest, NoHitPointWhereTheLineOfSightMeetsTheGridBehindTheEye
     EXPECT_EQ(below.countSolid(aroundOrigin, isPureYellow, 1), 0) << x << ", " << y;
 }
 
-// The grid's red and green centre lines, which show the world's x and y axes beyond the axes'
-// own short stubs, run unbroken across the grid lines that cross them.
-TEST_F(TeachingWindowTest, TheWorldsAxesAreWholeInClipSpace) {
-    const Screenshot clipSpace = afterKey("n", 1, INSET);
+// The distances along the world's x and y axes, beyond the axes' own short stubs, at which the
+// grid's red and green centre lines are missing in the clip-space view of the main view's
+// projection for these settings; empty when both run unbroken.
+std::string axisGapsInClipSpace(const Screenshot& clipSpace, const ProjectionSettings& settings) {
     // The clip-space view draws the world through the main view's projection and view, and the
     // cube's view through the inset's projection.
-    const Matrix4 mainProjection = projectionMatrixFor(ProjectionSettings(), 1.5f, cameraDistance);
+    const Matrix4 mainProjection = projectionMatrixFor(settings, 1.5f, cameraDistance);
     const Matrix4 worldToInset = insetProjection() *
                                  clipSpaceViewMatrix(observerMatrix, CLIP_SPACE_VIEW_DISTANCE) *
                                  mainProjection * viewMatrix;
@@ -92,8 +92,8 @@ TEST_F(TeachingWindowTest, TheWorldsAxesAreWholeInClipSpace) {
     };
     const Axis axes[] = {{"x", {1, 0, 0}, 15, isReddish, true},
                          {"y", {0, 1, 0}, 10, isGreenish, false}};
+    std::string gaps;
     for (const Axis& axis : axes) {
-        std::string gaps;
         for (int i = 0; i <= 60; ++i) {
             const float t = 3 + (axis.length - 3) * static_cast<float>(i) / 60;
             int x = 0;
@@ -103,11 +103,35 @@ TEST_F(TeachingWindowTest, TheWorldsAxesAreWholeInClipSpace) {
             const PixelRect across =
                 axis.acrossIsVertical ? PixelRect{x, y - 1, 1, 3} : PixelRect{x - 1, y, 3, 1};
             if (clipSpace.count(across, axis.colour) == 0) {
-                gaps += " " + std::to_string(t);
+                gaps += std::string(" ") + axis.name + " " + std::to_string(t);
             }
         }
-        EXPECT_EQ(gaps, "") << "the " << axis.name << " axis is broken at these distances";
     }
+    return gaps;
+}
+
+// The grid's centre lines run unbroken across the grid lines that cross them.
+TEST_F(TeachingWindowTest, TheWorldsAxesAreWholeInClipSpace) {
+    const Screenshot clipSpace = afterKey("n", 1, INSET);
+    EXPECT_EQ(axisGapsInClipSpace(clipSpace, ProjectionSettings()), "");
+}
+
+// At the farthest near plane, the target's distance, the face-on grid and the target lie on the
+// cube's near face: both show whole.
+TEST_F(TeachingWindowTest, ClipSpaceIsWholeAtTheFarthestNearPlane) {
+    ProjectionSettings farthest;
+    farthest.nearZ = MAX_NEAR_PLANE;
+    ASSERT_TRUE(session.pressKey("period", 12));
+    const Screenshot clipSpace = afterKey("n", 1, INSET);
+    EXPECT_EQ(axisGapsInClipSpace(clipSpace, farthest), "");
+    int x = 0;
+    int y = 0;
+    const Matrix4 mainProjection = projectionMatrixFor(farthest, 1.5f, cameraDistance);
+    insetPixel(insetProjection() * clipSpaceViewMatrix(observerMatrix, CLIP_SPACE_VIEW_DISTANCE) *
+                   mainProjection * viewMatrix,
+               cameraTarget, x, y);
+    EXPECT_GE(clipSpace.countSolid({x - 8, y - 8, 17, 17}, isPureYellow, 2), 9)
+        << "the target marker at " << x << ", " << y;
 }
 
 // The part of the inset well inside the image plane, 2 units ahead of the camera at home: the
