@@ -81,6 +81,7 @@ camview/math/vector.h
 camview/model/edge_analysis.h
 camview/model/export.h
 camview/model/obj_model.h
+camview/model/ply_mesh.h
 camview/text/export.h
 camview/text/tokenizer.h
 camview/version.h"
