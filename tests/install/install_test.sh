@@ -58,7 +58,8 @@ check_output() {
         fail "the example built with $how printed:"$'\n'"$output"$'\n'"instead of:"$'\n'"$expected_output"
 }
 
-# The headers a user includes: every public one, and nothing the libraries keep to themselves.
+# The headers a user includes: every public one, and nothing the libraries keep to themselves. A
+# header becomes public by a decision, written down here as well as in its library's HEADERS.
 expected_headers="camview/cameras/camera_data.h
 camview/cameras/camera_models.h
 camview/cameras/distortion.h
@@ -107,8 +108,8 @@ check_installed_files() {
     local installed_headers
     installed_headers=$(cd "$prefix/include" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
     [ "$installed_headers" = "$expected_headers" ] ||
-        fail "installed headers differ from the public ones:$(diff <(echo "$expected_headers") \
-            <(echo "$installed_headers"))"
+        fail "installed headers differ from the public ones (a new public header belongs in" \
+            "expected_headers here):$(diff <(echo "$expected_headers") <(echo "$installed_headers"))"
 }
 
 # check_consumers PREFIX KIND: the example and a consumer's shared library built against the
