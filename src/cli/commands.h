@@ -21,7 +21,8 @@ struct Output {
     std::ostream& results;
     std::ostream& messages;
     ProgressBar& progress;
-    int readThreads;  // the model's thread setting: 0 for every core
+    int readThreads;     // the model's thread setting: 0 for every core
+    bool quiet = false;  // -q: no warnings (and no progress bar); errors all the same
 };
 
 struct InfoOptions {

@@ -2,6 +2,7 @@
 // runs one subcommand: info, check, smooth, merge or convert.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
@@ -10,6 +11,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "camview/model/parallel.h"
 #include "camview/version.h"
 #include "cli/commands.h"
 #include "cli/progress_bar.h"
@@ -142,14 +144,18 @@ int runCommand(const CLI::App& app, const InfoOptions& info,
 // NOLINTNEXTLINE(bugprone-exception-escape)
 int main(int argc, char** argv) {
     CLI::App app("Reads, checks, smooths, merges and converts Wavefront OBJ files.", "camview-obj");
-    app.set_version_flag("--version", "camview-obj " CAMVIEW_VERSION_STRING);
+    app.set_version_flag("-V,--version", "camview-obj " CAMVIEW_VERSION_STRING);
     // While parsing, no subcommand is required, so that an unknown option is reported as such
     // rather than as a missing subcommand; a missing one is reported after.
     app.require_subcommand(0, 1);
     // Options of the program may also follow the subcommand.
     app.fallthrough();
     int readThreads = 0;
-    app.add_option("--threads", readThreads, "Threads that read a large file (default: every core)")
+    bool quiet = false;
+    app.add_flag("-q,--quiet", quiet, "Print no warnings and no progress, only errors");
+    app.add_option("--threads", readThreads,
+                   "Threads that read a large file, at most the cores it may run on (default: "
+                   "every core)")
         ->type_name("N")
         ->check(CLI::Range(1, 4096));
 
@@ -165,6 +171,12 @@ int main(int argc, char** argv) {
     CLI::App& checkCommand = *app.add_subcommand(
         "check", "Read each file; print the reader's message for each one that is bad");
     checkCommand.add_option("FILE", checkFiles, "OBJ or PLY files")->required();
+
+    std::string helpTopic;
+    CLI::App& helpCommand =
+        *app.add_subcommand("help", "Print the help of camview-obj, or of one subcommand");
+    helpCommand.add_option("SUBCOMMAND", helpTopic, "The subcommand")
+        ->check(CLI::IsMember({"info", "check", "smooth", "merge", "convert", "help"}));
 
     EditOptions edit;
     CLI::App& smoothCommand = *app.add_subcommand(
@@ -210,9 +222,20 @@ int main(int argc, char** argv) {
     if (app.get_subcommands().empty()) {
         return reportParseError(app, CLI::RequiredError("A subcommand"));
     }
+    if (helpCommand.parsed()) {
+        // The text of --help: the usage shows the subcommand as required, as it is.
+        app.require_subcommand(1);
+        const CLI::App* topic = helpTopic.empty() ? &app : app.get_subcommand(helpTopic);
+        const std::string name =
+            helpTopic.empty() ? app.get_name() : app.get_name() + " " + helpTopic;
+        std::cout << app.get_formatter()->make_help(topic, name, CLI::AppFormatMode::Normal);
+        return STATUS_OK;
+    }
+    // More threads than cores only take memory and time to start.
+    readThreads = std::min(readThreads, static_cast<int>(camview::detail::availableCores()));
     handleSignalsDuringSaves();
-    ProgressBar progress(std::cerr, isTerminal(STDERR_FILENO));
-    const Output output{std::cout, std::cerr, progress, readThreads};
+    ProgressBar progress(std::cerr, !quiet && isTerminal(STDERR_FILENO));
+    const Output output{std::cout, std::cerr, progress, readThreads, quiet};
     // A read that runs out of memory says so itself; a later step (the edge analysis, smoothing,
     // merging, a save) that does ends the program with the same status.
     try {

@@ -77,6 +77,9 @@ ModelFile readModelFile(const std::string& path, ObjModel& model, const Output& 
 }
 
 void printWarnings(const std::vector<std::string>& warnings, const Output& output) {
+    if (output.quiet) {
+        return;
+    }
     for (const std::string& warning : warnings) {
         output.messages << "camview-obj: warning: " << printableText(warning) << '\n';
     }

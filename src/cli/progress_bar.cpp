@@ -5,8 +5,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ostream>
+#include <string_view>
 
 namespace {
 
@@ -51,12 +53,17 @@ std::string formatAmount(const ObjProgress& progress) {
 }
 
 // "about 3 s left", "about 2 min 5 s left", "about 1 h 20 min left"; rounded up to whole seconds.
+// Before a step has done a fiftieth of its work, the start of it (opening the file, the first
+// allocations) weighs too much in the rate for an estimate worth showing.
 std::string formatTimeLeft(const ObjProgress& progress, double elapsedSeconds) {
     if (progress.done == 0 || elapsedSeconds <= 0.0) {
         return "estimating time left";
     }
     if (progress.done >= progress.total) {
         return "about 0 s left";
+    }
+    if (progress.done < progress.total / 50) {
+        return "estimating time left";
     }
     const double left =
         std::ceil(elapsedSeconds * static_cast<double>(progress.total - progress.done) /
@@ -126,4 +133,9 @@ void ProgressBar::erase() {
     }
 }
 
-bool isTerminal(int fileDescriptor) { return isatty(fileDescriptor) == 1; }
+bool isTerminal(int fileDescriptor) {
+    // A terminal that TERM calls dumb takes no escape codes, and so no bar.
+    const char* terminal = std::getenv("TERM");
+    return isatty(fileDescriptor) == 1 &&
+           (terminal == nullptr || std::string_view(terminal) != "dumb");
+}

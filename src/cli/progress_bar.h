@@ -38,5 +38,6 @@ class ProgressBar {
     bool shown = false;      // a bar is on the line now
 };
 
-// Whether progress should be drawn on this file descriptor: only on a terminal.
+// Whether progress should be drawn on this file descriptor: only on a terminal, and not on one
+// that TERM calls dumb.
 bool isTerminal(int fileDescriptor);

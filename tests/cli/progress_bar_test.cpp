@@ -38,7 +38,7 @@ TEST(ProgressBar, FormatsStepBarPercentAmountAndTimeLeft) {
          "smoothing [##########          ]  50%  3000000 / 6000000 corners, about 4 s left"},
         {{"merging", "corners", 1, 1000},
          4.0,
-         "merging   [                    ]   0%  1 / 1000 corners, about 1 h 6 min left"},
+         "merging   [                    ]   0%  1 / 1000 corners, estimating time left"},
         {{"saving", "corners", 999, 1000},
          9.99,
          "saving    [################### ]  99%  999 / 1000 corners, about 1 s left"},
@@ -130,6 +130,16 @@ TEST(ProgressBar, OnlyATerminalCountsAsOne) {
     const int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
     ASSERT_GE(terminal, 0);
     EXPECT_TRUE(isTerminal(terminal));
+    // A dumb terminal takes no escape codes.
+    const char* term = std::getenv("TERM");
+    const std::string savedTerm = term == nullptr ? "" : term;
+    setenv("TERM", "dumb", 1);
+    EXPECT_FALSE(isTerminal(terminal));
+    if (term == nullptr) {
+        unsetenv("TERM");
+    } else {
+        setenv("TERM", savedTerm.c_str(), 1);
+    }
     close(terminal);
     close(master);
 }
