@@ -58,6 +58,11 @@ inline std::vector<std::string> splitRuns(const std::string& text, const char* d
     return runs;
 }
 
+// Every NaN that the reader computes is the one quiet NaN.
+inline float canonical(float value) {
+    return std::isnan(value) ? std::numeric_limits<float>::quiet_NaN() : value;
+}
+
 inline std::vector<std::string> spaceFields(const std::string& line) {
     return splitRuns(line, " ", 1);
 }
@@ -136,7 +141,8 @@ class Reader {
             const float z = field(fields, 3);
             const float length = std::sqrt(x * x + y * y + z * z);
             fileNormals.insert(fileNormals.end(),
-                               {x * (1.0f / length), y * (1.0f / length), z * (1.0f / length)});
+                               {canonical(x * (1.0f / length)), canonical(y * (1.0f / length)),
+                                canonical(z * (1.0f / length))});
         }
         for (const std::string& line : texCoordLines) {
             const std::vector<std::string> fields = spaceFields(line);
@@ -404,7 +410,8 @@ class Reader {
             const float n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
                                 e1[0] * e2[1] - e1[1] * e2[0]};
             const float inverse = 1.0f / std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-            const float normal[3] = {n[0] * inverse, n[1] * inverse, n[2] * inverse};
+            const float normal[3] = {canonical(n[0] * inverse), canonical(n[1] * inverse),
+                                     canonical(n[2] * inverse)};
             model.faceNormals.insert(model.faceNormals.end(), normal, normal + 3);
             if (missingNormal) {
                 for (int c = 0; c < newCorners; ++c) {

@@ -893,6 +893,8 @@ TEST_F(ObjReader, SeveralThreadsReadTheModelThatOneThreadReads) {
          "\xEF\xBB\xBF"
          "v 0 0 0\r\nv 1 0 0\r\nv 0 1 0\r\nf 1 2 3\r\nf 3 2 1"},
         {"UTF-16", std::string("\xFF\xFEv\0 \0", 6)},
+        {"face normals of NaN corners, before the normals the face names",
+         "v \nv nan -nan\nv \nf 1//1 2//2 3//3\nvn\nvn\nvn"},
         {"a line longer than the blocks", square + "g " + std::string(500, 'n') + "\nf 1 2 3\n"},
         {"a line longer than a block of a file reads at once",
          square + "g " + std::string(10000, 'n') + "\nf 1 2 3\n"},

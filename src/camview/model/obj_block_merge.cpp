@@ -492,9 +492,9 @@ void ObjBlockReader::mergeSpelledFace(const uint32_t* corners, uint32_t count) {
             continue;
         }
         if (placeKept) {
-            faceNormalOverrides.emplace_back(
-                static_cast<uint32_t>(indices.size() / 3 - 1),
-                ObjModel::computeFaceNormal(places[0], places[1], places[2]));
+            faceNormalOverrides.emplace_back(static_cast<uint32_t>(indices.size() / 3 - 1),
+                                             obj::withCanonicalNaN(ObjModel::computeFaceNormal(
+                                                 places[0], places[1], places[2])));
         }
         if (missingNormal && newCorners > 0) {
             vertices.normals.back() =

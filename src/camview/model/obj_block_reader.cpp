@@ -383,7 +383,8 @@ void ObjBlockReader::buildFaceNormals() {
                 const float* p = positions + 3 * std::size_t{indices[3 * t + c]};
                 corners[c] = Vector3(p[0], p[1], p[2]);
             }
-            model.faceNormals[t] = ObjModel::computeFaceNormal(corners[0], corners[1], corners[2]);
+            model.faceNormals[t] = obj::withCanonicalNaN(
+                ObjModel::computeFaceNormal(corners[0], corners[1], corners[2]));
         }
     });
     for (const auto& override : faceNormalOverrides) {

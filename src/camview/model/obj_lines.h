@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -67,10 +68,22 @@ inline void appendPosition(const Vector3& v, std::vector<float>& positions) {
     positions.push_back(v.z);
 }
 
+// A normal the reader computes with every NaN the one quiet NaN: the sign and payload of a NaN
+// that arithmetic makes depend on the order of the operations, which the compiler may choose
+// differently where the same step is written out in several places, and the model must be the
+// same bit for bit however it is read.
+inline Vector3 withCanonicalNaN(const Vector3& v) {
+    const auto canonical = [](float value) {
+        return value == value ? value : std::numeric_limits<float>::quiet_NaN();
+    };
+    return {canonical(v.x), canonical(v.y), canonical(v.z)};
+}
+
 // Normalised by the reciprocal of the length; a zero vector becomes NaN, as the model's other
 // normalisations do.
 inline void appendNormal(Vector3 n, std::vector<float>& normals) {
     n.normalize();
+    n = withCanonicalNaN(n);
     normals.push_back(n.x);
     normals.push_back(n.y);
     normals.push_back(n.z);
