@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -269,6 +270,10 @@ class Reader {
         const std::string name =
             separator == std::string::npos ? argument : argument.substr(separator + 1);
         const std::string mtlPath = directory + name;
+        // A library named again is not read again, whether or not it could be read.
+        if (!librariesNamed.insert(mtlPath).second) {
+            return;
+        }
         std::FILE* file =
             mtlPath.find('\0') == std::string::npos ? std::fopen(mtlPath.c_str(), "r") : nullptr;
         if (file == nullptr) {
@@ -545,6 +550,7 @@ class Reader {
     ReferenceModel& model;
     std::string path;
     std::string directory;
+    std::set<std::string> librariesNamed;
     std::vector<std::string> vertexLines;
     std::vector<std::string> normalLines;
     std::vector<std::string> texCoordLines;
