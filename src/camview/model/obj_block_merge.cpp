@@ -257,8 +257,23 @@ void ObjBlockReader::placeSpellings(Block& block) {
     const obj::CornerSpellings& own = block.parsed.spellings;
     std::vector<uint32_t>& numbers = block.place.fileSpellings;
     numbers.resize(own.size());
+    const ParsedBlock& parsed = block.parsed;
     for (uint32_t s = 0; s < own.size(); ++s) {
-        numbers[s] = spellings.numberOf(own.text(s), own[s]);
+        const std::string_view text = own.text(s);
+        if (!obj::isCountedBackKey(text)) {
+            numbers[s] = spellings.numberOf(text, own[s]);
+            continue;
+        }
+        // The lines above a face of the block, counted in the file.
+        obj::CountedBackCorner counted = obj::readCountedBackKey(text);
+        for (std::size_t k = 0; k < KINDS; ++k) {
+            if ((counted.spelling.countsBack & (1U << k)) != 0) {
+                counted.linesAbove[k] +=
+                    static_cast<uint32_t>(block.place.listsAt[k] - parsed.listStart[k]);
+            }
+        }
+        char room[obj::COUNTED_BACK_KEY_SIZE];
+        numbers[s] = spellings.numberOf(obj::countedBackKey(counted, room), counted.spelling);
     }
 }
 
@@ -301,9 +316,11 @@ void ObjBlockReader::resolveCorners(Block& block) {
             if ((kinds & (1U << k)) == 0) {
                 continue;
             }
+            // An entry before the first line keeps its negative value, which no list reaches
+            // and which gives the corner's text back.
             if (countsBack & (1U << k)) {
                 const std::int64_t entry = base[k] + static_cast<int32_t>(corner[k]);
-                corner[k] = entry < 0 || entry >= NONE ? NONE : static_cast<uint32_t>(entry);
+                corner[k] = entry >= NONE ? NONE : static_cast<uint32_t>(entry);
             }
             parsed.largestEntry[k] = std::max(parsed.largestEntry[k], corner[k]);
         }
@@ -628,7 +645,8 @@ bool ObjBlockReader::checkCorners(const WaitingBlock& block) {
 // The text of a SPELLED corner: its own, or that of its plain form.
 std::string ObjBlockReader::cornerText(const uint32_t* corner) const {
     if (corner[3] >= FIRST_SPELLING) {
-        return std::string(spellings.text(corner[3] - FIRST_SPELLING));
+        const std::string_view text = spellings.text(corner[3] - FIRST_SPELLING);
+        return obj::isCountedBackKey(text) ? obj::countedBackText(text, corner) : std::string(text);
     }
     const auto form = static_cast<CornerForm>(corner[3]);
     const auto index = [&](std::size_t k) { return std::to_string(std::uint64_t{corner[k]} + 1); };

@@ -91,6 +91,75 @@ const char* readPlainCorner(const char* p, const char* end, uint32_t* entries, L
     return p;
 }
 
+// An index of plain digits, or a "-" and plain digits counting back from the linesAbove lines
+// above the face: its entry (relative to the lines above, as a 32-bit signed value) and whether
+// it counts back; null when it is neither.
+const char* readSignedEntry(const char* p, const char* end, std::size_t linesAbove, uint32_t& entry,
+                            bool& countsBack) {
+    countsBack = p != end && *p == '-';
+    if (!countsBack) {
+        return readPlainEntry(p, end, entry);
+    }
+    uint32_t back = 0;
+    p = readPlainIndex(p + 1, end, back);
+    entry = static_cast<uint32_t>(static_cast<std::int64_t>(linesAbove) - back);
+    return p;
+}
+
+// A whole corner text of plain form whose indices are read by readSignedEntry, into the three
+// entries by kind; false when it is spelled otherwise.
+bool readCountedBackCorner(std::string_view text, const std::size_t linesAbove[KINDS],
+                           uint32_t* entries, CountedBackCorner& corner) {
+    const char* p = text.data();
+    const char* end = p + text.size();
+    unsigned countingBack = 0;
+    const auto read = [&](std::size_t kind) {
+        bool back = false;
+        p = readSignedEntry(p, end, linesAbove[kind], entries[kind], back);
+        countingBack |= back ? 1U << kind : 0U;
+        return p != nullptr;
+    };
+    entries[0] = entries[1] = entries[2] = 0;
+    CornerForm form = CornerForm::POSITION;
+    if (!read(0)) {
+        return false;
+    }
+    if (p != end) {
+        if (*p != '/') {
+            return false;
+        }
+        ++p;
+        if (p != end && *p == '/') {
+            ++p;
+            form = CornerForm::POSITION_NORMAL;
+            if (!read(2)) {
+                return false;
+            }
+        } else {
+            form = CornerForm::POSITION_TEX_COORD;
+            if (!read(1)) {
+                return false;
+            }
+            if (p != end && *p == '/') {
+                ++p;
+                form = CornerForm::ALL_THREE;
+                if (!read(2)) {
+                    return false;
+                }
+            }
+        }
+    }
+    if (p != end) {
+        return false;
+    }
+    corner.spelling = {form, static_cast<std::uint8_t>(countingBack)};
+    for (std::size_t k = 0; k < KINDS; ++k) {
+        corner.linesAbove[k] =
+            (countingBack & (1U << k)) != 0 ? static_cast<uint32_t>(linesAbove[k]) : 0;
+    }
+    return true;
+}
+
 // A corner of the given plain form spelled "p", "p/t", "p//n" or "p/t/n" where at least
 // SHORT_READ_BYTES follow each index; the position after it, null when it is spelled otherwise.
 const char* readShortCorner(const char* p, Layout form, uint32_t* entries) {
@@ -159,11 +228,14 @@ class BlockParser {
     void parseFace(std::string_view corners);
     void parseSpelledFace(std::string_view corners);
     void spellCorner(std::string_view text, uint32_t* entries);
+    uint32_t numberCountedBack(const CountedBackCorner& counted);
     bool addCorner(const uint32_t* entries, Layout form);
     void addFace(const uint32_t* entries, uint32_t count);
 
     ParsedBlock& parsed;
     std::vector<uint32_t> faceEntries;  // those of the face being read field by field
+    CountedBackCorner lastCounted;
+    uint32_t lastCountedNumber = UINT32_MAX;
 };
 
 void BlockParser::parseLines(std::string_view lines, bool atTextStart) {
@@ -408,9 +480,31 @@ void BlockParser::spellCorner(std::string_view text, uint32_t* entries) {
     }
     std::size_t linesAbove[KINDS];
     parsed.lists->countLines(linesAbove);
+    CountedBackCorner counted;
+    if (readCountedBackCorner(text, linesAbove, entries, counted)) {
+        entries[3] = FIRST_SPELLING + numberCountedBack(counted);
+        parsed.cornerForms |= 1U << static_cast<unsigned>(counted.spelling.form);
+        return;
+    }
     const CornerSpelling spelling = readCorner(text, linesAbove, entries);
     entries[3] = FIRST_SPELLING + parsed.spellings.numberOf(text, spelling);
     parsed.cornerForms |= 1U << static_cast<unsigned>(spelling.form);
+}
+
+// Faces between the same lines give their counted-back corners the same lines above: the last
+// number is kept.
+uint32_t BlockParser::numberCountedBack(const CountedBackCorner& counted) {
+    const bool same = counted.spelling.form == lastCounted.spelling.form &&
+                      counted.spelling.countsBack == lastCounted.spelling.countsBack &&
+                      std::equal(std::begin(counted.linesAbove), std::end(counted.linesAbove),
+                                 std::begin(lastCounted.linesAbove));
+    if (!same || lastCountedNumber == UINT32_MAX) {
+        char room[COUNTED_BACK_KEY_SIZE];
+        lastCountedNumber =
+            parsed.spellings.numberOf(countedBackKey(counted, room), counted.spelling);
+        lastCounted = counted;
+    }
+    return lastCountedNumber;
 }
 
 // A line starts at the file's first byte and after each line feed; the bytes from the one before

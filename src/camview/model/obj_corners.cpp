@@ -1,6 +1,8 @@
 // Reading a face corner's text by the general rules, and numbering the distinct corner texts.
 #include "camview/model/obj_corners.h"
 
+#include <cstring>
+
 #include "camview/model/number_parser.h"
 
 namespace camview::detail {
@@ -97,6 +99,48 @@ CornerSpelling readCorner(std::string_view text, const std::size_t linesAbove[KI
             static_cast<std::uint8_t>(spelling.countsBack | (countsBack ? 1U << kind : 0U));
     }
     return spelling;
+}
+
+bool isCountedBackKey(std::string_view key) {
+    return key.size() == COUNTED_BACK_KEY_SIZE && key[0] == ' ';
+}
+
+std::string_view countedBackKey(const CountedBackCorner& corner,
+                                char (&room)[COUNTED_BACK_KEY_SIZE]) {
+    room[0] = ' ';
+    room[1] = static_cast<char>(corner.spelling.form);
+    room[2] = static_cast<char>(corner.spelling.countsBack);
+    std::memcpy(room + 3, corner.linesAbove, sizeof corner.linesAbove);
+    return {room, COUNTED_BACK_KEY_SIZE};
+}
+
+CountedBackCorner readCountedBackKey(std::string_view key) {
+    CountedBackCorner corner;
+    corner.spelling.form = static_cast<CornerForm>(key[1]);
+    corner.spelling.countsBack = static_cast<std::uint8_t>(key[2]);
+    std::memcpy(corner.linesAbove, key.data() + 3, sizeof corner.linesAbove);
+    return corner;
+}
+
+std::string countedBackText(std::string_view key, const std::uint32_t entries[KINDS]) {
+    const CountedBackCorner corner = readCountedBackKey(key);
+    const auto index = [&](std::size_t kind) {
+        if ((corner.spelling.countsBack & (1U << kind)) == 0) {
+            return std::to_string(std::uint64_t{entries[kind]} + 1);
+        }
+        const std::int64_t back = std::int64_t{corner.linesAbove[kind]} -
+                                  std::int64_t{static_cast<std::int32_t>(entries[kind])};
+        return "-" + std::to_string(back);
+    };
+    const CornerForm form = corner.spelling.form;
+    std::string text = index(0);
+    if (hasTexCoord(form)) {
+        text += "/" + index(1);
+    }
+    if (hasNormal(form)) {
+        text += (hasTexCoord(form) ? "/" : "//") + index(2);
+    }
+    return text;
 }
 
 std::uint32_t CornerSpellings::numberOf(std::string_view text, CornerSpelling spelling) {

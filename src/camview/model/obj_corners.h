@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -50,6 +51,26 @@ struct CornerSpelling {
 // or one that cannot be read makes the corner BAD. Entries the form does not name are 0.
 CornerSpelling readCorner(std::string_view text, const std::size_t linesAbove[KINDS],
                           std::uint32_t entries[KINDS]);
+
+// A corner whose indices are each plain digits, or a "-" and plain digits, in the pattern of a
+// plain form: its text is known from its entries and the lines above its face of each kind it
+// counts back, so that it is numbered by those instead of by its text. Its key is that
+// numbering's stand-in for a text: a space (which no corner text holds), the form, the kinds
+// counting back and the lines above of those kinds.
+constexpr std::size_t COUNTED_BACK_KEY_SIZE = 3 + KINDS * sizeof(std::uint32_t);
+
+struct CountedBackCorner {
+    CornerSpelling spelling;
+    std::uint32_t linesAbove[KINDS] = {0, 0, 0};  // of the kinds that count back, else 0
+};
+
+bool isCountedBackKey(std::string_view key);
+std::string_view countedBackKey(const CountedBackCorner& corner,
+                                char (&room)[COUNTED_BACK_KEY_SIZE]);
+CountedBackCorner readCountedBackKey(std::string_view key);
+// The corner's text from its key and its entries (an entry counting back past the first line
+// kept as its negative 32-bit value).
+std::string countedBackText(std::string_view key, const std::uint32_t entries[KINDS]);
 
 // The distinct corner texts, numbered from 0 in the order they are first met, each with its
 // spelling.
