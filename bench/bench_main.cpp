@@ -245,6 +245,7 @@ struct Programs {
 struct GridFigures {
     int side = 0;
     Summary read;
+    Summary allCores;
     Summary edges;
     StartUp startUp;
 };
@@ -271,8 +272,9 @@ GridFigures measureGrid(const Options& options, int side, const CoreSets& cores,
         "ObjModel::read", runs, [&] { return readWithObjModel(path, 1); }, oneCore);
     const Summary fourThreads = measure(
         "ObjModel::read on 4 threads", runs, [&] { return readWithObjModel(path, 4); }, cores.four);
-    const Summary allCores = measure("ObjModel::read on every core", runs,
-                                     [&] { return readWithObjModel(path, 0); }, {});
+    grid.allCores = measure("ObjModel::read on every core", runs,
+                            [&] { return readWithObjModel(path, 0); }, {});
+    const Summary& allCores = grid.allCores;
     Summary baselineRead;
     StartUp baselineStartUp;
     if (baseline != nullptr) {
@@ -330,6 +332,66 @@ GridFigures measureGrid(const Options& options, int side, const CoreSets& cores,
                   grid.startUp.total.seconds / baselineStartUp.total.seconds, 0.35);
     }
     return grid;
+}
+
+// The grid of a side written in another way, generated when it is not there yet.
+std::string gridKindFile(const Options& options, int side, GridKind kind, const char* name) {
+    std::string path =
+        options.dataDirectory + "/grid_" + std::to_string(side) + "_" + name + ".obj";
+    if (!exists(path)) {
+        std::printf("generating %s\n", path.c_str());
+        const std::string library = options.dataDirectory + "/grid.mtl";
+        std::FILE* mtl = std::fopen(library.c_str(), "w");
+        const bool mtlWritten =
+            mtl != nullptr && std::fputs("newmtl red\nKd 1 0 0\nnewmtl blue\nKd 0 0 1\n", mtl) >= 0;
+        if (mtl != nullptr) {
+            std::fclose(mtl);
+        }
+        if (!mtlWritten || !writeGridObj(path + ".part", side, kind) ||
+            std::rename((path + ".part").c_str(), path.c_str())) {
+            std::fprintf(stderr, "camview_bench: cannot write %s\n", path.c_str());
+            std::exit(1);
+        }
+    }
+    return path;
+}
+
+// Every other kind of grid file is read as fast as the plain grid of the same triangles, on one
+// core and on every core.
+void measureGridKinds(const Options& options, const GridFigures& plain, const CoreSet& oneCore) {
+    struct Kind {
+        GridKind kind;
+        const char* name;
+    };
+    const Kind kinds[] = {{GridKind::RELATIVE, "relative"},
+                          {GridKind::POSITIONS, "positions"},
+                          {GridKind::NORMALS, "normals"},
+                          {GridKind::CRLF, "crlf"},
+                          {GridKind::GROUPS, "groups"}};
+    const std::string at = " (" + std::to_string(plain.side) + ")";
+    std::printf(
+        "\nthe grid of %d written in other ways, read beside the plain grid's %.3f s (1 "
+        "core) and %.3f s (every core)\n",
+        plain.side, plain.read.seconds, plain.allCores.seconds);
+    for (const Kind& kind : kinds) {
+        const std::string path = gridKindFile(options, plain.side, kind.kind, kind.name);
+        const Summary one = measure(
+            kind.name, options.runs, [&] { return readWithObjModel(path, 1); }, oneCore);
+        const Summary all =
+            measure(kind.name, options.runs, [&] { return readWithObjModel(path, 0); }, {});
+        const std::string triangles =
+            agreement(std::string("triangles of the ") + kind.name + " grid" + at,
+                      one.last.triangles == plain.read.last.triangles);
+        printRow(std::string(kind.name) + ", 1 thread (1 core)", one,
+                 countNote(one.last) + " " + triangles);
+        printRow(std::string(kind.name) + ", every core", all,
+                 agreement(std::string(kind.name) + " on every core against 1 thread",
+                           all.last.digest == one.last.digest));
+        addTarget(std::string("read ") + kind.name + " / read plain, 1 thread" + at,
+                  one.seconds / plain.read.seconds, 1.2);
+        addTarget(std::string("read ") + kind.name + " / read plain, every core" + at,
+                  all.seconds / plain.allCores.seconds, 1.2);
+    }
 }
 
 // Merging, smoothing and saving on one grid, today's beside the baseline's and Assimp's.
@@ -467,6 +529,7 @@ int main(int argc, char** argv) {
     for (int side : options.sides) {
         grids.push_back(measureGrid(options, side, coreSets, today, baseline));
     }
+    measureGridKinds(options, grids.front(), oneCore);
     measureSteps(options, grids.front(), oneCore, today, baseline);
     for (size_t i = 1; i < grids.size(); ++i) {
         const double triangles = static_cast<double>(grids[i].read.last.triangles) /

@@ -13,7 +13,9 @@ namespace {
 // An output buffer over a C file, written in large blocks.
 class BlockWriter {
   public:
-    explicit BlockWriter(std::FILE* output) : file(output) { buffer.reserve(CAPACITY + 256); }
+    BlockWriter(std::FILE* output, bool crlfLines) : file(output), crlf(crlfLines) {
+        buffer.reserve(CAPACITY + 256);
+    }
     ~BlockWriter() { flush(); }
 
     void text(const char* s) {
@@ -31,15 +33,26 @@ class BlockWriter {
         const auto result = std::to_chars(digits, digits + sizeof digits, value);
         buffer.insert(buffer.end(), digits, result.ptr);
     }
-    void corner(long long index) {
+    // A corner naming the index-th lines of the lists, of which there are `lines` of each kind.
+    void corner(long long index, long long lines, GridKind kind) {
+        const long long named = kind == GridKind::RELATIVE ? index - lines - 1 : index;
         text(" ");
-        number(index);
+        number(named);
+        if (kind == GridKind::POSITIONS) {
+            return;
+        }
+        text(kind == GridKind::NORMALS ? "//" : "/");
+        number(named);
+        if (kind == GridKind::NORMALS) {
+            return;
+        }
         text("/");
-        number(index);
-        text("/");
-        number(index);
+        number(named);
     }
     void endLine() {
+        if (crlf) {
+            buffer.push_back('\r');
+        }
         buffer.push_back('\n');
         if (buffer.size() >= CAPACITY) {
             flush();
@@ -57,6 +70,7 @@ class BlockWriter {
     std::FILE* file;
     std::vector<char> buffer;
     bool failed = false;
+    bool crlf;  // lines end with a carriage return and a line feed
 };
 
 // Height of the grid's surface: gentle waves, so that neighbouring faces turn by small angles.
@@ -65,13 +79,13 @@ float height(float x, float y) { return AMPLITUDE * std::sin(x) * std::cos(y); }
 
 }  // namespace
 
-bool writeGridObj(const std::string& path, int side) {
+bool writeGridObj(const std::string& path, int side, GridKind kind) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"),
                                                          &std::fclose);
     if (!file || side < 2) {
         return false;
     }
-    BlockWriter out(file.get());
+    BlockWriter out(file.get(), kind == GridKind::CRLF);
     out.text("# grid of ");
     out.number(static_cast<long long>(side));
     out.text(" by ");
@@ -92,7 +106,9 @@ bool writeGridObj(const std::string& path, int side) {
             out.endLine();
         }
     }
-    for (int j = 0; j < side; ++j) {
+    const bool texCoords = kind != GridKind::POSITIONS && kind != GridKind::NORMALS;
+    const bool normals = kind != GridKind::POSITIONS;
+    for (int j = 0; texCoords && j < side; ++j) {
         for (int i = 0; i < side; ++i) {
             out.text("vt ");
             out.number(static_cast<float>(i) / static_cast<float>(side - 1));
@@ -101,7 +117,7 @@ bool writeGridObj(const std::string& path, int side) {
             out.endLine();
         }
     }
-    for (int j = 0; j < side; ++j) {
+    for (int j = 0; normals && j < side; ++j) {
         for (int i = 0; i < side; ++i) {
             const float x = static_cast<float>(i) * step;
             const float y = static_cast<float>(j) * step;
@@ -114,24 +130,37 @@ bool writeGridObj(const std::string& path, int side) {
             out.endLine();
         }
     }
+    if (kind == GridKind::GROUPS) {
+        out.text("mtllib grid.mtl");
+        out.endLine();
+    }
     out.text("g grid");
     out.endLine();
+    const long long lines = static_cast<long long>(side) * side;
+    long long faces = 0;
+    const auto face = [&](long long a, long long b, long long c) {
+        if (kind == GridKind::GROUPS && faces % 1000 == 0) {
+            out.text("g part");
+            out.number(faces / 1000);
+            out.endLine();
+            out.text(faces / 1000 % 2 == 0 ? "usemtl red" : "usemtl blue");
+            out.endLine();
+        }
+        ++faces;
+        out.text("f");
+        out.corner(a, lines, kind);
+        out.corner(b, lines, kind);
+        out.corner(c, lines, kind);
+        out.endLine();
+    };
     for (int j = 0; j + 1 < side; ++j) {
         for (int i = 0; i + 1 < side; ++i) {
             const long long a = static_cast<long long>(j) * side + i + 1;
             const long long b = a + 1;
             const long long c = b + side;
             const long long d = a + side;
-            out.text("f");
-            out.corner(a);
-            out.corner(b);
-            out.corner(c);
-            out.endLine();
-            out.text("f");
-            out.corner(a);
-            out.corner(c);
-            out.corner(d);
-            out.endLine();
+            face(a, b, c);
+            face(a, c, d);
         }
     }
     return out.flush();
