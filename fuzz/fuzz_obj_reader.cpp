@@ -89,7 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::checkMesh(fresh);
     } else {
         const std::string prefix = "Bad face index in " + path + " line ";
+        const std::string nul = "NUL byte in " + path + " line ";
         fuzz::require(fresh.getErrorMessage().compare(0, prefix.size(), prefix) == 0 ||
+                      fresh.getErrorMessage().compare(0, nul.size(), nul) == 0 ||
                       fresh.getErrorMessage() == "File is UTF-16 text, not an OBJ file: " + path);
         fuzz::require(fuzz::ModelSnapshot(fresh) == fuzz::ModelSnapshot(ObjModel()));
     }

@@ -5,6 +5,7 @@
 // reads, float for float.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -128,6 +129,16 @@ class Reader {
         }
         if (start == "\xEF\xBB\xBF") {
             text.erase(0, 3);
+        }
+        // Text with a NUL byte is not OBJ text: the first one fails the read, whatever else the
+        // text holds.
+        const size_t nul = text.find('\0');
+        if (nul != std::string::npos) {
+            const auto line =
+                1 + std::count(text.begin(), text.begin() + static_cast<long>(nul), '\n');
+            model.errorMessage =
+                "NUL byte in " + path + " line " + std::to_string(line) + ": not OBJ text";
+            return false;
         }
         sortLines(text);
         for (const std::string& line : vertexLines) {

@@ -153,8 +153,8 @@ TEST(MtlReader, LibraryNameWithANulByteNamesNoFile) {
     TempFolder folder;
     folder.write("a.mtl", "newmtl red\n");
     ObjModel model;
-    const std::string obj = std::string("mtllib a.mtl\0.x\n", 16) + "usemtl red\n";
-    ASSERT_TRUE(model.readText(obj, folder.path("m.obj").c_str()));
+    ASSERT_TRUE(model.readText("", folder.path("m.obj").c_str()));
+    EXPECT_FALSE(model.readMtl(std::string("a.mtl\0.x", 8)));
     EXPECT_TRUE(model.getMaterials().empty());
     EXPECT_EQ(model.getErrorMessage().substr(0, 35), "Failed to open a MTL file to read: ");
 }

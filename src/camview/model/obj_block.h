@@ -102,6 +102,10 @@ struct ParsedBlock {
     bool needsSpelling = false;
     bool unread = false;  // the block's lines could not be read from the file
     int readError = 0;    // then the errno of the read that failed
+    // The line, in the block, of a NUL byte, or of a line longer than the read's limit, which
+    // stops the parse: neither is OBJ text. 0 when there is none.
+    std::size_t nulLine = 0;
+    std::size_t longLine = 0;
 
     void clear();
 };
@@ -175,11 +179,25 @@ struct Block {
     BlockPlace place;
 };
 
-// Parses the block's text, or reads its lines from the open regular file `file` chunkBytes at a
-// time, into block.parsed, appending its lines to fileLists, or when that is null to the block's
-// own lists. spelled: keep every corner SPELLED from the start. False when the file cannot be
-// read.
-bool parseBlock(Block& block, Lists* fileLists, int file, std::size_t chunkBytes, bool spelled);
+// How a block is parsed: into the file's lists (or, when null, the block's own), from the open
+// regular file `file` chunkBytes at a time when it is not -1, with every corner SPELLED from the
+// start when spelled, and lines of at most lineLimit bytes.
+struct ParseSettings {
+    Lists* fileLists;
+    int file;
+    std::size_t chunkBytes;
+    bool spelled;
+    std::size_t lineLimit;
+};
+
+// Parses the block's text, or reads its lines from the file, into block.parsed. False when the
+// file cannot be read.
+bool parseBlock(Block& block, ParseSettings settings);
+
+// For the start of a line of `size` bytes read so far without its line feed: how much of it the
+// parse needs to tell that it is not OBJ text (up to a NUL byte within the first lineLimit bytes,
+// or lineLimit + 1 bytes of a longer line), 0 while it may still be.
+std::size_t cutLongLine(const char* line, std::size_t size, std::size_t lineLimit);
 
 // Whether two corners of `cornerStride` entries name the same lines after their positions: a
 // loop, where std::equal would call memcmp for a word or two.

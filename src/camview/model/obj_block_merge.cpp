@@ -65,6 +65,19 @@ std::size_t shardOf(uint32_t position, std::size_t shardCount) {
     return static_cast<std::size_t>(((spread >> 32) * shardCount) >> 32);
 }
 
+// The entries of a corner's kinds in countsBack (bit k for kind k) counted back from the lines
+// above its face, in the file at last: base of each kind is where the block's lists stand in the
+// file's. An entry before the first line keeps its negative value, which no list reaches and
+// which gives the corner's text back.
+void countBack(uint32_t* corner, std::uint32_t countsBack, const std::int64_t base[KINDS]) {
+    for (std::size_t k = 0; k < KINDS; ++k) {
+        if ((countsBack & (1U << k)) != 0) {
+            const std::int64_t entry = base[k] + static_cast<int32_t>(corner[k]);
+            corner[k] = entry >= NONE ? NONE : static_cast<uint32_t>(entry);
+        }
+    }
+}
+
 // A block whose corners are all of one plain form, or that has none, is numbered with the
 // other blocks of its round on their threads; any other is merged on its own.
 bool ofOnePlainForm(const ParsedBlock& parsed) {
@@ -81,8 +94,12 @@ CornerForm plainFormOf(const ParsedBlock& parsed) {
     return form;
 }
 
-// The corners that `forms` name lines of each kind.
+// The kinds of lines that a corner of the form names: bit k for kind k; a corner of many parts
+// names only its position.
 std::uint32_t kindsOf(CornerForm form) {
+    if (form == CornerForm::BAD) {
+        return 0;
+    }
     return 1U | (obj::hasTexCoord(form) ? 2U : 0U) | (obj::hasNormal(form) ? 4U : 0U);
 }
 
@@ -118,10 +135,12 @@ bool ObjBlockReader::mergeRound(Round& round) {
     if (round.blocks[0].parsed.utf16) {
         return fail("File is UTF-16 text, not an OBJ file: " + path);
     }
-    const auto unread =
-        std::find_if(blocks, blocksEnd, [](const Block& block) { return block.parsed.unread; });
-    if (unread != blocksEnd) {
-        return failRead(unread->parsed.readError);
+    std::uint64_t linesBefore = linesRead;
+    for (auto block = blocks; block != blocksEnd; ++block) {
+        if (!refuseText(*block, linesBefore)) {
+            return false;
+        }
+        linesBefore += block->parsed.lineCount;
     }
     const bool oneByOne = round.blockCount == 1 || !waiting.empty() ||
                           !std::all_of(blocks, blocksEnd, [](const Block& block) {
@@ -292,37 +311,42 @@ void ObjBlockReader::resolveCorners(Block& block) {
     }
     std::fill(std::begin(parsed.largestEntry), std::end(parsed.largestEntry), 0);
     parsed.kindsNamed = 0;
-    const std::vector<uint32_t>& fileSpellings = block.place.fileSpellings;
+    // What each of the block's corner texts says, looked up once.
+    struct Spelled {
+        std::uint32_t kinds;
+        std::uint32_t countsBack;
+        uint32_t fileNumber;
+        bool bad;
+    };
+    std::vector<Spelled> spelled(parsed.spellings.size());
+    for (uint32_t s = 0; s < spelled.size(); ++s) {
+        const obj::CornerSpelling& spelling = parsed.spellings[s];
+        spelled[s] = {kindsOf(spelling.form), spelling.countsBack,
+                      FIRST_SPELLING + block.place.fileSpellings[s],
+                      spelling.form == CornerForm::BAD};
+    }
     for (auto corner = parsed.cornerEntries.begin(); corner != parsed.cornerEntries.end();
          corner += 4) {
-        CornerForm form = static_cast<CornerForm>(corner[3]);
-        std::uint8_t countsBack = 0;
-        if (corner[3] >= FIRST_SPELLING) {
-            const uint32_t own = corner[3] - FIRST_SPELLING;
-            form = parsed.spellings[own].form;
-            countsBack = parsed.spellings[own].countsBack;
-            corner[3] = FIRST_SPELLING + fileSpellings[own];
-        }
-        if (form == CornerForm::BAD) {
-            corner[0] = NONE;
-            parsed.largestEntry[0] = NONE;
-            parsed.kindsNamed |= 1U;
-            continue;
-        }
-        const std::uint32_t kinds =
-            kindsOf(form == CornerForm::POSITION_ONLY_OF_MANY ? CornerForm::POSITION : form);
-        parsed.kindsNamed |= kinds;
-        for (std::size_t k = 0; k < KINDS; ++k) {
-            if ((kinds & (1U << k)) == 0) {
+        std::uint32_t kinds = 0;
+        if (corner[3] < FIRST_SPELLING) {
+            kinds = kindsOf(static_cast<CornerForm>(corner[3]));
+        } else {
+            const Spelled& own = spelled[corner[3] - FIRST_SPELLING];
+            corner[3] = own.fileNumber;
+            if (own.bad) {
+                corner[0] = NONE;
+                parsed.largestEntry[0] = NONE;
+                parsed.kindsNamed |= 1U;
                 continue;
             }
-            // An entry before the first line keeps its negative value, which no list reaches
-            // and which gives the corner's text back.
-            if (countsBack & (1U << k)) {
-                const std::int64_t entry = base[k] + static_cast<int32_t>(corner[k]);
-                corner[k] = entry >= NONE ? NONE : static_cast<uint32_t>(entry);
+            kinds = own.kinds;
+            countBack(&corner[0], own.countsBack, base);
+        }
+        parsed.kindsNamed |= kinds;
+        for (std::size_t k = 0; k < KINDS; ++k) {
+            if ((kinds & (1U << k)) != 0) {
+                parsed.largestEntry[k] = std::max(parsed.largestEntry[k], corner[k]);
             }
-            parsed.largestEntry[k] = std::max(parsed.largestEntry[k], corner[k]);
         }
     }
 }
@@ -376,8 +400,8 @@ void ObjBlockReader::spellFile() {
 // A block on its own: its lines join the file's, then its faces and statements run in order,
 // unless it names a line past its end, or blocks before it wait.
 bool ObjBlockReader::mergeBlock(Block& block) {
-    if (block.parsed.unread) {
-        return failRead(block.parsed.readError);
+    if (!refuseText(block, linesRead)) {
+        return false;
     }
     joinLists(block);
     placeSpellings(block);
@@ -388,6 +412,24 @@ bool ObjBlockReader::mergeBlock(Block& block) {
     takeLayout(block.parsed);
     mergeFaces(block.parsed);
     return true;
+}
+
+// A block that could not be read, or holds what is not OBJ text, fails the read as soon as it is
+// merged; linesBefore: the file's lines before the block's. False then.
+bool ObjBlockReader::refuseText(const Block& block, std::uint64_t linesBefore) {
+    const ParsedBlock& parsed = block.parsed;
+    if (parsed.unread) {
+        return failRead(parsed.readError);
+    }
+    if (parsed.nulLine == 0 && parsed.longLine == 0) {
+        return true;
+    }
+    const std::uint64_t line = linesBefore + std::max(parsed.nulLine, parsed.longLine);
+    if (parsed.nulLine > 0) {
+        return fail("NUL byte in " + path + " line " + std::to_string(line) + ": not OBJ text");
+    }
+    return fail("Line longer than " + std::to_string(lineLimit) + " bytes in " + path + " line " +
+                std::to_string(line));
 }
 
 // The block's lists join the file's.
@@ -416,6 +458,11 @@ void ObjBlockReader::mergeFaces(const ParsedBlock& parsed) {
         reserveAdvised(vertices.entries, vertices.entries.size() + parsed.cornerEntries.size());
     }
     const uint32_t* corners = parsed.cornerEntries.data();
+    // SPELLED, a block of one plain form gives each new vertex one normal, its own or its
+    // triangle's.
+    const bool onePlainForm = ofOnePlainForm(parsed);
+    const std::uint8_t normals =
+        onePlainForm && obj::hasNormal(plainFormOf(parsed)) ? NORMAL_OF_ITS_OWN : 1;
     std::size_t statement = 0;
     // Between statements nothing opens or closes a group, so the first face after each
     // statement is the one to ask.
@@ -441,27 +488,36 @@ void ObjBlockReader::mergeFaces(const ParsedBlock& parsed) {
             statements.openGroupForFace();
             groupOpen = true;
         }
-        if (layout == obj::SPELLED) {
-            mergeSpelledFace(faceCorners, count);
+        if (layout != obj::SPELLED) {
+            mergeFace(faceCorners, count, 0);
+        } else if (onePlainForm) {
+            mergeFace(faceCorners, count, normals);
         } else {
-            mergeFace(faceCorners, count);
+            mergeSpelledFace(faceCorners, count);
         }
     }
 }
 
-void ObjBlockReader::mergeFace(const uint32_t* corners, uint32_t count) {
+// A face whose corners are of one plain form; SPELLED, each new vertex adds spelledNormals.
+void ObjBlockReader::mergeFace(const uint32_t* corners, uint32_t count,
+                               std::uint8_t spelledNormals) {
     std::size_t orderSize = 0;
     const uint32_t* order =
         orderCorners(file.positions.data(), corners, count, stride, face.polygon,
                      face.polygonTriangles, face.cornerOrder, orderSize);
     std::vector<unsigned int>& indices = model.indices;
-    const bool recordTriangle = layout == obj::POSITION || layout == obj::POSITION_TEX_COORD;
+    const bool spelled = layout == obj::SPELLED;
+    const bool recordTriangle =
+        layout == obj::POSITION || layout == obj::POSITION_TEX_COORD || spelled;
     for (std::size_t i = 0; i < orderSize; ++i) {
         const uint32_t corner = order[i];
         const std::size_t vertexCount = vertices.count();
         const uint32_t vertex = findOrAddVertex(corners + corner * stride);
         if (recordTriangle && vertex == vertexCount) {
             vertices.triangle.push_back(static_cast<uint32_t>(indices.size() / 3));
+            if (spelled) {
+                vertices.normals.push_back(spelledNormals);
+            }
         }
         indices.push_back(vertex);
     }
@@ -598,6 +654,7 @@ bool ObjBlockReader::waitFrom(Block& block) {
     WaitingBlock& waitingBlock = waiting.back();
     waitingBlock.parsed.layout = parsed.layout;
     waitingBlock.parsed.triangleCorners = parsed.triangleCorners;
+    waitingBlock.parsed.cornerForms = parsed.cornerForms;
     waitingBlock.parsed.cornerEntries.swap(parsed.cornerEntries);
     waitingBlock.parsed.faceSizes.swap(parsed.faceSizes);
     waitingBlock.parsed.faceLines.swap(parsed.faceLines);

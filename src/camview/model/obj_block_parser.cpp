@@ -61,7 +61,12 @@ const char* readLineFloats(const char* p, const char* end, float* values, int co
         return nullptr;
     }
     const void* found = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
-    return found == nullptr ? nullptr : static_cast<const char*>(found) + 1;
+    if (found == nullptr) {
+        return nullptr;
+    }
+    // Fields that hold a NUL byte are for the line's general reading to refuse.
+    const auto* feed = static_cast<const char*>(found);
+    return std::memchr(p, '\0', static_cast<std::size_t>(feed - p)) == nullptr ? feed + 1 : nullptr;
 }
 
 // What follows a corner's position index and its first slash: "t", "/n" or "t/n", into the
@@ -106,57 +111,63 @@ const char* readSignedEntry(const char* p, const char* end, std::size_t linesAbo
     return p;
 }
 
-// A whole corner text of plain form whose indices are read by readSignedEntry, into the three
-// entries by kind; false when it is spelled otherwise.
-bool readCountedBackCorner(std::string_view text, const std::size_t linesAbove[KINDS],
-                           uint32_t* entries, CountedBackCorner& corner) {
-    const char* p = text.data();
-    const char* end = p + text.size();
-    unsigned countingBack = 0;
-    const auto read = [&](std::size_t kind) {
-        bool back = false;
-        p = readSignedEntry(p, end, linesAbove[kind], entries[kind], back);
-        countingBack |= back ? 1U << kind : 0U;
-        return p != nullptr;
-    };
-    entries[0] = entries[1] = entries[2] = 0;
-    CornerForm form = CornerForm::POSITION;
-    if (!read(0)) {
-        return false;
+// Reads a corner of plain form from p: an index, then "/" and one, "//" and one, or "/", one,
+// "/" and one; read(p, kind) reads an index naming a line of that kind and returns the position
+// after it, null when there is none. Returns the position after the corner, null when an index
+// is missing.
+template <typename ReadIndex>
+const char* readCornerForm(const char* p, const char* end, CornerForm& form, ReadIndex read) {
+    form = CornerForm::POSITION;
+    p = read(p, 0);
+    if (p == nullptr || p == end || *p != '/') {
+        return p;
     }
-    if (p != end) {
-        if (*p != '/') {
-            return false;
-        }
-        ++p;
-        if (p != end && *p == '/') {
-            ++p;
-            form = CornerForm::POSITION_NORMAL;
-            if (!read(2)) {
-                return false;
-            }
-        } else {
-            form = CornerForm::POSITION_TEX_COORD;
-            if (!read(1)) {
-                return false;
-            }
-            if (p != end && *p == '/') {
-                ++p;
-                form = CornerForm::ALL_THREE;
-                if (!read(2)) {
-                    return false;
-                }
-            }
-        }
+    ++p;
+    if (p != end && *p == '/') {
+        form = CornerForm::POSITION_NORMAL;
+        return read(p + 1, 2);
     }
-    if (p != end) {
-        return false;
+    form = CornerForm::POSITION_TEX_COORD;
+    p = read(p, 1);
+    if (p == nullptr || p == end || *p != '/') {
+        return p;
     }
+    form = CornerForm::ALL_THREE;
+    return read(p + 1, 2);
+}
+
+// A corner of the given form whose indices in countingBack (bit k for kind k) count back from
+// linesAbove.
+CountedBackCorner countedBack(CornerForm form, unsigned countingBack,
+                              const std::size_t linesAbove[KINDS]) {
+    CountedBackCorner corner;
     corner.spelling = {form, static_cast<std::uint8_t>(countingBack)};
     for (std::size_t k = 0; k < KINDS; ++k) {
         corner.linesAbove[k] =
             (countingBack & (1U << k)) != 0 ? static_cast<uint32_t>(linesAbove[k]) : 0;
     }
+    return corner;
+}
+
+// A whole corner text of plain form whose indices are read by readSignedEntry, into the three
+// entries by kind; false when it is spelled otherwise.
+bool readCountedBackCorner(std::string_view text, const std::size_t linesAbove[KINDS],
+                           uint32_t* entries, CountedBackCorner& corner) {
+    const char* end = text.data() + text.size();
+    unsigned countingBack = 0;
+    entries[0] = entries[1] = entries[2] = 0;
+    CornerForm form = CornerForm::POSITION;
+    const char* after =
+        readCornerForm(text.data(), end, form, [&](const char* p, std::size_t kind) {
+            bool back = false;
+            p = readSignedEntry(p, end, linesAbove[kind], entries[kind], back);
+            countingBack |= back ? 1U << kind : 0U;
+            return p;
+        });
+    if (after != end) {
+        return false;
+    }
+    corner = countedBack(form, countingBack, linesAbove);
     return true;
 }
 
@@ -205,7 +216,8 @@ bool readAt(int file, std::uint64_t offset, char* data, std::size_t count, std::
 // (which stops the parse) or SPELLED from the start.
 class BlockParser {
   public:
-    BlockParser(ParsedBlock& target, Lists* fileLists, bool spelled) : parsed(target) {
+    BlockParser(ParsedBlock& target, Lists* fileLists, bool spelled, std::size_t longestLine)
+        : parsed(target), lineLimit(longestLine) {
         parsed.clear();
         parsed.lists = fileLists != nullptr ? fileLists : &parsed.ownLists;
         parsed.lists->countLines(parsed.listStart);
@@ -218,7 +230,9 @@ class BlockParser {
     // Parses whole lines; at the text's start, a UTF-8 mark is skipped and UTF-16 text stops the
     // parse.
     void parseLines(std::string_view lines, bool atTextStart);
-    bool stopped() const { return parsed.utf16 || parsed.needsSpelling; }
+    bool stopped() const {
+        return parsed.utf16 || parsed.needsSpelling || parsed.nulLine > 0 || parsed.longLine > 0;
+    }
 
   private:
     const char* parsePlainLine(const char* line, const char* end);
@@ -227,12 +241,15 @@ class BlockParser {
     void parseLine(std::string_view line);
     void parseFace(std::string_view corners);
     void parseSpelledFace(std::string_view corners);
+    const char* parsePlainSpelledFace(const char* p, const char* end);
+    void addSpelledFace(uint32_t count);
     void spellCorner(std::string_view text, uint32_t* entries);
     uint32_t numberCountedBack(const CountedBackCorner& counted);
     bool addCorner(const uint32_t* entries, Layout form);
     void addFace(const uint32_t* entries, uint32_t count);
 
     ParsedBlock& parsed;
+    std::size_t lineLimit;
     std::vector<uint32_t> faceEntries;  // those of the face being read field by field
     CountedBackCorner lastCounted;
     uint32_t lastCountedNumber = UINT32_MAX;
@@ -270,8 +287,11 @@ const char* BlockParser::parsePlainLine(const char* line, const char* end) {
         return nullptr;
     }
     if (line[0] == 'f') {
-        const bool plainForm = parsed.layout != NO_LAYOUT && parsed.layout != SPELLED;
-        return line[1] == ' ' && plainForm ? parsePlainFace(line + 2, end) : nullptr;
+        if (line[1] != ' ' || parsed.layout == NO_LAYOUT) {
+            return nullptr;
+        }
+        return parsed.layout == SPELLED ? parsePlainSpelledFace(line + 2, end)
+                                        : parsePlainFace(line + 2, end);
     }
     if (line[0] != 'v') {
         return nullptr;
@@ -279,11 +299,21 @@ const char* BlockParser::parsePlainLine(const char* line, const char* end) {
     float values[3];
     const char* next = nullptr;
     Lists& lists = *parsed.lists;
+    // A line ends with its line feed, after a carriage return or not; a longer one than the
+    // limit is for the general reading to refuse.
+    const auto withinLimit = [&](const char* after) {
+        if (after == nullptr) {
+            return false;
+        }
+        const auto length = static_cast<std::size_t>(after - 1 - line);
+        return length - (after[-2] == '\r' ? 1 : 0) <= lineLimit;
+    };
     if (line[1] == ' ') {
         next = readLineFloats(line + 2, end, values, 3);
-        if (next != nullptr) {
-            appendPosition(Vector3(values[0], values[1], values[2]), lists.positions);
+        if (!withinLimit(next)) {
+            return nullptr;
         }
+        appendPosition(Vector3(values[0], values[1], values[2]), lists.positions);
         return next;
     }
     if (line[2] != ' ') {
@@ -291,14 +321,16 @@ const char* BlockParser::parsePlainLine(const char* line, const char* end) {
     }
     if (line[1] == 'n') {
         next = readLineFloats(line + 3, end, values, 3);
-        if (next != nullptr) {
-            appendNormal(Vector3(values[0], values[1], values[2]), lists.normals);
+        if (!withinLimit(next)) {
+            return nullptr;
         }
+        appendNormal(Vector3(values[0], values[1], values[2]), lists.normals);
     } else if (line[1] == 't') {
         next = readLineFloats(line + 3, end, values, 2);
-        if (next != nullptr) {
-            appendTexCoord(values[0], values[1], lists.texCoords);
+        if (!withinLimit(next)) {
+            return nullptr;
         }
+        appendTexCoord(values[0], values[1], lists.texCoords);
     }
     return next;
 }
@@ -312,6 +344,7 @@ const char* BlockParser::parsePlainFace(const char* p, const char* end) {
     constexpr uint32_t PLAIN_FACE_CORNERS = 32;
     const Layout form = parsed.layout;
     const std::size_t cornerStride = STRIDE[form];
+    const char* line = p - 2;
     uint32_t entries[3 * PLAIN_FACE_CORNERS];
     uint32_t count = 0;
     for (;;) {
@@ -328,10 +361,73 @@ const char* BlockParser::parsePlainFace(const char* p, const char* end) {
             continue;
         }
         const char* next = *p == '\n' ? p + 1 : *p == '\r' && p[1] == '\n' ? p + 2 : nullptr;
-        if (next == nullptr || count < 3) {
+        if (next == nullptr || count < 3 || static_cast<std::size_t>(p - line) > lineLimit) {
             return nullptr;
         }
         addFace(entries, count);
+        return next;
+    }
+}
+
+// SPELLED, a face of three or more corners separated by single spaces, each of a plain form
+// whose indices are plain digits, some of them after a "-": the lines above are counted once for
+// the face.
+const char* BlockParser::parsePlainSpelledFace(const char* p, const char* end) {
+    // Three indices, each with its sign shorter than SHORT_READ_BYTES + 1 and read within that
+    // many bytes from its start, two slashes, and a line feed after a carriage return.
+    constexpr std::size_t PLAIN_CORNER_BYTES = 3 * (SHORT_READ_BYTES + 1) + 4;
+    const char* line = p - 2;
+    std::size_t linesAbove[KINDS];
+    parsed.lists->countLines(linesAbove);
+    // The corners go straight to the block's, and are taken back when the face is not plain.
+    std::vector<uint32_t>& corners = parsed.cornerEntries;
+    const std::size_t faceStart = corners.size();
+    const auto notPlain = [&] {
+        corners.resize(faceStart);
+        return nullptr;
+    };
+    uint32_t count = 0;
+    for (;;) {
+        if (static_cast<std::size_t>(end - p) < PLAIN_CORNER_BYTES) {
+            return notPlain();
+        }
+        uint32_t entries[4] = {0, 0, 0, 0};
+        unsigned countingBack = 0;
+        CornerForm form = CornerForm::POSITION;
+        p = readCornerForm(p, end, form, [&](const char* at, std::size_t kind) -> const char* {
+            if (*at != '-') {
+                return readShortEntry(at, entries[kind]);
+            }
+            uint32_t back = 0;
+            at = readShortIndex(at + 1, back);
+            entries[kind] =
+                static_cast<uint32_t>(static_cast<std::int64_t>(linesAbove[kind]) - back);
+            countingBack |= 1U << kind;
+            return at;
+        });
+        if (p == nullptr || (*p != ' ' && *p != '\n' && *p != '\r')) {
+            return notPlain();
+        }
+        entries[3] =
+            countingBack == 0
+                ? static_cast<uint32_t>(form)
+                : FIRST_SPELLING + numberCountedBack(countedBack(form, countingBack, linesAbove));
+        parsed.cornerForms |= 1U << static_cast<unsigned>(form);
+        for (const uint32_t entry : entries) {
+            corners.push_back(entry);
+        }
+        ++count;
+        if (*p == ' ') {
+            ++p;
+            continue;
+        }
+        const char* next = *p == '\n' ? p + 1 : p[1] == '\n' ? p + 2 : nullptr;
+        if (next == nullptr || count < 3 || static_cast<std::size_t>(p - line) > lineLimit) {
+            return notPlain();
+        }
+        parsed.faceSizes.push_back(count);
+        parsed.faceLines.push_back(static_cast<uint32_t>(parsed.lineCount));
+        parsed.triangleCorners += 3 * (std::size_t{count} - 2);
         return next;
     }
 }
@@ -344,7 +440,17 @@ const char* BlockParser::parseAnyLine(const char* line, const char* end) {
     if (found != nullptr && lineEnd > line && lineEnd[-1] == '\r') {
         --lineEnd;
     }
-    parseLine(std::string_view(line, static_cast<std::size_t>(lineEnd - line)));
+    // A NUL byte within the limit's bytes, then a line past the limit, is not OBJ text.
+    const auto length = static_cast<std::size_t>(lineEnd - line);
+    if (std::memchr(line, '\0', std::min(length, lineLimit)) != nullptr) {
+        parsed.nulLine = parsed.lineCount;
+        return next;
+    }
+    if (length > lineLimit) {
+        parsed.longLine = parsed.lineCount;
+        return next;
+    }
+    parseLine(std::string_view(line, length));
     return next;
 }
 
@@ -454,9 +560,13 @@ void BlockParser::parseSpelledFace(std::string_view corners) {
         ++count;
     }
     // A face without corners names no line and makes nothing.
-    if (count == 0) {
-        return;
+    if (count > 0) {
+        addSpelledFace(count);
     }
+}
+
+// Appends the face read into faceEntries, with the line it stands on.
+void BlockParser::addSpelledFace(uint32_t count) {
     parsed.cornerEntries.insert(parsed.cornerEntries.end(), faceEntries.begin(), faceEntries.end());
     parsed.faceSizes.push_back(count);
     parsed.faceLines.push_back(static_cast<uint32_t>(parsed.lineCount));
@@ -543,15 +653,16 @@ bool findFirstLine(const BlockText& source, int file, std::uint64_t& lineStart) 
 // end of the file, are read a chunk at a time into the block's room, and each chunk's whole
 // lines parsed while they are in the cache; a line that a chunk cuts is carried to the start of
 // the room, which grows for a line longer than it.
-bool readAndParse(Block& block, int file, std::size_t chunkBytes, bool spelled) {
-    BlockParser parser(block.parsed, nullptr, spelled);
+bool readAndParse(Block& block, const ParseSettings& settings) {
+    const int file = settings.file;
+    BlockParser parser(block.parsed, nullptr, settings.spelled, settings.lineLimit);
     BlockText& source = block.source;
     std::uint64_t offset = 0;  // of the room's first byte
     if (!findFirstLine(source, file, offset)) {
         return false;
     }
     TextBuffer& buffer = source.buffer;
-    buffer.grow(chunkBytes, 0);
+    buffer.grow(settings.chunkBytes, 0);
     const std::uint64_t lastByte = source.fileEnd - 1;
     std::size_t kept = 0;
     while (offset <= lastByte && !parser.stopped()) {
@@ -577,6 +688,13 @@ bool readAndParse(Block& block, int file, std::size_t chunkBytes, bool spelled) 
         const std::size_t cut =
             feed != nullptr ? static_cast<std::size_t>(static_cast<const char*>(feed) - data) + 1
                             : 0;
+        // A line that fills the room is read no further than it takes to tell that it holds a
+        // NUL byte or is longer than the limit: its start is then parsed as the block's last.
+        const std::size_t cutLine = cut == 0 ? cutLongLine(data, filled, settings.lineLimit) : 0;
+        if (cutLine > 0) {
+            parser.parseLines(std::string_view(data, cutLine), atTextStart);
+            return true;
+        }
         parser.parseLines(std::string_view(data, cut), atTextStart && cut > 0);
         kept = filled - cut;
         std::memmove(data, data + cut, kept);
@@ -617,22 +735,31 @@ void ParsedBlock::clear() {
     needsSpelling = false;
 }
 
-bool parseBlock(Block& block, Lists* fileLists, int file, std::size_t chunkBytes, bool spelled) {
+bool parseBlock(Block& block, ParseSettings settings) {
     for (;;) {
-        if (file >= 0) {
-            if (!readAndParse(block, file, chunkBytes, spelled)) {
+        if (settings.file >= 0) {
+            if (!readAndParse(block, settings)) {
                 return false;
             }
         } else {
-            BlockParser parser(block.parsed, fileLists, spelled);
+            BlockParser parser(block.parsed, settings.fileLists, settings.spelled,
+                               settings.lineLimit);
             parser.parseLines(block.source.text, block.source.startsText);
         }
         if (!block.parsed.needsSpelling) {
             return true;
         }
         takeBackLines(block.parsed);
-        spelled = true;
+        settings.spelled = true;
     }
+}
+
+std::size_t cutLongLine(const char* line, std::size_t size, std::size_t lineLimit) {
+    const void* nul = std::memchr(line, '\0', std::min(size, lineLimit));
+    if (nul != nullptr) {
+        return static_cast<std::size_t>(static_cast<const char*>(nul) - line) + 1;
+    }
+    return size > lineLimit ? lineLimit + 1 : 0;
 }
 
 // Text read from a file is touched first by the thread that reads it, on huge pages where the

@@ -47,6 +47,7 @@ ObjBlockReader::ObjBlockReader(ObjModel& target, std::string filePath, std::size
       path(std::move(filePath)),
       threads(threadCount),
       blockSize(bytesPerBlock),
+      lineLimit(target.readLineLimit),
       pipeline(threadCount) {}
 
 bool ObjBlockReader::readText(std::string_view text) {
@@ -184,6 +185,17 @@ bool ObjBlockReader::nextFileText(std::FILE* stream, std::string& carried, bool&
             return filled > 0;
         }
         const void* found = memrchr(data + searched, '\n', filled - searched);
+        // A line as long as all the room read so far is read no further than it takes to tell
+        // that it is not OBJ text; it ends the text.
+        const std::size_t cutLine =
+            found == nullptr ? obj::cutLongLine(data, filled, lineLimit) : 0;
+        if (cutLine > 0) {
+            ended = true;
+            round.text = std::string_view(data, cutLine);
+            round.bytes = filled - carriedSize;
+            cutIntoBlocks(round, blockSize, threads);
+            return true;
+        }
         if (found != nullptr) {
             const std::size_t end =
                 static_cast<std::size_t>(static_cast<const char*>(found) - data) + 1;
@@ -249,8 +261,8 @@ void ObjBlockReader::parseRound(Round& round) {
 
 // A block that cannot be read parses nothing and says so.
 bool ObjBlockReader::parseBlock(Block& block, Lists* fileLists, bool spelled) {
-    const bool read = obj::parseBlock(block, fileLists, progress.descriptor,
-                                      std::min(blockSize, READ_CHUNK), spelled);
+    const bool read = obj::parseBlock(block, {fileLists, progress.descriptor,
+                                              std::min(blockSize, READ_CHUNK), spelled, lineLimit});
     if (!read) {
         const int error = errno;
         block.parsed.clear();
@@ -336,35 +348,53 @@ void ObjBlockReader::buildVertexArrays() {
 // SPELLED, each vertex takes its position, and its texture coordinate and normal when its form
 // names them, one after another in the model's lists, as reading the corners one after another
 // appends them; the face normals that follow a vertex's own are written once they are known.
+// Each part of the vertices first counts what it adds, so that the parts then write at once.
 void ObjBlockReader::buildSpelledVertexArrays() {
     const std::size_t vertexCount = vertices.count();
+    const unsigned threadCount = static_cast<unsigned>(usedThreads);
+    const unsigned parts = usedThreads == 1 ? 1 : 4 * threadCount;
+    const auto first = [&](unsigned part) { return vertexCount * part / parts; };
+    std::vector<std::size_t> texCoordStarts(parts + 1, 0);
+    std::vector<std::size_t>& normalStarts = vertices.normalStarts;
+    normalStarts.assign(parts + 1, 0);
+    runParts(parts, threadCount, [&](unsigned part) {
+        std::size_t texCoords = 0;
+        std::size_t normals = 0;
+        for (std::size_t k = first(part); k < first(part + 1); ++k) {
+            texCoords += obj::hasTexCoord(formOf(vertices.entries[4 * k + 3])) ? 1 : 0;
+            const std::uint8_t added = vertices.normals[k];
+            normals += (added & NORMAL_OF_ITS_OWN ? 1 : 0) + (added & ~NORMAL_OF_ITS_OWN);
+        }
+        texCoordStarts[part + 1] = texCoords;
+        normalStarts[part + 1] = normals;
+    });
+    for (unsigned part = 0; part < parts; ++part) {
+        texCoordStarts[part + 1] += texCoordStarts[part];
+        normalStarts[part + 1] += normalStarts[part];
+    }
     model.vertices.resize(3 * vertexCount);
-    std::size_t texCoordCount = 0;
-    std::size_t normalCount = 0;
-    for (std::size_t k = 0; k < vertexCount; ++k) {
-        texCoordCount += obj::hasTexCoord(formOf(vertices.entries[4 * k + 3])) ? 1 : 0;
-        const std::uint8_t normals = vertices.normals[k];
-        normalCount += (normals & NORMAL_OF_ITS_OWN ? 1 : 0) + (normals & ~NORMAL_OF_ITS_OWN);
-    }
-    model.texCoords.resize(2 * texCoordCount);
-    model.normals.resize(3 * normalCount);
-    float* texCoord = model.texCoords.data();
-    float* normal = model.normals.data();
-    for (std::size_t k = 0; k < vertexCount; ++k) {
-        const uint32_t* entries = vertices.entries.data() + 4 * k;
-        std::memcpy(&model.vertices[3 * k], &file.positions[3 * std::size_t{entries[0]}],
-                    3 * sizeof(float));
-        if (obj::hasTexCoord(formOf(entries[3]))) {
-            std::memcpy(texCoord, &file.texCoords[2 * std::size_t{entries[1]}], 2 * sizeof(float));
-            texCoord += 2;
+    model.texCoords.resize(2 * texCoordStarts[parts]);
+    model.normals.resize(3 * normalStarts[parts]);
+    runParts(parts, threadCount, [&](unsigned part) {
+        float* texCoord = model.texCoords.data() + 2 * texCoordStarts[part];
+        float* normal = model.normals.data() + 3 * normalStarts[part];
+        for (std::size_t k = first(part); k < first(part + 1); ++k) {
+            const uint32_t* entries = vertices.entries.data() + 4 * k;
+            std::memcpy(&model.vertices[3 * k], &file.positions[3 * std::size_t{entries[0]}],
+                        3 * sizeof(float));
+            if (obj::hasTexCoord(formOf(entries[3]))) {
+                std::memcpy(texCoord, &file.texCoords[2 * std::size_t{entries[1]}],
+                            2 * sizeof(float));
+                texCoord += 2;
+            }
+            const std::uint8_t added = vertices.normals[k];
+            if (added & NORMAL_OF_ITS_OWN) {
+                std::memcpy(normal, &file.normals[3 * std::size_t{entries[2]}], 3 * sizeof(float));
+                normal += 3;
+            }
+            normal += 3 * (added & ~NORMAL_OF_ITS_OWN);
         }
-        const std::uint8_t normals = vertices.normals[k];
-        if (normals & NORMAL_OF_ITS_OWN) {
-            std::memcpy(normal, &file.normals[3 * std::size_t{entries[2]}], 3 * sizeof(float));
-            normal += 3;
-        }
-        normal += 3 * (normals & ~NORMAL_OF_ITS_OWN);
-    }
+    });
 }
 
 // One unit normal per triangle from its corners' positions; in forms without normals, each
@@ -405,19 +435,26 @@ void ObjBlockReader::buildFaceNormals() {
     });
 }
 
-// SPELLED, the face normals that follow each vertex's own normal in the model's list.
+// SPELLED, the face normals that follow each vertex's own normal in the model's list, in the
+// parts that built the vertex arrays.
 void ObjBlockReader::addSpelledFaceNormals() {
-    float* normal = model.normals.data();
-    for (std::size_t k = 0; k < vertices.normals.size(); ++k) {
-        const std::uint8_t normals = vertices.normals[k];
-        normal += normals & NORMAL_OF_ITS_OWN ? 3 : 0;
-        const Vector3& n = model.faceNormals[vertices.triangle[k]];
-        for (unsigned i = 0; i < (normals & ~NORMAL_OF_ITS_OWN); ++i) {
-            *normal++ = n.x;
-            *normal++ = n.y;
-            *normal++ = n.z;
+    const std::size_t vertexCount = vertices.normals.size();
+    const std::vector<std::size_t>& normalStarts = vertices.normalStarts;
+    const auto parts = static_cast<unsigned>(normalStarts.size() - 1);
+    const auto first = [&](unsigned part) { return vertexCount * part / parts; };
+    runParts(parts, static_cast<unsigned>(usedThreads), [&](unsigned part) {
+        float* normal = model.normals.data() + 3 * normalStarts[part];
+        for (std::size_t k = first(part); k < first(part + 1); ++k) {
+            const std::uint8_t added = vertices.normals[k];
+            normal += added & NORMAL_OF_ITS_OWN ? 3 : 0;
+            const Vector3& n = model.faceNormals[vertices.triangle[k]];
+            for (unsigned i = 0; i < (added & ~NORMAL_OF_ITS_OWN); ++i) {
+                *normal++ = n.x;
+                *normal++ = n.y;
+                *normal++ = n.z;
+            }
         }
-    }
+    });
 }
 
 bool ObjBlockReader::fail(std::string message) {

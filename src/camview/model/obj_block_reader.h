@@ -70,6 +70,8 @@ class ObjBlockReader {
         // number of its triangle's face normals that follow it.
         std::vector<uint32_t> triangle;
         std::vector<std::uint8_t> normals;
+        // SPELLED, where each part of the vertices starts its normals in the model's list.
+        std::vector<std::size_t> normalStarts;
         std::size_t count() const { return next.size(); }
     };
 
@@ -133,7 +135,7 @@ class ObjBlockReader {
     void resolveKeys(Round& round, Block& block);
     void linkNewKeys(const Round& round, std::size_t shard);
     void mergeFaces(const ParsedBlock& parsed);
-    void mergeFace(const uint32_t* corners, uint32_t count);
+    void mergeFace(const uint32_t* corners, uint32_t count, std::uint8_t spelledNormals);
     void mergeSpelledFace(const uint32_t* corners, uint32_t count);
     uint32_t findOrAddVertex(const uint32_t* entries);
     uint32_t findVertex(const uint32_t* entries) const;
@@ -157,6 +159,7 @@ class ObjBlockReader {
     bool fail(std::string message);
     // Fails for a read of the file that the system refused with the errno value.
     bool failRead(int error);
+    bool refuseText(const Block& block, std::uint64_t linesBefore);
 
     ObjModel& model;
     ObjStatements statements;
@@ -165,6 +168,7 @@ class ObjBlockReader {
     std::error_code systemReason;
     std::size_t threads;
     std::size_t blockSize;
+    std::size_t lineLimit;        // the longest line the read takes
     std::size_t usedThreads = 1;  // the most blocks of any round: a small file uses one thread
     Progress progress;
     obj::RoundPipeline pipeline;

@@ -97,6 +97,9 @@ class CAMVIEW_MODEL_EXPORT ObjModel {
     // The bytes of text that one thread parses at a time (default 4 MB): a file of no more than
     // one block is read on one thread. Tiny blocks let small texts take the parallel road.
     void setReadBlockSize(std::size_t bytes) { readBlockSize = bytes > 0 ? bytes : 1; }
+    // The longest line a read takes (default 256 MB): a longer one fails the read, so that an
+    // endless input without a line feed ends.
+    void setReadLineLimit(std::size_t bytes) { readLineLimit = bytes > 0 ? bytes : 1; }
     // Reads the MTL library named by the argument of an "mtllib" line from the OBJ file's
     // directory (any directory part of the argument is dropped) and appends its materials. A
     // library already read into the model is not read again. A library that is not a regular
@@ -237,4 +240,5 @@ class CAMVIEW_MODEL_EXPORT ObjModel {
     ObjProgressCallback progressCallback;
     int threadCount = 0;
     std::size_t readBlockSize = std::size_t{4} << 20;
+    std::size_t readLineLimit = std::size_t{256} << 20;
 };

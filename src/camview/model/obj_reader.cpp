@@ -49,6 +49,7 @@ ObjModel ObjReader::emptyModelFor(const ObjModel& target, const std::string& pat
     loaded.errorCode = target.errorCode;
     loaded.threadCount = target.threadCount;
     loaded.readBlockSize = target.readBlockSize;
+    loaded.readLineLimit = target.readLineLimit;
     loaded.progressCallback = target.progressCallback;
     return loaded;
 }
