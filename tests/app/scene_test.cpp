@@ -177,11 +177,18 @@ TEST_F(InitSceneTest, OddCameraFilesAreNamedOnStandardError) {
         {"binary garbage without faces",
          [this] {
              writeModel(
+                 "\x7f"
+                 "ELF\x02\x01\x01\xff\xfe garbage\n");
+         },
+         "camview: camera.obj holds no faces, so the inset shows no camera model\n"},
+        {"binary garbage with NUL bytes",
+         [this] {
+             writeModel(
                  std::string("\x7f"
                              "ELF\x02\x01\x01\0\0\0\xff\xfe garbage\n",
                              20));
          },
-         "camview: camera.obj holds no faces, so the inset shows no camera model\n"},
+         "camview: NUL byte in camera.obj line 1: not OBJ text\n"},
         {"escape sequence in a bad line", [&] { writeModel(triangle + "f 1 2 \x1b]2;X\x07\n"); },
          "camview: Bad face index in camera.obj line 4: \\x1b]2;X\\x07\n"},
         {"a folder as the library",
