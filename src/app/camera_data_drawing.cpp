@@ -98,8 +98,7 @@ void drawTrajectoryLine() {
     glEnd();
 }
 
-void drawPoints() {
-    const std::vector<float>& positions = pointPositions();
+void drawPoints(const std::vector<float>& positions, const std::vector<std::uint8_t>& colours) {
     if (positions.empty()) {
         return;
     }
@@ -107,7 +106,7 @@ void drawPoints() {
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
     glVertexPointer(3, GL_FLOAT, 0, positions.data());
-    glColorPointer(3, GL_UNSIGNED_BYTE, 0, pointColours().data());
+    glColorPointer(3, GL_UNSIGNED_BYTE, 0, colours.data());
     glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(positions.size() / 3));
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
@@ -126,11 +125,19 @@ void drawCameraData(bool fromSelectedView) {
     glDisable(GL_LIGHTING);
     glDisable(GL_CULL_FACE);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    drawPoints();
+    drawPoints(pointPositions(), pointColours());
     if (isTrajectory()) {
         drawTrajectoryLine();
     }
     drawViews(fromSelectedView);
+    glPopAttrib();
+}
+
+void drawPointCloud() {
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_POINT_BIT);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    drawPoints(pointCloudPositions(), pointCloudColours());
     glPopAttrib();
 }
 

@@ -7,6 +7,9 @@
 // inside the selected view the photographs and that view's own frustum are left out.
 void drawCameraData(bool fromSelectedView);
 
+// The point cloud of --points in its colours, through the current modelview as above.
+void drawPointCloud();
+
 // The frustums alone, each filled in a colour of its own that encodes its index + 1 (red the
 // low byte), for picking; nothing else is drawn and the caller sets the state.
 void drawViewIds();

@@ -2,9 +2,11 @@
 #include "app/world_data.h"
 
 #include <algorithm>
+#include <cctype>
 #include <ostream>
 
 #include "app/world_frame.h"
+#include "camview/model/ply_mesh.h"
 #include "camview/text/printable_text.h"
 
 namespace {
@@ -18,6 +20,10 @@ bool camerasRead = false;
 ViewGlyphs glyphs;
 std::vector<float> positions;
 std::vector<std::uint8_t> colours;
+
+std::vector<float> cloudPositions;
+std::vector<std::uint8_t> cloudColours;
+constexpr std::uint8_t CLOUD_GREY = 200;
 
 // A trajectory shows about this many frustums along its line.
 constexpr int TRAJECTORY_FRUSTUMS = 40;
@@ -80,21 +86,16 @@ double quantile(std::vector<double>& values, double share) {
 
 // The points as the turn leaves them, without the few far outliers that every reconstruction
 // has: the box from the 2nd to the 98th percentile on each axis.
-WorldBox turnedPointsBox(const Matrix4& turn) {
+WorldBox turnedPercentileBox(const std::vector<Vector3>& turned) {
     WorldBox box;
-    const std::vector<camview::Point>& points = cameras.getPoints();
-    if (points.empty()) {
+    if (turned.empty()) {
         return box;
     }
-    std::vector<Vector3> turned(points.size());
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        turned[i] = turn * toVector(points[i].position);
-    }
-    std::vector<double> values(points.size());
+    std::vector<double> values(turned.size());
     float low[3];
     float high[3];
     for (int axis = 0; axis < 3; ++axis) {
-        for (std::size_t i = 0; i < points.size(); ++i) {
+        for (std::size_t i = 0; i < turned.size(); ++i) {
             const Vector3& p = turned[i];
             values[i] = axis == 0 ? p.x : axis == 1 ? p.y : p.z;
         }
@@ -104,6 +105,20 @@ WorldBox turnedPointsBox(const Matrix4& turn) {
     box.add({low[0], low[1], low[2]});
     box.add({high[0], high[1], high[2]});
     return box;
+}
+
+// The sparse points and the point cloud as the turn leaves them, without their outliers.
+WorldBox turnedPointsBox(const Matrix4& turn) {
+    std::vector<Vector3> turned;
+    turned.reserve(cameras.getPoints().size() + cloudPositions.size() / 3);
+    for (const camview::Point& point : cameras.getPoints()) {
+        turned.push_back(turn * toVector(point.position));
+    }
+    for (std::size_t i = 0; i + 2 < cloudPositions.size(); i += 3) {
+        turned.push_back(turn *
+                         Vector3(cloudPositions[i], cloudPositions[i + 1], cloudPositions[i + 2]));
+    }
+    return turnedPercentileBox(turned);
 }
 
 WorldBox turnedCentresBox(const Matrix4& turn) {
@@ -149,8 +164,37 @@ std::string folderOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+bool endsWithPly(const std::string& path) {
+    if (path.size() < 4) {
+        return false;
+    }
+    std::string extension = path.substr(path.size() - 4);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".ply";
+}
+
+bool readPointCloud(const std::string& path, std::ostream& err) {
+    PlyMesh mesh;
+    if (!mesh.read(path.c_str())) {
+        err << "camview: " << mesh.getErrorMessage() << '\n';
+        return false;
+    }
+    cloudPositions = mesh.getPositions();
+    const std::vector<std::uint8_t>& rgba = mesh.getColours();
+    // Without colours the cloud is light grey.
+    cloudColours.assign(3 * mesh.getVertexCount(), CLOUD_GREY);
+    for (std::size_t i = 0; i < rgba.size() / 4; ++i) {
+        for (std::size_t c = 0; c < 3; ++c) {
+            cloudColours[3 * i + c] = rgba[4 * i + c];
+        }
+    }
+    return true;
+}
+
 bool readScene(const std::string& path, std::ostream& err) {
-    if (!scene.read(path.c_str())) {
+    const bool read = endsWithPly(path) ? scene.readPly(path.c_str()) : scene.read(path.c_str());
+    if (!read) {
         err << "camview: " << camview::detail::printableText(scene.getErrorMessage()) << '\n';
         return false;
     }
@@ -184,6 +228,8 @@ bool hasCameraData() { return camerasRead; }
 const ViewGlyphs& viewGlyphs() { return glyphs; }
 const std::vector<float>& pointPositions() { return positions; }
 const std::vector<std::uint8_t>& pointColours() { return colours; }
+const std::vector<float>& pointCloudPositions() { return cloudPositions; }
+const std::vector<std::uint8_t>& pointCloudColours() { return cloudColours; }
 
 bool isTrajectory() {
     return cameras.getFormat() == camview::CameraFormat::TUM ||
@@ -196,10 +242,7 @@ int trajectoryStride() {
 }
 
 bool loadWorldData(const ViewerOptions& options, std::ostream& err) {
-    if (!options.pointsPath.empty()) {
-        // No library of the project reads a point cloud yet (PLY is to come).
-        err << "camview: cannot read " << options.pointsPath
-            << ": no point-cloud format is read yet\n";
+    if (!options.pointsPath.empty() && !readPointCloud(options.pointsPath, err)) {
         return false;
     }
     if (!options.dataPath.empty() && !readCameras(options, err)) {

@@ -13,7 +13,8 @@
 #include "camview/math/matrix4.h"
 #include "camview/model/obj_model.h"
 
-// The scene model in the data's own coordinates; empty unless --model named one.
+// The scene model in the data's own coordinates (an OBJ file, or a PLY file by its extension);
+// empty unless --model named one.
 const ObjModel& sceneModel();
 bool hasSceneModel();
 // The folder of the scene's OBJ file, with its final separator, where its textures are looked for.
@@ -30,6 +31,11 @@ int trajectoryStride();
 // The sparse points as the renderer's arrays: three floats and three bytes a point.
 const std::vector<float>& pointPositions();
 const std::vector<std::uint8_t>& pointColours();
+
+// The point cloud that --points names (a PLY file), in the data's coordinates: three floats and
+// three bytes a point; empty without one.
+const std::vector<float>& pointCloudPositions();
+const std::vector<std::uint8_t>& pointCloudColours();
 
 // From the data's coordinates to the viewer's world; the identity without data.
 const Matrix4& worldFromDataMatrix();

@@ -9,7 +9,7 @@
 #include "app/world_data.h"
 
 void drawWorldData(const Matrix4& worldToEye, WorldView view) {
-    if (!hasSceneModel() && !hasCameraData()) {
+    if (!hasSceneModel() && !hasCameraData() && pointCloudPositions().empty()) {
         return;
     }
     const Matrix4 dataToEye = worldToEye * worldFromDataMatrix();
@@ -17,6 +17,7 @@ void drawWorldData(const Matrix4& worldToEye, WorldView view) {
     glPushMatrix();
     glLoadMatrixf(dataToEye.get());
     drawSceneModel();
+    drawPointCloud();
     drawCameraData(view == WorldView::MAIN && isViewSelected());
     glPopMatrix();
 }

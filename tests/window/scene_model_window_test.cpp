@@ -113,6 +113,33 @@ TEST_F(SceneModelWindowTest, TheMainViewShowsTheMaterialsDiffuseTexture) {
     EXPECT_EQ(session.viewerErrors(), "");
 }
 
+TEST_F(SceneModelWindowTest, APointCloudShowsInItsColours) {
+    const std::string folder = session.makeRunFolder("run", true);
+    // A 4 by 4 square of red points every 0.05 units in OBJ's ground plane (y up).
+    std::string ply;
+    int count = 0;
+    for (int i = -40; i <= 40; ++i) {
+        for (int j = -40; j <= 40; ++j) {
+            ply += std::to_string(i * 0.05) + " 0 " + std::to_string(j * 0.05) + " 250 20 20\n";
+            ++count;
+        }
+    }
+    writeFile(folder + "/cloud.ply",
+              "ply\nformat ascii 1.0\nelement vertex " + std::to_string(count) +
+                  "\nproperty float x\nproperty float y\nproperty float z\nproperty uchar "
+                  "red\nproperty uchar green\nproperty uchar blue\nend_header\n" +
+                  ply);
+    ASSERT_NO_FATAL_FAILURE(startViewerIn(folder, {"--points", "cloud.ply"}));
+    const Screenshot shot = settledShot();
+    const auto isCloudRed = [](Rgb p) { return p.r >= 200 && p.g <= 60 && p.b <= 60; };
+    // About 134 pixels across from 10 units away: a square left of the centre's marker.
+    const PixelRect inside{CENTRE_X - 55, CENTRE_Y - 55, 40, 40};
+    EXPECT_GE(shot.count(inside, isCloudRed), area(inside) / 2);
+    const PixelRect outside{CENTRE_X + 100, CENTRE_Y - 40, 40, 40};
+    EXPECT_EQ(shot.count(outside, isCloudRed), 0);
+    EXPECT_EQ(session.viewerErrors(), "");
+}
+
 // Runs camview without a display and returns its exit status; nothing may open a window.
 int runWithoutDisplay(WindowSession& session, const std::vector<std::string>& arguments,
                       std::string& out, std::string& err) {
@@ -136,6 +163,7 @@ TEST(ViewerCommandLineTest, ABadArgumentOrAnUnreadableSceneEndsWithOneLineBefore
     } rows[] = {
         {{"--bogus"}, "camview: The following argument was not expected: --bogus"},
         {{"--model", "missing.obj"}, "camview: "},
+        {{"--points", "missing.ply"}, "camview: "},
         {{"--up", "sideways", "--model", "camera.obj"}, "camview: --up: sideways not in"},
     };
     for (const auto& row : rows) {
