@@ -16,6 +16,7 @@ namespace {
 // Magenta: no other object of either view has this colour.
 constexpr float FRUSTUM_COLOUR[3] = {1, 0, 1};
 constexpr float FOOTPRINT_ALPHA = 0.25f;
+constexpr float PICTURE_ALPHA = 0.5f;
 constexpr float FRUSTUM_LINE_WIDTH = 2;
 constexpr float GRID_HALF_SIZE = 20;
 // The image plane stands this far ahead of the eye, or on the near plane when that is farther.
@@ -82,17 +83,21 @@ void drawImagePlane(const Matrix4& projection) {
     const float t = static_cast<float>(pictureHeight) / static_cast<float>(textureHeight);
     const float texCoords[4][2] = {{0, 0}, {s, 0}, {s, t}, {0, t}};
 
-    // An RGB texture replaces the colour but not the alpha: the picture is opaque.
-    glColor4f(1, 1, 1, 1);
+    // Half transparent, so that a picture as large as the view leaves what lies behind it in
+    // sight: the RGB texture modulates white at the picture's alpha. It writes no depth, so that
+    // the footprint and the grid behind it, even in its own plane, still show through.
+    glColor4f(1, 1, 1, PICTURE_ALPHA);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, pictureTexture);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glDepthMask(GL_FALSE);
     glBegin(GL_QUADS);
     for (int i = 0; i < 4; ++i) {
         glTexCoord2fv(texCoords[i]);
         vertex(plane.corners[i]);
     }
     glEnd();
+    glDepthMask(GL_TRUE);
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_TEXTURE_2D);
 

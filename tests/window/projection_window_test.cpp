@@ -20,6 +20,10 @@ constexpr double PI = 3.14159265358979323846;
 // smoothing covers a pixel only in part.
 bool isGridOlive(Rgb p) { return p.r >= 16 && std::abs(p.r - p.g) <= 10 && p.b * 10 < p.r * 7; }
 
+// The main view's black as the half-transparent image plane shows it over the observer's grey,
+// and the main view's own black.
+bool isPictureBlack(Rgb p) { return p.r <= 18 && p.g <= 18 && p.b <= 18; }
+
 // The frustum's and the clip-space cube's magenta, also where line smoothing covers a pixel in
 // part over the inset's grey.
 bool isMagenta(Rgb p) { return p.r >= 120 && p.b >= 120 && p.g * 3 < p.r && p.g * 3 < p.b; }
@@ -171,13 +175,13 @@ TEST_F(ProjectionWindowTest, ResetRestoresTheProjectionAfterWiderAndOrthographic
 
 TEST_F(ProjectionWindowTest, FrustumShowsInTheInsetWithTheMainViewsPicture) {
     EXPECT_EQ(startShot.count(INSET, isMagenta), 0) << "start-up";
-    const int startBlack = startShot.countSolid(INSET, isBlack, 1);
+    const int startBlack = startShot.count(INSET, isPictureBlack);
 
     const Screenshot frustum = shotAfterKeys({"f"}, startShot, INSET);
     const int magenta = frustum.count(INSET, isMagenta);
     EXPECT_GE(magenta, 1500) << "the frustum's edges and its footprint";
-    // The picture on the image plane: the main view's black, in areas no thin line explains.
-    const int pictureBlack = frustum.countSolid(INSET, isBlack, 1);
+    // The picture on the image plane: the main view's black, half transparent over the grey.
+    const int pictureBlack = frustum.count(INSET, isPictureBlack);
     EXPECT_GE(pictureBlack, startBlack + 100) << startBlack;
     // The main view itself does not change.
     EXPECT_EQ(countDifferences(startShot, frustum, MAIN_RIGHT_OF_INSET, 0), 0);
@@ -202,8 +206,9 @@ int pictureGridPixels(const Screenshot& shot, const PixelRect& rect) {
     const int bottom = std::min(rect.y + rect.height, shot.height) - 2;
     for (int y = std::max(rect.y, 0) + 2; y < bottom; ++y) {
         for (int x = std::max(rect.x, 0) + 2; x < right; ++x) {
-            const bool blackBeside = isBlack(shot.at(x - 2, y)) || isBlack(shot.at(x + 2, y)) ||
-                                     isBlack(shot.at(x, y - 2)) || isBlack(shot.at(x, y + 2));
+            const bool blackBeside =
+                isPictureBlack(shot.at(x - 2, y)) || isPictureBlack(shot.at(x + 2, y)) ||
+                isPictureBlack(shot.at(x, y - 2)) || isPictureBlack(shot.at(x, y + 2));
             found += isGridOlive(shot.at(x, y)) && blackBeside ? 1 : 0;
         }
     }
@@ -213,11 +218,12 @@ int pictureGridPixels(const Screenshot& shot, const PixelRect& rect) {
 TEST_F(ProjectionWindowTest, ImagePlaneShowsTheCameraViewsPicture) {
     // With the views swapped the observer's view fills the window and the image plane is large.
     const Screenshot swapped = shotAfterKeys({"v"}, startShot, MAIN_RIGHT_OF_INSET);
-    EXPECT_LT(swapped.countSolid(MAIN_RIGHT_OF_INSET, isBlack, 1), 100) << "observer's view";
+    EXPECT_LT(swapped.countSolid(MAIN_RIGHT_OF_INSET, isPictureBlack, 1), 100) << "observer's view";
     EXPECT_LT(pictureGridPixels(swapped, MAIN_RIGHT_OF_INSET), 50) << "observer's view";
 
     const Screenshot frustum = shotAfterKeys({"f"}, swapped, MAIN_RIGHT_OF_INSET);
-    EXPECT_GE(frustum.countSolid(MAIN_RIGHT_OF_INSET, isBlack, 1), 5000) << "the picture's black";
+    EXPECT_GE(frustum.countSolid(MAIN_RIGHT_OF_INSET, isPictureBlack, 1), 5000)
+        << "the picture's black";
     EXPECT_GE(pictureGridPixels(frustum, MAIN_RIGHT_OF_INSET), 500) << "the picture's grid";
 
     EXPECT_TRUE(restoredAfterKeys({"f", "v"}, startShot, BELOW_POINTER_LINE))

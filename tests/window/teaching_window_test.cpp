@@ -196,4 +196,17 @@ TEST_F(TeachingWindowTest, TheSwappedViewsImagePlaneShowsThePictureOfTheSameFram
     EXPECT_EQ(countDifferences(saved, later, {0, 0, WIDTH, HEIGHT}, 0), 0);
 }
 
+// The image plane is half transparent: in the orthographic view, whose image plane is as large
+// as the box and covers the inset, the world's axes behind it stay in sight.
+TEST_F(TeachingWindowTest, TheWorldStaysInSightBehindALargeImagePlane) {
+    int x = 0;
+    int y = 0;
+    insetPixel(insetProjection() * observerMatrix, {2.5f, 0, 0}, x, y);
+    const PixelRect tip{x - 2, y - 2, 5, 5};
+    ASSERT_GE(centredShot.count(tip, isReddish), 9) << "the x axis's tip at " << x << ", " << y;
+    ASSERT_TRUE(session.pressKey("o"));
+    const Screenshot orthographic = afterKey("f", 1, INSET);
+    EXPECT_GE(orthographic.count(tip, isReddish), 9) << "behind the image plane";
+}
+
 }  // namespace
