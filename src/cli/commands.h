@@ -48,6 +48,7 @@ struct EditOptions {
     bool withoutTexCoords = false;         // convert's --no-texcoords
     std::string outputFormat;              // --format: obj, ply or stl; empty for OUT's extension
     bool sixDigits = false;                // --digits 6: the library's six significant digits
+    std::string mtlPath;                   // --mtl: where the library goes, "none" for nowhere
 };
 
 int runInfo(const InfoOptions& options, const Output& output);

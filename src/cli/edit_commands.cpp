@@ -2,8 +2,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <optional>
 #include <ostream>
+#include <string>
+#include <system_error>
 
 #include "camview/math/matrix4.h"
 #include "camview/model/obj_model.h"
@@ -31,6 +34,17 @@ std::optional<std::time_t> sourceDateEpoch() {
     return static_cast<std::time_t>(seconds);
 }
 
+// Standard output ("-"), or an existing file that is not an ordinary one (a device, a FIFO):
+// nothing is written beside such an output unless --mtl says where.
+bool writesToStream(const std::string& path) {
+    if (path == "-") {
+        return true;
+    }
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    return !error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
+}
+
 // An OBJ output keeps every float as the shortest text that reads back to it, unless
 // --digits 6 asks for the library's format.
 ObjSaveOptions objSaveOptions(const EditOptions& options, const Matrix4* transform) {
@@ -39,6 +53,11 @@ ObjSaveOptions objSaveOptions(const EditOptions& options, const Matrix4* transfo
     save.transform = transform;
     save.shortestFloats = !options.sixDigits;
     save.generatedTime = sourceDateEpoch();
+    if (!options.mtlPath.empty()) {
+        save.mtlPath = options.mtlPath == "none" ? std::string() : options.mtlPath;
+    } else if (writesToStream(options.output)) {
+        save.mtlPath = std::string();
+    }
     return save;
 }
 
@@ -69,7 +88,7 @@ int readInput(const EditOptions& options, ObjModel& model, const Output& output)
 // the old one.
 int saveOutput(const EditOptions& options, ObjModel& model, const Output& output,
                const Matrix4* transform) {
-    const char* path = options.output.c_str();
+    const char* path = options.output == "-" ? "/dev/stdout" : options.output.c_str();
     const bool texCoords = !options.withoutTexCoords;
     bool saved = false;
     switch (outputFormat(options)) {

@@ -162,7 +162,8 @@ int main(int argc, char** argv) {
     InfoOptions info;
     CLI::App& infoCommand = *app.add_subcommand(
         "info", "Print each file's summary, edge counts, bounding box, size and read time");
-    infoCommand.add_option("FILE", info.files, "OBJ or PLY files")->required();
+    infoCommand.add_option("FILE", info.files, "OBJ or PLY files; - reads standard input")
+        ->required();
     addAngle(infoCommand, info.hardEdgeDegrees,
              "Count an edge as hard from this angle between its faces on (default 70)");
     infoCommand.add_flag("--json", info.json, "One JSON object per file, one per line");
@@ -170,7 +171,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> checkFiles;
     CLI::App& checkCommand = *app.add_subcommand(
         "check", "Read each file; print the reader's message for each one that is bad");
-    checkCommand.add_option("FILE", checkFiles, "OBJ or PLY files")->required();
+    checkCommand.add_option("FILE", checkFiles, "OBJ or PLY files; - reads standard input")
+        ->required();
 
     std::string helpTopic;
     CLI::App& helpCommand =
@@ -192,10 +194,12 @@ int main(int argc, char** argv) {
     convertCommand.add_flag("--no-texcoords", edit.withoutTexCoords,
                             "Leave the texture coordinates out");
     for (CLI::App* command : {&smoothCommand, &mergeCommand, &convertCommand}) {
-        command->add_option("IN", edit.input, "OBJ or PLY file to read")->required();
+        command->add_option("IN", edit.input, "OBJ or PLY file to read; - for standard input")
+            ->required();
         command
             ->add_option("OUT", edit.output,
-                         "File to write: OBJ (with its MTL library beside it), PLY or STL")
+                         "File to write: OBJ (with its MTL library beside it), PLY or STL; - "
+                         "writes the OBJ text alone to standard output")
             ->required();
         command
             ->add_option_function<int>(
@@ -204,6 +208,11 @@ int main(int argc, char** argv) {
                 "equal (default: the shortest text that reads back to each float)")
             ->type_name("6")
             ->check(CLI::IsMember({6}));
+        command
+            ->add_option("--mtl", edit.mtlPath,
+                         "Where an OBJ output's MTL library goes, or none (default: beside OUT; "
+                         "none for - or a device)")
+            ->type_name("PATH|none");
         command->add_option("--format", edit.outputFormat, "OUT's format (default: its extension)")
             ->type_name("obj|ply|stl")
             ->check(CLI::IsMember({"obj", "ply", "stl"}));

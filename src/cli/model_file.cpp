@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <iostream>
 #include <system_error>
 
 #include "camview/model/obj_model.h"
@@ -36,6 +37,17 @@ void describeReadFailure(const std::string& path, const ObjModel& model, ModelFi
                    (reason == std::errc::is_a_directory ? "it is a folder" : reason.message());
 }
 
+// "-": the OBJ text on standard input, read whole, named "-" in messages.
+bool readStandardInput(ObjModel& model, ModelFile& file) {
+    std::string text;
+    char chunk[65536];
+    while (std::cin.read(chunk, sizeof chunk) || std::cin.gcount() > 0) {
+        text.append(chunk, static_cast<std::size_t>(std::cin.gcount()));
+    }
+    file.size = text.size();
+    return model.readText(text, "-");
+}
+
 }  // namespace
 
 void showProgress(ObjModel& model, const Output& output) {
@@ -59,8 +71,9 @@ ModelFile readModelFile(const std::string& path, ObjModel& model, const Output& 
     showProgress(model, output);
     model.setThreadCount(output.readThreads);
     const auto start = std::chrono::steady_clock::now();
-    const bool read =
-        format == MeshFormat::PLY ? model.readPly(path.c_str()) : model.read(path.c_str());
+    const bool read = path == "-"                 ? readStandardInput(model, file)
+                      : format == MeshFormat::PLY ? model.readPly(path.c_str())
+                                                  : model.read(path.c_str());
     file.readSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     output.progress.erase();

@@ -1,6 +1,10 @@
 // camview-obj's command-line conventions: -V, help SUB, -q, and --threads within the cores.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -39,6 +43,49 @@ TEST(CamviewObjConventions, VersionHelpQuietAndThreads) {
     const ToolRun many = runTool({"--threads", "4096", "info", odd});
     EXPECT_EQ(many.status, 0) << many.err;
     EXPECT_NE(many.out.find("Triangle Count: 1\n"), std::string::npos);
+}
+
+// The tool run with its standard input read from a file.
+ToolRun runWithInput(const std::vector<std::string>& arguments, const std::string& input) {
+    TempFolder streams;
+    return finishTool(startTool(arguments, streams, [&input] {
+        const int file = open(input.c_str(), O_RDONLY);
+        if (file < 0 || dup2(file, 0) < 0) {
+            _exit(126);
+        }
+    }));
+}
+
+// "-" reads standard input and writes the OBJ text alone to standard output; --mtl says where a
+// library goes, or that none does.
+TEST(CamviewObjConventions, DashIsStandardInputAndOutputAndMtlSaysWhereTheLibraryGoes) {
+    TempFolder folder;
+    const std::string triangle =
+        folder.write("triangle.obj", "mtllib t.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    folder.write("t.mtl", "newmtl red\nKd 1 0 0\n");
+
+    const ToolRun info = runWithInput({"info", "-"}, triangle);
+    EXPECT_EQ(info.status, 0) << info.err;
+    EXPECT_EQ(info.out.rfind("file: -\n===== ObjModel =====\nTriangle Count: 1\n", 0), 0u)
+        << info.out;
+    EXPECT_EQ(runWithInput({"check", "-"}, folder.write("bad.obj", "f 1 2 3\n")).out,
+              "Bad face index in - line 1: 1\n");
+
+    const ToolRun convert = runWithInput({"convert", "-", "-"}, triangle);
+    EXPECT_EQ(convert.status, 0) << convert.err;
+    EXPECT_NE(convert.out.find("\nv 1 0 0\n"), std::string::npos) << convert.out;
+    EXPECT_EQ(convert.out.find("mtllib"), std::string::npos) << convert.out;
+    EXPECT_EQ(runTool({"convert", triangle, "/dev/null"}).status, 0);
+    EXPECT_FALSE(std::filesystem::exists("/dev/null.mtl"));
+
+    const std::string out = folder.path("out.obj");
+    ASSERT_EQ(runTool({"convert", "--mtl", "none", triangle, out}).status, 0);
+    EXPECT_FALSE(std::filesystem::exists(folder.path("out.mtl")));
+    EXPECT_EQ(readWholeFile(out).find("mtllib"), std::string::npos);
+    const std::string library = folder.path("elsewhere.mtl");
+    ASSERT_EQ(runTool({"merge", "--mtl", library, triangle, out}).status, 0);
+    EXPECT_NE(readWholeFile(out).find("\nmtllib elsewhere.mtl\n"), std::string::npos);
+    EXPECT_NE(readWholeFile(library).find("newmtl red\n"), std::string::npos);
 }
 
 }  // namespace

@@ -30,6 +30,9 @@ struct ObjSaveOptions {
     bool shortestFloats = false;
     // The time of the header line, in UTC (for a reproducible file); empty: now, in local time.
     std::optional<std::time_t> generatedTime;
+    // Where the MTL library goes: an empty path writes none and no "mtllib" line; unset: beside
+    // the OBJ file, under its name with ".mtl".
+    std::optional<std::string> mtlPath;
 };
 
 namespace camview::detail {

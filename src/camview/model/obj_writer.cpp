@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -321,9 +322,12 @@ void camview::detail::writeObjText(const ObjModel& model, const ObjTextOptions& 
     writeCount(file, "# Triangle Count: ", static_cast<std::size_t>(model.getTriangleCount()));
     writeCount(file, "#   Vertex Count: ", static_cast<std::size_t>(model.getVertexCount()));
     writeCount(file, "#    Group Count: ", static_cast<std::size_t>(model.getGroupCount()));
-    file.write("\nmtllib ");
-    file.write(options.mtlPath);
-    file.write("\n\n");
+    if (!options.mtlPath.empty()) {
+        file.write("\nmtllib ");
+        file.write(options.mtlPath);
+        file.write("\n");
+    }
+    file.write("\n");
 
     const CornerTexts corners(writeVertexValues(model, options, file),
                               static_cast<std::size_t>(model.getVertexCount()));
@@ -379,9 +383,9 @@ bool ObjModel::save(const char* objPath, const ObjSaveOptions& options) {
         return false;
     }
     const std::string objFile = objPath;
-    const std::string mtlFile = mtlPathFor(objFile);
+    const std::string mtlFile = options.mtlPath ? *options.mtlPath : mtlPathFor(objFile);
     // A name ending in ".mtl" would have the library written over the OBJ file just saved.
-    if (mtlFile == objFile) {
+    if (!mtlFile.empty() && mtlFile == objFile) {
         errorMessage = "The OBJ file would be overwritten by its MTL library: " + objFile;
         errorCode.clear();
         return false;
@@ -399,14 +403,19 @@ bool ObjModel::save(const char* objPath, const ObjSaveOptions& options) {
         errorCode = obj.error();
         return false;
     }
-    SafeFileWriter mtl(mtlFile);
-    if (!mtl.open()) {
-        errorMessage = "Failed to open a mtl file to save: " + mtlFile;
-        errorCode = mtl.error();
-        return false;
+    // No library at all when none is asked for.
+    std::optional<SafeFileWriter> mtl;
+    if (!mtlFile.empty()) {
+        mtl.emplace(mtlFile);
+        if (!mtl->open()) {
+            errorMessage = "Failed to open a mtl file to save: " + mtlFile;
+            errorCode = mtl->error();
+            return false;
+        }
     }
-    for (const auto& [file, path] : {std::pair{&obj, &objFile}, std::pair{&mtl, &mtlFile}}) {
-        if (file->overwritesInPlace()) {
+    for (const auto& [file, path] :
+         {std::pair{&obj, &objFile}, std::pair{mtl ? &*mtl : nullptr, &mtlFile}}) {
+        if (file != nullptr && file->overwritesInPlace()) {
             warnings.push_back(*path +
                                " is written in place, as its folder takes no new file: a save "
                                "cut short leaves it part-written.");
@@ -426,18 +435,20 @@ bool ObjModel::save(const char* objPath, const ObjSaveOptions& options) {
         errorCode = obj.error();
         return false;
     }
-    writeMtlText(*this, generated, mtl);
-    if (!mtl.finish()) {
-        errorMessage = "Failed to write a mtl file to save: " + mtlFile;
-        errorCode = mtl.error();
-        return false;
-    }
-    // The library first: the OBJ file names its materials, so once the new OBJ file is in
-    // place its library is the new one too, even when the save is cut short between the two.
-    if (!mtl.replaceTarget()) {
-        errorMessage = "Failed to write a mtl file to save: " + mtlFile;
-        errorCode = mtl.error();
-        return false;
+    if (mtl) {
+        writeMtlText(*this, generated, *mtl);
+        if (!mtl->finish()) {
+            errorMessage = "Failed to write a mtl file to save: " + mtlFile;
+            errorCode = mtl->error();
+            return false;
+        }
+        // The library first: the OBJ file names its materials, so once the new OBJ file is in
+        // place its library is the new one too, even when the save is cut short between the two.
+        if (!mtl->replaceTarget()) {
+            errorMessage = "Failed to write a mtl file to save: " + mtlFile;
+            errorCode = mtl->error();
+            return false;
+        }
     }
     if (!obj.replaceTarget()) {
         errorMessage = "Failed to write a file to save: " + objFile;

@@ -65,6 +65,13 @@ bool followLinks(std::string path, std::string& resolved) {
         // A relative link counts from the folder that holds the link.
         std::string next = linkText.front() == '/' ? std::string() : folderOf(path);
         next += linkText;
+        // A link of /proc (such as /dev/stdout's, to "pipe:[...]") names no path, yet the
+        // system opens what it leads to: such a link is the file to write.
+        struct stat target;
+        if (lstat(next.c_str(), &target) != 0 && stat(path.c_str(), &target) == 0) {
+            resolved = std::move(path);
+            return true;
+        }
         path = std::move(next);
     }
     errno = ELOOP;
