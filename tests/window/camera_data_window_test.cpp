@@ -197,6 +197,22 @@ TEST_F(CameraDataWindowTest, HomeGoesBackToTheFreeCameraAsItWas) {
     EXPECT_TRUE(waitForPicture(startShot)) << "Home did not restore the free camera's frame";
 }
 
+TEST_F(CameraDataWindowTest, AMovementKeyStepsOutOfTheViewAtItsPose) {
+    ASSERT_NO_FATAL_FAILURE(startOn(MAUPERTUIS));
+    const Screenshot through = afterKey("Next", startShot);
+    ASSERT_TRUE(showsLetterbox(through));
+    // "+" steps forward from the view's pose: the whole window is the free camera's again, no
+    // letterbox, no photograph, and far from the free camera's own start-up picture; the
+    // observed points (thousands of green pixels) are gone with the selection, but for the
+    // world's green axis.
+    const Screenshot stepped = afterKey("plus", through);
+    EXPECT_FALSE(showsLetterbox(stepped));
+    EXPECT_GT(through.count({0, 100, WIDTH, 400}, isPointGreen), 2000);
+    EXPECT_LT(stepped.count({0, 100, WIDTH, 400}, isPointGreen), 200);
+    EXPECT_GT(countDifferences(startShot, stepped, RIGHT_OF_INSET, 24), area(RIGHT_OF_INSET) / 20);
+    EXPECT_LT(stepped.count(INSET, isSelectedOrange), 10);
+}
+
 TEST_F(CameraDataWindowTest, AMissingPhotographLeavesItsFrustumBareWithOneWarning) {
     const std::string data = session.makeRunFolder("data", false);
     std::filesystem::copy(MAUPERTUIS, data,
