@@ -1,5 +1,5 @@
 # What `cmake --install` puts beside the libraries and their headers (each library installs its
-# own through camview_library): the programs built, one CMake export per component with the
+# own through camview_library): the programs built with their manual pages, one CMake export per component with the
 # package that find_package(camview) reads, one pkg-config file per library, and the licence and
 # change log.
 include(CMakePackageConfigHelpers)
@@ -10,6 +10,8 @@ foreach(program camview camview-obj camview-cameras)
     if(TARGET ${program})
         set_target_properties(${program} PROPERTIES INSTALL_RPATH "$ORIGIN/${CAMVIEW_BIN_TO_LIB}")
         install(TARGETS ${program})
+        install(FILES ${PROJECT_SOURCE_DIR}/docs/man/${program}.1
+            DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
     endif()
 endforeach()
 install(FILES LICENSE CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
