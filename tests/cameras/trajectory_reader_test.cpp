@@ -71,13 +71,13 @@ TEST(TrajectoryReader, RejectsBadLines) {
     const Case cases[] = {
         {"seven numbers", CameraFormat::TUM, "1 2 3 4 5 6 7\n", "Missing quaternion in {} line 1"},
         {"nine numbers", CameraFormat::TUM, "1 2 3 4 0 0 0 1 9\n",
-         "Bad line (more than 8 numbers) in {} line 1: 9"},
+         "Bad line in {} line 1: more than 8 numbers: 9"},
         {"zero quaternion", CameraFormat::TUM, "# t\n1 2 3 4 0 0 0 0\n",
-         "Bad quaternion (zero) in {} line 2: 0 0 0 0"},
+         "Bad quaternion in {} line 2: all four components are 0"},
         {"not a number", CameraFormat::KITTI, "1 0 0 0 0 1 0 0 0 0 1 O\n",
          "Bad pose matrix in {} line 1: O"},
         {"not a rotation", CameraFormat::KITTI, "2 0 0 0 0 1 0 0 0 0 1 0\n",
-         "Bad pose matrix (its 3x3 part is not a rotation) in {} line 1: "},
+         "Bad pose matrix in {} line 1: its 3x3 part is not a rotation"},
     };
     for (const Case& row : cases) {
         TempFolder folder;

@@ -184,7 +184,30 @@ TEST(CamviewCameras, ReadsTrajectoriesWithTheGivenCameraAndFormat) {
     const ToolRun run = runTool({"info", path, "--format", "tum"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err,
-              "camview-cameras: Bad line (more than 8 numbers) in " + path + " line 1: 0\n");
+              "camview-cameras: Bad line in " + path + " line 1: more than 8 numbers: 0\n");
+}
+
+// Three million 2-D points of 21 bytes of text a piece become 72 MB of keypoints, far beyond an
+// address space of 28 MB: the read fails as out of memory, and the program says so.
+TEST(CamviewCameras, OutOfMemoryIsAFailedReadWithStatusOne) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer's shadow memory does not fit an address-space limit";
+#endif
+    TempFolder folder;
+    folder.write("m/cameras.txt", "1 PINHOLE 640 480 500 500 320 240\n");
+    std::string keypoints;
+    for (int k = 0; k < 3000000; ++k) {
+        keypoints += " 1 2 -1";
+    }
+    folder.write("m/images.txt", "1 1 0 0 0 0 0 0 1 a.jpg\n" + keypoints + "\n");
+    TempFolder streams;
+    const ToolRun run = finishTool(startTool({"info", folder.path("m")}, streams, [] {
+        const rlimit addressSpace{28u << 20, 28u << 20};
+        setrlimit(RLIMIT_AS, &addressSpace);
+    }));
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "camview-cameras: out of memory reading " + folder.path("m") + "\n");
 }
 
 TEST(CamviewCameras, RejectsBadCommandLinesWithStatusTwoAndOneLine) {

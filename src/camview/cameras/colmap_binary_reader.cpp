@@ -168,7 +168,7 @@ bool readImageRecord(BinaryCursor& cursor, CameraSet& set, ColmapIndex& index) {
         return cursor.fail("name", "empty");
     }
     if (!rotationFromQuaternion(quaternion, view.rotation)) {
-        return cursor.fail("quaternion", "zero");
+        return cursor.fail("quaternion", "all four components are 0");
     }
     if (!index.findCamera(cameraId, view.camera)) {
         return cursor.fail("camera id", std::to_string(cameraId) + " is not in cameras.bin");

@@ -47,17 +47,16 @@ bool readCameraLine(FieldReader& line, CameraSet& set, ColmapIndex& index) {
     }
     std::string_view extra;
     if (line.fields.next(extra)) {
-        return line.fail("camera parameter count (more than " + std::to_string(expected) + " for " +
-                             std::string(modelName) + ")",
-                         extra);
+        return line.fail("camera parameters", std::string(modelName) + " takes " +
+                                                  std::to_string(expected) +
+                                                  ", more follow: " + std::string(extra));
     }
     Intrinsics intrinsics;
     intrinsics.id = static_cast<std::uint32_t>(id);
     intrinsicsFromColmap(model, static_cast<std::uint32_t>(width),
                          static_cast<std::uint32_t>(height), parameters.data(), count, intrinsics);
     if (!index.addCamera(intrinsics.id, set.cameras.size())) {
-        return line.fail("camera id (a second camera " + std::to_string(id) + ")",
-                         std::to_string(id));
+        return line.fail("camera id", std::to_string(id) + " appears twice");
     }
     set.cameras.push_back(std::move(intrinsics));
     return true;
@@ -109,15 +108,14 @@ bool readImageLine(FieldReader& line, ColmapIndex& index, View& view) {
         return false;
     }
     if (!rotationFromQuaternion(quaternion, view.rotation)) {
-        return line.fail("quaternion (zero)", "0 0 0 0");
+        return line.fail("quaternion", "all four components are 0");
     }
     view.id = static_cast<std::uint32_t>(id);
     if (!index.findCamera(static_cast<std::uint32_t>(cameraId), view.camera)) {
-        return line.fail("camera id (not in cameras.txt)", std::to_string(cameraId));
+        return line.fail("camera id", std::to_string(cameraId) + " is not in cameras.txt");
     }
     if (!index.addImage(view.id)) {
-        return line.fail("image id (a second image " + std::to_string(id) + ")",
-                         std::to_string(id));
+        return line.fail("image id", std::to_string(id) + " appears twice");
     }
     view.name.assign(name);
     return true;

@@ -35,7 +35,7 @@ bool readTumLine(FieldReader& line, View& view) {
     Mat3 rotation{};
     // TUM writes the scalar last.
     if (!rotationFromQuaternion({xyzw[3], xyzw[0], xyzw[1], xyzw[2]}, rotation)) {
-        return line.fail("quaternion (zero)", "0 0 0 0");
+        return line.fail("quaternion", "all four components are 0");
     }
     setCameraToWorld(rotation, centre, false, view);
     view.time = time;
@@ -51,7 +51,7 @@ bool readKittiLine(FieldReader& line, View& view) {
     }
     const Mat3 rotation{m[0], m[1], m[2], m[4], m[5], m[6], m[8], m[9], m[10]};
     if (!isRotation(rotation, ROTATION_TOLERANCE)) {
-        return line.fail("pose matrix (its 3x3 part is not a rotation)", "");
+        return line.fail("pose matrix", "its 3x3 part is not a rotation");
     }
     setCameraToWorld(rotation, {m[3], m[7], m[11]}, false, view);
     return true;
@@ -81,8 +81,9 @@ bool readTrajectory(const std::string& path, bool tum, const Intrinsics& camera,
         }
         std::string_view extra;
         if (fields.fields.next(extra)) {
-            error = badField(tum ? "line (more than 8 numbers)" : "line (more than 12 numbers)",
-                             path, lines.number(), extra);
+            error = badField("line", path, lines.number(),
+                             std::string(tum ? "more than 8 numbers: " : "more than 12 numbers: ") +
+                                 std::string(extra));
             return false;
         }
         view.id = static_cast<std::uint32_t>(set.views.size() + 1);
