@@ -36,6 +36,7 @@ TEST(CamviewObjFormats, ConvertWritesTheFormatOfTheExtensionOrOfFormat) {
 
     const ToolRun info = runTool({"info", ply});
     EXPECT_EQ(info.status, 0) << info.err;
+    EXPECT_EQ(info.err, "");
     EXPECT_NE(info.out.find("Triangle Count: 2\n"), std::string::npos) << info.out;
 
     const std::string back = folder.path("back.obj");
@@ -45,6 +46,18 @@ TEST(CamviewObjFormats, ConvertWritesTheFormatOfTheExtensionOrOfFormat) {
     const std::string stl = folder.path("square.STL");
     ASSERT_EQ(runTool({"convert", square, stl}).status, 0);
     EXPECT_EQ(std::filesystem::file_size(stl), 84u + 2 * 50u);
+
+    // What a PLY file holds and the model cannot keep is named.
+    const std::string coloured = folder.write(
+        "coloured.ply",
+        "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
+        "property float z\nproperty uchar red\nproperty uchar green\nproperty uchar blue\n"
+        "element face 1\nproperty list uchar int vertex_indices\nend_header\n"
+        "0 0 0 255 0 0\n1 0 0 0 255 0\n0 1 0 0 0 255\n3 0 1 2\n");
+    const ToolRun colours = runTool({"convert", coloured, folder.path("coloured.obj")});
+    EXPECT_EQ(colours.status, 0);
+    EXPECT_EQ(colours.err, "camview-obj: warning: " + coloured +
+                               " has vertex colours, which the model does not keep.\n");
 
     const std::string named = folder.path("square.data");
     ASSERT_EQ(runTool({"convert", "--format", "ply", square, named}).status, 0);

@@ -131,8 +131,8 @@ class CAMVIEW_MODEL_EXPORT ObjModel {
     // before the first failure.
     const std::error_code& getErrorCode() const { return errorCode; }
     // What the last successful read or the last save noticed and went past, one message per
-    // matter, each naming its file: material libraries that are not regular files, files that a
-    // save had to write in place.
+    // matter, each naming its file: material libraries that are not regular files, a PLY file's
+    // vertex colours, files that a save had to write in place.
     const std::vector<std::string>& getWarnings() const { return warnings; }
     Vector3 getBoundingBoxMin() const { return {minX, minY, minZ}; }
     Vector3 getBoundingBoxMax() const { return {maxX, maxY, maxZ}; }

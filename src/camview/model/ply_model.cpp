@@ -126,7 +126,14 @@ bool ObjModel::readPly(const char* path) {
         errorCode = mesh.getErrorCode();
         return false;
     }
-    return readText(objTextOf(mesh), path);
+    if (!readText(objTextOf(mesh), path)) {
+        return false;
+    }
+    if (!mesh.getColours().empty()) {
+        warnings.push_back(std::string(path) +
+                           " has vertex colours, which the model does not keep.");
+    }
+    return true;
 }
 
 bool ObjModel::savePly(const char* path, bool writeTexCoords, const Matrix4* transform) {
