@@ -231,6 +231,28 @@ TEST_F(CameraDataWindowTest, AMissingPhotographLeavesItsFrustumBareWithOneWarnin
     EXPECT_GT(through.count({0, 100, WIDTH, 400}, isPointGreen), 100);
 }
 
+TEST_F(CameraDataWindowTest, ATrajectoryIsALineWithAFrustumEverySoManyPoses) {
+    // 200 poses of a TUM trajectory on a circle of radius 3 rising by 0.01 a pose, all looking
+    // the same way: its line through the centres and about 40 frustums along it.
+    const std::string folder = session.makeRunFolder("trajectory", false);
+    std::ofstream trajectory(folder + "/poses.txt");
+    trajectory << "# timestamp tx ty tz qx qy qz qw\n";
+    for (int i = 0; i < 200; ++i) {
+        trajectory << i << ' ' << 3 * std::cos(i * 0.05) << ' ' << 3 * std::sin(i * 0.05) << ' '
+                   << i * 0.01 << " 0 0 0 1\n";
+    }
+    trajectory.close();
+    ASSERT_NO_FATAL_FAILURE(startOn(folder + "/poses.txt"));
+    const Screenshot swapped = afterKey("v", startShot);
+    const auto isTrajectoryLine = [](Rgb p) {
+        return p.r >= 150 && p.g >= 150 && std::abs(p.r - p.g) <= 20 && p.b >= 50 && p.b <= 150;
+    };
+    EXPECT_GT(swapped.count({0, 0, WIDTH, HEIGHT}, isTrajectoryLine), 200);
+    EXPECT_GT(swapped.count({0, 0, WIDTH, HEIGHT}, isFrustumCyan), 2000);
+    // The trajectory has no photographs: no warnings either.
+    EXPECT_EQ(session.viewerErrors(), "");
+}
+
 }  // namespace
 
 namespace {
