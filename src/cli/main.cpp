@@ -170,7 +170,8 @@ int main(int argc, char** argv) {
 
     std::vector<std::string> checkFiles;
     CLI::App& checkCommand = *app.add_subcommand(
-        "check", "Read each file; print the reader's message for each one that is bad");
+        "check",
+        "Read each file; print FILE:LINE: for what is wrong in it, or the reader's message");
     checkCommand.add_option("FILE", checkFiles, "OBJ or PLY files; - reads standard input")
         ->required();
 

@@ -1,0 +1,146 @@
+// Line-by-line checks of an OBJ text for camview-obj check.
+#include "cli/obj_lint.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "camview/model/obj_model.h"
+
+namespace {
+
+bool isFieldSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+// The words of a line.
+std::vector<std::string_view> wordsOf(std::string_view line) {
+    std::vector<std::string_view> words;
+    std::size_t at = 0;
+    while (at < line.size()) {
+        while (at < line.size() && isFieldSpace(line[at])) {
+            ++at;
+        }
+        const std::size_t start = at;
+        while (at < line.size() && !isFieldSpace(line[at])) {
+            ++at;
+        }
+        if (at > start) {
+            words.push_back(line.substr(start, at - start));
+        }
+    }
+    return words;
+}
+
+// A control byte other than the white space of a text line.
+bool holdsNonText(std::string_view line) {
+    for (const char c : line) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && !isFieldSpace(c)) || byte == 0x7F) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The line from the word on, without the white space at its end: a name may hold spaces.
+std::string restFrom(std::string_view line, std::string_view word) {
+    std::string_view rest = line.substr(static_cast<std::size_t>(word.data() - line.data()));
+    while (!rest.empty() && isFieldSpace(rest.back())) {
+        rest.remove_suffix(1);
+    }
+    return std::string(rest);
+}
+
+bool isNumber(std::string_view word) {
+    const std::string text(word);
+    char* end = nullptr;
+    std::strtod(text.c_str(), &end);
+    return end != text.c_str() && *end == '\0';
+}
+
+// Why the library that an "mtllib" argument names cannot be opened, or empty. Opened without
+// waiting, so that a FIFO without a writer does not hold the check.
+std::string libraryFailure(const std::string& objPath, std::string_view argument) {
+    const std::size_t objSeparator = objPath.find_last_of('/');
+    const std::string folder =
+        objSeparator == std::string::npos ? std::string() : objPath.substr(0, objSeparator + 1);
+    const std::size_t separator = argument.find_last_of("/\\");
+    const std::string library =
+        folder + std::string(separator == std::string_view::npos ? argument
+                                                                 : argument.substr(separator + 1));
+    const int descriptor = open(library.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        return "cannot read the material library " + library + ": " + std::strerror(errno);
+    }
+    close(descriptor);
+    return {};
+}
+
+// What is wrong with one line of words, or empty.
+std::string lineFinding(const std::string& path, std::string_view line,
+                        const std::vector<std::string_view>& words, const ObjModel& model) {
+    if (words[0] == "v" || words[0] == "vn" || words[0] == "vt") {
+        for (std::size_t w = 1; w < words.size(); ++w) {
+            if (!isNumber(words[w])) {
+                std::string finding = "'";
+                finding += words[w];
+                finding += "' is not a number";
+                return finding;
+            }
+        }
+        return {};
+    }
+    if (words.size() < 2) {
+        return {};
+    }
+    if (words[0] == "mtllib") {
+        return libraryFailure(path, restFrom(line, words[1]));
+    }
+    if (words[0] == "usemtl") {
+        const std::string name = restFrom(line, words[1]);
+        if (model.getMaterialIndex(name) < 0) {
+            std::string finding = "no material library defines the material '";
+            finding += name;
+            finding += "'";
+            return finding;
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+std::vector<std::string> lintObjText(const std::string& path, std::string_view text,
+                                     const ObjModel& model) {
+    std::vector<std::string> findings;
+    if (text.empty()) {
+        findings.push_back(path + ":1: the file is empty");
+        return findings;
+    }
+    std::size_t lineNumber = 0;
+    bool nonTextSeen = false;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        ++lineNumber;
+        const std::string at = path + ":" + std::to_string(lineNumber) + ": ";
+        // One finding for the first line of bytes that are not text: a binary file has many.
+        if (!nonTextSeen && holdsNonText(line)) {
+            nonTextSeen = true;
+            findings.push_back(at + "bytes that are not text");
+            continue;
+        }
+        const std::vector<std::string_view> words = wordsOf(line);
+        if (words.empty() || words[0][0] == '#') {
+            continue;
+        }
+        if (std::string finding = lineFinding(path, line, words, model); !finding.empty()) {
+            findings.push_back(at + finding);
+        }
+    }
+    return findings;
+}
