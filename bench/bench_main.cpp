@@ -268,6 +268,10 @@ GridFigures measureGrid(const Options& options, int side, const CoreSets& cores,
         "tinyobj::LoadObj", runs, [&] { return readWithTinyObjLoader(path); }, oneCore);
     const Summary assimp = measure(
         "Assimp::Importer::ReadFile", runs, [&] { return readWithAssimp(path); }, oneCore);
+    const Summary fastObj = measure(
+        "fast_obj_read", runs, [&] { return readWithFastObj(path); }, oneCore);
+    const Summary rapidObj =
+        measure("rapidobj::ParseFile", runs, [&] { return readWithRapidObj(path); }, {});
     grid.read = measure(
         "ObjModel::read", runs, [&] { return readWithObjModel(path, 1); }, oneCore);
     const Summary fourThreads = measure(
@@ -293,6 +297,12 @@ GridFigures measureGrid(const Options& options, int side, const CoreSets& cores,
                 fileMegabytes(path), grid.read.last.triangles);
     printRow("tinyobj::LoadObj (1 core)", tiny, countNote(tiny.last));
     printRow("Assimp ReadFile (1 core)", assimp, countNote(assimp.last));
+    printRow("fast_obj_read (1 core)", fastObj,
+             countNote(fastObj.last) + agreement("fast_obj's triangles of " + std::to_string(side),
+                                                 fastObj.last.triangles == tiny.last.triangles));
+    printRow("rapidobj::ParseFile (every core)", rapidObj,
+             countNote(rapidObj.last) + agreement("rapidobj's triangles of " + std::to_string(side),
+                                                  rapidObj.last.triangles == tiny.last.triangles));
     printRow("baseline ObjModel::read (1 core)", baselineRead);
     printRow("ObjModel::read, 1 thread (1 core)", grid.read,
              agreement("read " + std::to_string(side) + " against tinyobjloader's triangles",
@@ -323,6 +333,12 @@ GridFigures measureGrid(const Options& options, int side, const CoreSets& cores,
     addTarget("read every core / tinyobjloader, time" + at, allCores.seconds / tiny.seconds, 0.08);
     addTarget("read 1 thread / read 4 threads, time" + at, grid.read.seconds / fourThreads.seconds,
               3.0, false);
+    addTarget("read 1 thread / fast_obj, time" + at, grid.read.seconds / fastObj.seconds, 1.0);
+    addTarget("read 1 thread / fast_obj, peak memory" + at,
+              grid.read.peakMegabytes / fastObj.peakMegabytes, 1.1);
+    addTarget("read every core / rapidobj, time" + at, allCores.seconds / rapidObj.seconds, 1.0);
+    addTarget("read every core / fast_obj, peak memory" + at,
+              allCores.peakMegabytes / fastObj.peakMegabytes, 1.5);
     addTarget("edge analysis / read 1 thread, time" + at, grid.edges.seconds / grid.read.seconds,
               0.5);
     // The start-up target is set on the first grid, the 2 million triangles of the default

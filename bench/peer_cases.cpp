@@ -10,6 +10,8 @@
 #include <chrono>
 #include <vector>
 
+#include "fast_obj.h"
+#include "rapidobj.hpp"
 #include "tiny_obj_loader.h"
 
 namespace {
@@ -101,5 +103,36 @@ CaseResult runAssimpStep(const std::string& path, AssimpStep step, float angleDe
     }
     result.seconds = secondsSince(start);
     countScene(scene, result);
+    return result;
+}
+
+CaseResult readWithFastObj(const std::string& path) {
+    CaseResult result;
+    const Clock::time_point start = Clock::now();
+    fastObjMesh* mesh = fast_obj_read(path.c_str());
+    result.seconds = secondsSince(start);
+    if (mesh == nullptr) {
+        return result;
+    }
+    result.triangles = mesh->face_count;
+    result.vertices = mesh->position_count - 1;  // fast_obj puts a dummy position first
+    result.ok = true;
+    fast_obj_destroy(mesh);
+    return result;
+}
+
+CaseResult readWithRapidObj(const std::string& path) {
+    CaseResult result;
+    const Clock::time_point start = Clock::now();
+    const rapidobj::Result parsed = rapidobj::ParseFile(path);
+    result.seconds = secondsSince(start);
+    if (parsed.error) {
+        return result;
+    }
+    for (const rapidobj::Shape& shape : parsed.shapes) {
+        result.triangles += static_cast<long long>(shape.mesh.num_face_vertices.size());
+    }
+    result.vertices = static_cast<long long>(parsed.attributes.positions.size() / 3);
+    result.ok = true;
     return result;
 }
