@@ -61,7 +61,7 @@ const uint32_t* orderCorners(const float* positions, const uint32_t* corners, ui
 // The run's number is spread by a multiplication with the golden ratio's fraction, whose upper
 // bits then pick the shard.
 std::size_t shardOf(uint32_t position, std::size_t shardCount) {
-    const uint64_t spread = uint64_t{position >> 4} * 0x9E3779B97F4A7C15ULL;
+    const uint64_t spread = uint64_t{position >> 4} * GOLDEN_RATIO_BITS;
     return static_cast<std::size_t>(((spread >> 32) * shardCount) >> 32);
 }
 

@@ -11,6 +11,7 @@
 #include "camview/model/number_parser.h"
 #include "camview/model/obj_block.h"
 #include "camview/model/obj_lines.h"
+#include "camview/text/text_start.h"
 
 namespace camview::detail {
 
@@ -263,7 +264,7 @@ void BlockParser::parseLines(std::string_view lines, bool atTextStart) {
             return;
         }
         if (start == TextStart::UTF8_MARK) {
-            lines.remove_prefix(UTF8_MARK_SIZE);
+            lines.remove_prefix(UTF8_MARK.size());
         }
     }
     const char* p = lines.data();
@@ -768,8 +769,7 @@ void TextBuffer::grow(std::size_t size, std::size_t kept) {
     if (size <= capacity) {
         return;
     }
-    std::unique_ptr<char[]> larger(new char[size]);
-    adviseHugePages(larger.get(), size);
+    std::unique_ptr<char[]> larger = uninitialisedArray<char>(size);
     if (kept > 0) {
         std::memcpy(larger.get(), bytes.get(), kept);
     }

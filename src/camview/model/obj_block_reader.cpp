@@ -279,10 +279,14 @@ bool ObjBlockReader::parseBlock(Block& block, Lists* fileLists, bool spelled) {
 // threads the read used.
 template <typename Step>
 void ObjBlockReader::runInParallel(std::size_t count, Step step) const {
-    const unsigned threadCount = static_cast<unsigned>(usedThreads);
-    const unsigned parts = usedThreads == 1 ? 1 : 4 * threadCount;
-    runParts(parts, threadCount,
-             [&](unsigned part) { step(count * part / parts, count * (part + 1) / parts); });
+    parallelFor(count, finishParts(), static_cast<unsigned>(usedThreads),
+                [&](unsigned, std::size_t first, std::size_t end) { step(first, end); });
+}
+
+// The parts of the final arrays: four per thread the read used, so that a thread the system
+// holds back delays little.
+unsigned ObjBlockReader::finishParts() const {
+    return usedThreads == 1 ? 1 : 4 * static_cast<unsigned>(usedThreads);
 }
 
 // The file's lists and the corner chains are released before the face normals are made, so
@@ -352,22 +356,22 @@ void ObjBlockReader::buildVertexArrays() {
 void ObjBlockReader::buildSpelledVertexArrays() {
     const std::size_t vertexCount = vertices.count();
     const unsigned threadCount = static_cast<unsigned>(usedThreads);
-    const unsigned parts = usedThreads == 1 ? 1 : 4 * threadCount;
-    const auto first = [&](unsigned part) { return vertexCount * part / parts; };
+    const unsigned parts = finishParts();
     std::vector<std::size_t> texCoordStarts(parts + 1, 0);
     std::vector<std::size_t>& normalStarts = vertices.normalStarts;
     normalStarts.assign(parts + 1, 0);
-    runParts(parts, threadCount, [&](unsigned part) {
-        std::size_t texCoords = 0;
-        std::size_t normals = 0;
-        for (std::size_t k = first(part); k < first(part + 1); ++k) {
-            texCoords += obj::hasTexCoord(formOf(vertices.entries[4 * k + 3])) ? 1 : 0;
-            const std::uint8_t added = vertices.normals[k];
-            normals += (added & NORMAL_OF_ITS_OWN ? 1 : 0) + (added & ~NORMAL_OF_ITS_OWN);
-        }
-        texCoordStarts[part + 1] = texCoords;
-        normalStarts[part + 1] = normals;
-    });
+    parallelFor(
+        vertexCount, parts, threadCount, [&](unsigned part, std::size_t first, std::size_t end) {
+            std::size_t texCoords = 0;
+            std::size_t normals = 0;
+            for (std::size_t k = first; k < end; ++k) {
+                texCoords += obj::hasTexCoord(formOf(vertices.entries[4 * k + 3])) ? 1 : 0;
+                const std::uint8_t added = vertices.normals[k];
+                normals += (added & NORMAL_OF_ITS_OWN ? 1 : 0) + (added & ~NORMAL_OF_ITS_OWN);
+            }
+            texCoordStarts[part + 1] = texCoords;
+            normalStarts[part + 1] = normals;
+        });
     for (unsigned part = 0; part < parts; ++part) {
         texCoordStarts[part + 1] += texCoordStarts[part];
         normalStarts[part + 1] += normalStarts[part];
@@ -375,26 +379,28 @@ void ObjBlockReader::buildSpelledVertexArrays() {
     model.vertices.resize(3 * vertexCount);
     model.texCoords.resize(2 * texCoordStarts[parts]);
     model.normals.resize(3 * normalStarts[parts]);
-    runParts(parts, threadCount, [&](unsigned part) {
-        float* texCoord = model.texCoords.data() + 2 * texCoordStarts[part];
-        float* normal = model.normals.data() + 3 * normalStarts[part];
-        for (std::size_t k = first(part); k < first(part + 1); ++k) {
-            const uint32_t* entries = vertices.entries.data() + 4 * k;
-            std::memcpy(&model.vertices[3 * k], &file.positions[3 * std::size_t{entries[0]}],
-                        3 * sizeof(float));
-            if (obj::hasTexCoord(formOf(entries[3]))) {
-                std::memcpy(texCoord, &file.texCoords[2 * std::size_t{entries[1]}],
-                            2 * sizeof(float));
-                texCoord += 2;
+    parallelFor(
+        vertexCount, parts, threadCount, [&](unsigned part, std::size_t first, std::size_t end) {
+            float* texCoord = model.texCoords.data() + 2 * texCoordStarts[part];
+            float* normal = model.normals.data() + 3 * normalStarts[part];
+            for (std::size_t k = first; k < end; ++k) {
+                const uint32_t* entries = vertices.entries.data() + 4 * k;
+                std::memcpy(&model.vertices[3 * k], &file.positions[3 * std::size_t{entries[0]}],
+                            3 * sizeof(float));
+                if (obj::hasTexCoord(formOf(entries[3]))) {
+                    std::memcpy(texCoord, &file.texCoords[2 * std::size_t{entries[1]}],
+                                2 * sizeof(float));
+                    texCoord += 2;
+                }
+                const std::uint8_t added = vertices.normals[k];
+                if (added & NORMAL_OF_ITS_OWN) {
+                    std::memcpy(normal, &file.normals[3 * std::size_t{entries[2]}],
+                                3 * sizeof(float));
+                    normal += 3;
+                }
+                normal += 3 * (added & ~NORMAL_OF_ITS_OWN);
             }
-            const std::uint8_t added = vertices.normals[k];
-            if (added & NORMAL_OF_ITS_OWN) {
-                std::memcpy(normal, &file.normals[3 * std::size_t{entries[2]}], 3 * sizeof(float));
-                normal += 3;
-            }
-            normal += 3 * (added & ~NORMAL_OF_ITS_OWN);
-        }
-    });
+        });
 }
 
 // One unit normal per triangle from its corners' positions; in forms without normals, each
@@ -441,20 +447,20 @@ void ObjBlockReader::addSpelledFaceNormals() {
     const std::size_t vertexCount = vertices.normals.size();
     const std::vector<std::size_t>& normalStarts = vertices.normalStarts;
     const auto parts = static_cast<unsigned>(normalStarts.size() - 1);
-    const auto first = [&](unsigned part) { return vertexCount * part / parts; };
-    runParts(parts, static_cast<unsigned>(usedThreads), [&](unsigned part) {
-        float* normal = model.normals.data() + 3 * normalStarts[part];
-        for (std::size_t k = first(part); k < first(part + 1); ++k) {
-            const std::uint8_t added = vertices.normals[k];
-            normal += added & NORMAL_OF_ITS_OWN ? 3 : 0;
-            const Vector3& n = model.faceNormals[vertices.triangle[k]];
-            for (unsigned i = 0; i < (added & ~NORMAL_OF_ITS_OWN); ++i) {
-                *normal++ = n.x;
-                *normal++ = n.y;
-                *normal++ = n.z;
-            }
-        }
-    });
+    parallelFor(vertexCount, parts, static_cast<unsigned>(usedThreads),
+                [&](unsigned part, std::size_t first, std::size_t end) {
+                    float* normal = model.normals.data() + 3 * normalStarts[part];
+                    for (std::size_t k = first; k < end; ++k) {
+                        const std::uint8_t added = vertices.normals[k];
+                        normal += added & NORMAL_OF_ITS_OWN ? 3 : 0;
+                        const Vector3& n = model.faceNormals[vertices.triangle[k]];
+                        for (unsigned i = 0; i < (added & ~NORMAL_OF_ITS_OWN); ++i) {
+                            *normal++ = n.x;
+                            *normal++ = n.y;
+                            *normal++ = n.z;
+                        }
+                    }
+                });
 }
 
 bool ObjBlockReader::fail(std::string message) {

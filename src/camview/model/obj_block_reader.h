@@ -156,6 +156,7 @@ class ObjBlockReader {
     void addSpelledFaceNormals();
     template <typename Step>
     void runInParallel(std::size_t count, Step step) const;
+    unsigned finishParts() const;
     bool fail(std::string message);
     // Fails for a read of the file that the system refused with the errno value.
     bool failRead(int error);

@@ -111,21 +111,6 @@ inline void appendTexCoord(std::string_view line, std::vector<float>& texCoords)
     appendTexCoord(u, v, texCoords);
 }
 
-// What the first bytes of a file say about its encoding.
-enum class TextStart { PLAIN, UTF8_MARK, UTF16 };
-
-constexpr std::size_t UTF8_MARK_SIZE = 3;
-
-inline TextStart classifyTextStart(std::string_view head) {
-    if (head.substr(0, UTF8_MARK_SIZE) == "\xEF\xBB\xBF") {
-        return TextStart::UTF8_MARK;
-    }
-    if (head.substr(0, 2) == "\xFE\xFF" || head.substr(0, 2) == "\xFF\xFE") {
-        return TextStart::UTF16;
-    }
-    return TextStart::PLAIN;
-}
-
 // The corners of a face's triangles, three per triangle, as positions in its corner list. A
 // convex polygon is fanned around its first corner as (c0, c1, c2), (c2, c3, c0), (c3, c4, c0),
 // ..., each triangle starting where the fan has always started it, so that its normal keeps
