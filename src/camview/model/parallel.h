@@ -5,10 +5,13 @@
 #include <cstddef>
 #include <functional>
 
+#include "camview/model/export.h"
+
 namespace camview::detail {
 
 // The cores this process may run on (its CPU affinity, so that taskset -c N gives 1), at least 1.
-unsigned availableCores();
+// Exported from a shared model library for camview-obj, which caps --threads to it.
+CAMVIEW_MODEL_EXPORT unsigned availableCores();
 
 // The threads for a step over `items` items: `setting` when it names a count (a model's thread
 // setting), otherwise every core the process may run on, but no more than keep itemsPerThread
