@@ -17,6 +17,9 @@ namespace {
 constexpr float FRUSTUM_COLOUR[3] = {1, 0, 1};
 constexpr float FOOTPRINT_ALPHA = 0.25f;
 constexpr float PICTURE_ALPHA = 0.5f;
+// The farthest far plane whose rectangle is drawn: beyond it the rectangle would lie far
+// outside the observer's view.
+constexpr float FAR_END_REACH = 125;
 constexpr float FRUSTUM_LINE_WIDTH = 2;
 constexpr float GRID_HALF_SIZE = 20;
 // The image plane stands this far ahead of the eye, or on the near plane when that is farther.
@@ -107,6 +110,24 @@ void drawImagePlane(const Matrix4& projection) {
     drawRectangle(plane);
 }
 
+// Within the observer's reach, the true far end: thin edges on from the rectangle at the target's
+// distance to the far plane's rectangle.
+void drawFarEnd(const Matrix4& projection, const FrustumRectangle& atTarget) {
+    const float farPlane = farDistance(projection);
+    if (farPlane > FAR_END_REACH || farPlane <= cameraDistance) {
+        return;
+    }
+    const FrustumRectangle farEnd = frustumRectangle(projection, cameraMatrix, farPlane);
+    glLineWidth(1);
+    glBegin(GL_LINES);
+    for (int i = 0; i < 4; ++i) {
+        vertex(atTarget.corners[i]);
+        vertex(farEnd.corners[i]);
+    }
+    glEnd();
+    drawRectangle(farEnd);
+}
+
 // A perspective frustum's side edges start at the eye; an orthographic box's at the near plane.
 void drawFrustumEdges(const Matrix4& projection) {
     const FrustumRectangle nearRectangle =
@@ -123,6 +144,7 @@ void drawFrustumEdges(const Matrix4& projection) {
     glEnd();
     drawRectangle(nearRectangle);
     drawRectangle(farRectangle);
+    drawFarEnd(projection, farRectangle);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ inline constexpr KeyHelp KEY_TABLE[] = {
     {"o", "switch the main view between perspective and orthographic"},
     {"[ / ]", "narrow / widen the field of view by 5 degrees"},
     {", / .", "bring the near plane nearer / push it farther"},
+    {"9 / 0", "bring the far plane nearer / push it farther, by half / twice"},
     {"f", "show the main view's frustum and its picture in the inset"},
     {"n", "switch the inset between the observer and clip space"},
     {"m", "show or hide the matrices panel"},

@@ -18,13 +18,17 @@ float nearerNearPlane(float nearZ) { return std::max(nearZ / NEAR_PLANE_FACTOR, 
 
 float fartherNearPlane(float nearZ) { return std::min(nearZ * NEAR_PLANE_FACTOR, MAX_NEAR_PLANE); }
 
+float nearerFarPlane(float farZ) { return std::max(farZ / FAR_PLANE_FACTOR, MIN_FAR_PLANE); }
+
+float fartherFarPlane(float farZ) { return std::min(farZ * FAR_PLANE_FACTOR, MAX_FAR_PLANE); }
+
 Matrix4 projectionMatrixFor(const ProjectionSettings& settings, float aspect,
                             float targetDistance) {
     if (!settings.orthographic) {
-        return perspectiveMatrix(settings.fovYDegrees, aspect, settings.nearZ, MAIN_FAR_Z);
+        return perspectiveMatrix(settings.fovYDegrees, aspect, settings.nearZ, settings.farZ);
     }
     const float halfHeight = targetDistance * std::tan(settings.fovYDegrees / 2 * DEG_TO_RAD);
-    return orthographicMatrix(halfHeight * aspect, halfHeight, settings.nearZ, MAIN_FAR_Z);
+    return orthographicMatrix(halfHeight * aspect, halfHeight, settings.nearZ, settings.farZ);
 }
 
 Matrix4 clipSpaceViewMatrix(const Matrix4& observer, float distance) {

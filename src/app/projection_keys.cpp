@@ -49,6 +49,12 @@ bool applyProjectionKey(unsigned char key) {
         case '.':
             changeProjection(fartherNearPlane, &ProjectionSettings::nearZ);
             return true;
+        case '9':
+            changeProjection(nearerFarPlane, &ProjectionSettings::farZ);
+            return true;
+        case '0':
+            changeProjection(fartherFarPlane, &ProjectionSettings::farZ);
+            return true;
         default:
             return false;
     }

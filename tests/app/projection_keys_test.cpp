@@ -20,7 +20,7 @@ bool sameSettings(const ViewSettings& a, const ViewSettings& b) {
            a.matricesShown == b.matricesShown &&
            a.projection.orthographic == b.projection.orthographic &&
            a.projection.fovYDegrees == b.projection.fovYDegrees &&
-           a.projection.nearZ == b.projection.nearZ;
+           a.projection.nearZ == b.projection.nearZ && a.projection.farZ == b.projection.farZ;
 }
 
 TEST_F(ProjectionKeysTest, EachKeyChangesItsSetting) {
@@ -45,6 +45,10 @@ TEST_F(ProjectionKeysTest, EachKeyChangesItsSetting) {
         {',', 100, with([](ViewSettings& s) { s.projection.nearZ = 0.05f; })},
         {'.', 1, with([](ViewSettings& s) { s.projection.nearZ = 1.25f; })},
         {'.', 100, with([](ViewSettings& s) { s.projection.nearZ = 10; })},
+        {'9', 1, with([](ViewSettings& s) { s.projection.farZ = 500; })},
+        {'9', 100, with([](ViewSettings& s) { s.projection.farZ = 12.5f; })},
+        {'0', 1, with([](ViewSettings& s) { s.projection.farZ = 2000; })},
+        {'0', 100, with([](ViewSettings& s) { s.projection.farZ = 16000; })},
     };
     for (const Row& row : rows) {
         resetViewSettings();

@@ -134,6 +134,12 @@ TEST(ProjectionSettingsTest, StepsStopAtTheirLimits) {
         {"near plane nearer just above the limit", nearerNearPlane, 0.06f, 0.05f},
         {"near plane farther at the limit", fartherNearPlane, 10, 10},
         {"near plane farther just below the limit", fartherNearPlane, 9.3132257f, 10},
+        {"far plane nearer from the default", nearerFarPlane, 1000, 500},
+        {"far plane farther from the default", fartherFarPlane, 1000, 2000},
+        {"far plane nearer at the limit", nearerFarPlane, 12.5f, 12.5f},
+        {"far plane nearer just above the limit", nearerFarPlane, 15.625f, 12.5f},
+        {"far plane farther at the limit", fartherFarPlane, 16000, 16000},
+        {"far plane farther just below the limit", fartherFarPlane, 10000, 16000},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(row.step(row.from), row.to) << row.name;
@@ -162,6 +168,20 @@ TEST(ProjectionMatrixTest, DefaultSettingsGiveTheDefaultPerspectiveBitForBit) {
         const Matrix4 perspective = perspectiveMatrix(100, aspect, 1, 1000);
         for (int i = 0; i < 16; ++i) {
             EXPECT_EQ(p[i], perspective[i]) << "aspect " << aspect << ", element " << i;
+        }
+    }
+}
+
+// The far plane's keys move the matrix's far plane, in both projections.
+TEST(ProjectionMatrixTest, TheFarPlaneReadsBackFromTheMatrix) {
+    for (const bool orthographic : {false, true}) {
+        for (const float farZ : {MIN_FAR_PLANE, 15.625f, 500.0f, MAX_FAR_PLANE}) {
+            ProjectionSettings settings;
+            settings.orthographic = orthographic;
+            settings.farZ = farZ;
+            const Matrix4 p = projectionMatrixFor(settings, 1.5f, TARGET_DISTANCE);
+            EXPECT_NEAR(farDistance(p), farZ, 1e-3f * farZ) << orthographic << " " << farZ;
+            EXPECT_NEAR(nearDistance(p), 1, 1e-3f) << orthographic << " " << farZ;
         }
     }
 }

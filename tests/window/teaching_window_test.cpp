@@ -34,6 +34,9 @@ Matrix4 insetProjection() { return perspectiveMatrix(60, 1.6f, 1, 1000); }
 // The grid's olive (0.5, 0.5, 0.2) at half opacity, also where smoothing covers a pixel in part.
 bool isGridOlive(Rgb p) { return p.r >= 16 && std::abs(p.r - p.g) <= 10 && p.b * 10 < p.r * 7; }
 
+// The frustum's magenta, also where smoothing covers a pixel in part.
+bool isMagenta(Rgb p) { return p.r >= 120 && p.b >= 120 && p.g * 3 < p.r && p.g * 3 < p.b; }
+
 // Red and green lines, also where smoothing covers a pixel only in part.
 bool isReddish(Rgb p) { return p.r >= 100 && p.r > 2 * p.g && p.r > 2 * p.b; }
 bool isGreenish(Rgb p) { return p.g >= 100 && p.g > 2 * p.r && p.g > 2 * p.b; }
@@ -207,6 +210,46 @@ TEST_F(TeachingWindowTest, TheWorldStaysInSightBehindALargeImagePlane) {
     ASSERT_TRUE(session.pressKey("o"));
     const Screenshot orthographic = afterKey("f", 1, INSET);
     EXPECT_GE(orthographic.count(tip, isReddish), 9) << "behind the image plane";
+}
+
+// "9" brings the far plane nearer: looking down at a slant, the main view loses the far part of
+// the grid, and "0" as often gives it back.
+TEST_F(TeachingWindowTest, TheFarPlaneKeysCutTheFarGrid) {
+    // Pitch 30: the window's lower rows see the grid farther away.
+    ASSERT_TRUE(session.movePointer(CENTRE_X, CENTRE_Y + 300));
+    const PixelRect lowerMain{INSET.x + INSET.width + 2, HEIGHT / 2, 600, HEIGHT / 2 - 2};
+    const Screenshot slanted = shotDifferentFromIn(centredShot, lowerMain);
+    // Six halvings from 1000 put the far plane at 15.625.
+    ASSERT_TRUE(session.pressKey("9", 6));
+    const Screenshot near = shotDifferentFromIn(slanted, lowerMain);
+    const int gridBefore = slanted.count(lowerMain, isGridOlive);
+    EXPECT_LT(near.count(lowerMain, isGridOlive), gridBefore * 3 / 4) << gridBefore;
+
+    ASSERT_TRUE(session.pressKey("0", 6));
+    Screenshot restored;
+    EXPECT_TRUE(session.waitForScreen(
+        [&](const Screenshot& shot) {
+            return countDifferences(slanted, shot, {0, 16, WIDTH, HEIGHT - 16}, 0) == 0;
+        },
+        restored))
+        << "0 as often as 9 gives back the frame";
+}
+
+// Within the observer's reach the frustum view draws the far plane's rectangle too.
+TEST_F(TeachingWindowTest, TheFrustumViewShowsANearFarPlane) {
+    // Ten wheel steps take the observer back far enough to see the frustum's rectangles.
+    ASSERT_TRUE(turnWheel(5, 10));
+    const Screenshot back = shotDifferentFromIn(centredShot, INSET);
+    const Screenshot frustum = afterKey("f", 1, INSET);
+    ASSERT_TRUE(session.pressKey("9", 6));
+    const Screenshot near = shotDifferentFromIn(frustum, INSET);
+    int newMagenta = 0;
+    for (int y = INSET.y; y < INSET.y + INSET.height; ++y) {
+        for (int x = INSET.x; x < INSET.x + INSET.width; ++x) {
+            newMagenta += isMagenta(near.at(x, y)) && !isMagenta(frustum.at(x, y)) ? 1 : 0;
+        }
+    }
+    EXPECT_GE(newMagenta, 100) << "pixels of the far plane's rectangle and edges";
 }
 
 }  // namespace
