@@ -4,7 +4,7 @@
 #   public headers only, find_package with components, and consumers built with CMake and with
 #   pkg-config, among them a shared library of the consumer's own that links the static archives;
 # - the libraries alone built as shared libraries and installed: their SONAMEs, every name of
-#   their interface exported, and the same consumers;
+#   their interface exported and every name that BUILD_DIR's programs use, and the same consumers;
 # - the source folder as a part of another project, through add_subdirectory (with none of the
 #   programs' and tests' packages to be found) and through FetchContent: the libraries only, no
 #   test of camview's, and of the build tree's headers the public ones only.
@@ -205,6 +205,17 @@ hidden=$(for object in "$work"/shared-build/src/camview/*/CMakeFiles/camview_*.d
 done | c++filt | grep -v '^camview::detail::' | LC_ALL=C sort -u || true)
 [ -z "$hidden" ] ||
     fail "the shared libraries do not export these names of their interface (no export macro):"$'\n'"$hidden"
+# The programs and tools of BUILD_DIR would link with the shared libraries too: none needs a
+# name that the libraries define but hide (their inline functions, which a program compiles
+# itself, aside).
+hidden_defined=$(for object in "$work"/shared-build/src/camview/*/CMakeFiles/camview_*.dir/*.o; do
+    readelf -sW "$object" | awk '$5 == "GLOBAL" && $6 == "HIDDEN" && $7 != "UND" { print $8 }'
+done | LC_ALL=C sort -u)
+programs_need=$(find "$build/src" "$build/tools" -path "$build/src/camview" -prune -o -name '*.o' \
+    -exec nm -u {} + | awk '$1 == "U" { print $2 }' | LC_ALL=C sort -u)
+unexported=$(LC_ALL=C comm -12 <(echo "$hidden_defined") <(echo "$programs_need") | c++filt)
+[ -z "$unexported" ] ||
+    fail "the programs use names that the shared libraries do not export:"$'\n'"$unexported"
 check_consumers "$shared_prefix" shared
 
 echo "install test: camview inside another project"
