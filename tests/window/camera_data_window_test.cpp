@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -112,14 +113,56 @@ class CameraDataWindowTest : public ViewerWindowTest {
     }
 };
 
+// The groups of at least minimumSize pixels that pass the test and touch one another (with
+// their eight neighbours) inside rect.
+int countConnectedGroups(const Screenshot& shot, const PixelRect& rect,
+                         const std::function<bool(Rgb)>& test, int minimumSize) {
+    std::vector<char> seen(static_cast<std::size_t>(rect.width) * rect.height, 0);
+    int groups = 0;
+    std::vector<std::pair<int, int>> stack;
+    for (int y = 0; y < rect.height; ++y) {
+        for (int x = 0; x < rect.width; ++x) {
+            if (seen[y * rect.width + x] || !test(shot.at(rect.x + x, rect.y + y))) {
+                continue;
+            }
+            int size = 0;
+            stack.assign(1, {x, y});
+            seen[y * rect.width + x] = 1;
+            while (!stack.empty()) {
+                const auto [px, py] = stack.back();
+                stack.pop_back();
+                ++size;
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = px + dx;
+                        const int ny = py + dy;
+                        if (nx < 0 || ny < 0 || nx >= rect.width || ny >= rect.height ||
+                            seen[ny * rect.width + nx] ||
+                            !test(shot.at(rect.x + nx, rect.y + ny))) {
+                            continue;
+                        }
+                        seen[ny * rect.width + nx] = 1;
+                        stack.emplace_back(nx, ny);
+                    }
+                }
+            }
+            groups += size >= minimumSize ? 1 : 0;
+        }
+    }
+    return groups;
+}
+
 TEST_F(CameraDataWindowTest, TheFourFrustumsAppearWithTheirPhotographs) {
     ASSERT_NO_FATAL_FAILURE(startOn(MAUPERTUIS));
-    // In the inset, the frustums' edges; in the whole window (after "v"), four apart.
     EXPECT_GT(startShot.count(INSET, isFrustumCyan), 100);
+    // In the whole window (after "v"), with the frustums shrunk so that none touches another:
+    // four frustums, each with a photograph inside its edges.
     const Screenshot swapped = afterKey("v", startShot);
-    const int frustumPixels = swapped.count({0, 0, WIDTH, HEIGHT}, isFrustumCyan);
-    EXPECT_GT(frustumPixels, 1000);
-    // The photographs on the image planes: the frustums' insides are neither cyan nor grey.
+    const Screenshot shrunk =
+        shotAfterKeys({"braceleft", "braceleft", "braceleft", "braceleft", "braceleft"}, swapped);
+    const PixelRect above{0, 0, WIDTH, INSET.y - 2};
+    EXPECT_EQ(countConnectedGroups(shrunk, above, isFrustumCyan, 40), 4);
+    EXPECT_GT(shrunk.count(above, isPhotograph), 400);
     EXPECT_EQ(session.viewerErrors(), "");
 }
 
