@@ -44,7 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::writeFile(folder + "input.mtl", data, size);
     const std::string objPath = folder + "input.obj";
     std::string obj = "mtllib some/folder/input.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\n";
-    if (!materials.empty()) {
+    // A name holding a NUL byte cannot be written into OBJ text, which refuses NUL bytes; the
+    // faces then keep the default material.
+    const bool nameFitsObjText =
+        !materials.empty() && materials[0].name.find('\0') == std::string::npos;
+    if (nameFitsObjText) {
         obj += "usemtl " + materials[0].name + "\n";
     }
     obj += "f 1 2 3\n";
@@ -55,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::require(fuzz::sameMaterial(named.getMaterials()[m], materials[m]));
     }
     fuzz::require(named.getGroupCount() == 1);
-    if (!materials.empty() && !materials[0].name.empty()) {
+    if (nameFitsObjText && !materials[0].name.empty()) {
         fuzz::require(named.getGroups()[0].materialName == materials[0].name);
         fuzz::require(fuzz::sameMaterial(named.getMaterial(0), materials[0]));
     } else {
