@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/camera.h"
+#include "app/main_view_lens.h"
 #include "app/observer.h"
 #include "app/projection_keys.h"
 #include "app/render_mode.h"
@@ -100,7 +101,9 @@ void onKeyboard(unsigned char key, int, int) {
             requestScreenshot();
             break;
         default:
-            applyProjectionKey(key);
+            if (!applyLensKey(key)) {
+                applyProjectionKey(key);
+            }
             break;
     }
 }

@@ -12,6 +12,8 @@
 #include "app/clip_space_drawing.h"
 #include "app/frustum_drawing.h"
 #include "app/help_panel.h"
+#include "app/lens_drawing.h"
+#include "app/main_view_lens.h"
 #include "app/matrices_panel.h"
 #include "app/observer.h"
 #include "app/overlay.h"
@@ -57,8 +59,9 @@ void loadProjection() {
     glLoadMatrixf(projectionMatrix.get());
 }
 
-// The world through the virtual camera, with a crosshair of the given size in pixels.
-void drawCameraPicture(float crosshairSize) {
+// The world through the virtual camera, with a crosshair of the given size in pixels; with a
+// lens grid, in the wider pinhole picture the grid samples.
+void drawCameraPicture(float crosshairSize, const WarpGrid* lensGrid) {
     clearView(0);
     if (isViewSelected()) {
         ViewRect photo = currentView;
@@ -68,6 +71,9 @@ void drawCameraPicture(float crosshairSize) {
     }
     selectMainViewProjection();
     loadProjection();
+    if (lensGrid != nullptr) {
+        glLoadMatrixf(lensPictureProjection(projectionMatrix, *lensGrid).get());
+    }
     glMatrixMode(GL_MODELVIEW);
     glLoadMatrixf(viewMatrix.get());
 
@@ -82,7 +88,16 @@ void drawCameraPicture(float crosshairSize) {
     }
 }
 
-void drawCameraView() { drawCameraPicture(CROSSHAIR_SIZE); }
+// With a lens on, the picture just drawn is warped through it in the rectangle it filled.
+void drawCameraView() {
+    selectMainViewProjection();
+    const WarpGrid* lensGrid = mainViewWarpGrid(projectionMatrix);
+    drawCameraPicture(CROSSHAIR_SIZE, lensGrid);
+    if (lensGrid != nullptr) {
+        drawPictureThroughLens(*lensGrid, currentView.x, currentView.y, currentView.width,
+                               currentView.height);
+    }
+}
 
 // The image plane's picture of this frame: the camera's view drawn small into the back buffer's
 // lower-left corner and copied into its texture before the frame covers that corner.
@@ -96,8 +111,8 @@ void renderImagePlanePicture(const ViewRect& mainView) {
     width = std::min(width, windowWidth);
     height = std::min(height, windowHeight);
     setView({0, 0, width, height});
-    drawCameraPicture(CROSSHAIR_SIZE * static_cast<float>(height) /
-                      static_cast<float>(mainView.height));
+    drawCameraPicture(
+        CROSSHAIR_SIZE * static_cast<float>(height) / static_cast<float>(mainView.height), nullptr);
     captureMainViewPicture(0, 0, width, height);
 }
 

@@ -52,11 +52,21 @@ camview::Intrinsics lensModel(camview::CameraModel model, std::vector<double> co
 
 Lens builtInLens(LensChoice choice, const NormalisedRect& frame) {
     Lens lens;
+    if (choice == LensChoice::BARREL || choice == LensChoice::PINCUSHION) {
+        lens.model = lensModel(camview::CameraModel::RADIAL,
+                               {choice == LensChoice::BARREL ? -0.25 : 0.25, 0});
+    } else if (choice == LensChoice::FISHEYE) {
+        lens.model = lensModel(camview::CameraModel::OPENCV_FISHEYE, {0, 0, 0, 0});
+    }
+    fitLensToFrame(choice, frame, lens);
+    return lens;
+}
+
+void fitLensToFrame(LensChoice choice, const NormalisedRect& frame, Lens& lens) {
     switch (choice) {
         case LensChoice::BARREL:
         case LensChoice::PINCUSHION: {
             const double k1 = choice == LensChoice::BARREL ? -0.25 : 0.25;
-            lens.model = lensModel(camview::CameraModel::RADIAL, {k1, 0});
             const double x = std::max(-frame.left, frame.right);
             const double y = std::max(-frame.top, frame.bottom);
             // The frame's farthest corner is the image of the ideal radius 1, where a barrel of
@@ -66,14 +76,13 @@ Lens builtInLens(LensChoice choice, const NormalisedRect& frame) {
             break;
         }
         case LensChoice::FISHEYE:
-            lens.model = lensModel(camview::CameraModel::OPENCV_FISHEYE, {0, 0, 0, 0});
             lens.frameUnit = std::min(-frame.top, frame.bottom) / maxPinholeHalfAngle();
+            lens.rayUnit = 1;
             break;
         case LensChoice::NONE:
         case LensChoice::DATA_CAMERA:
             break;
     }
-    return lens;
 }
 
 bool dataCameraLens(const camview::Intrinsics& camera, Lens& lens) {

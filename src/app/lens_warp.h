@@ -51,6 +51,9 @@ constexpr std::size_t WARP_VERTEX_COUNT =
 // fisheye is an equidistant OPENCV_FISHEYE whose circle of 2 * MAX_PINHOLE_HALF_ANGLE_DEGREES
 // touches the frame's top and bottom. NONE and DATA_CAMERA give the pinhole.
 Lens builtInLens(LensChoice choice, const NormalisedRect& frame);
+// The units of a built-in lens for the frame (see builtInLens), its coefficients left as they are:
+// what a change of the frame changes.
+void fitLensToFrame(LensChoice choice, const NormalisedRect& frame, Lens& lens);
 // A data camera's own lens in its own normalised coordinates; false for a model the library
 // cannot project through.
 bool dataCameraLens(const camview::Intrinsics& camera, Lens& lens);

@@ -1,0 +1,96 @@
+// The main view's picture through its lens, on the warp grid: a power-of-two texture takes the
+// pinhole picture by glCopyTexSubImage2D each frame and is allocated again only when the window
+// outgrows it.
+#include "app/lens_drawing.h"
+
+#include <GL/freeglut.h>
+
+#include "app/overlay.h"
+
+namespace {
+
+GLuint lensTexture = 0;
+int textureWidth = 0;
+int textureHeight = 0;
+
+int powerOfTwoAtLeast(int size) {
+    int power = 1;
+    while (power < size) {
+        power *= 2;
+    }
+    return power;
+}
+
+void allocateLensTexture(int width, int height) {
+    textureWidth = powerOfTwoAtLeast(width);
+    textureHeight = powerOfTwoAtLeast(height);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, textureWidth, textureHeight, 0, GL_RGB, GL_UNSIGNED_BYTE,
+                 nullptr);
+}
+
+void copyPictureToTexture(int x, int y, int width, int height) {
+    if (lensTexture == 0) {
+        glGenTextures(1, &lensTexture);
+    }
+    glBindTexture(GL_TEXTURE_2D, lensTexture);
+    if (width > textureWidth || height > textureHeight) {
+        allocateLensTexture(width, height);
+    }
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, width, height);
+}
+
+// The cells whose four corners see a ray of the picture, as textured quads in viewport pixels;
+// the others stay the cleared black.
+void drawGridCells(const WarpGrid& grid, float width, float height, float sScale, float tScale) {
+    glBegin(GL_QUADS);
+    for (int row = 0; row < WARP_ROWS; ++row) {
+        for (int column = 0; column < WARP_COLUMNS; ++column) {
+            const WarpVertex* corners[4] = {&grid.at(column, row + 1),
+                                            &grid.at(column + 1, row + 1),
+                                            &grid.at(column + 1, row), &grid.at(column, row)};
+            if (!corners[0]->seen || !corners[1]->seen || !corners[2]->seen || !corners[3]->seen) {
+                continue;
+            }
+            for (const WarpVertex* corner : corners) {
+                glTexCoord2f(corner->s * sScale, corner->t * tScale);
+                glVertex2f(corner->x * width, corner->y * height);
+            }
+        }
+    }
+    glEnd();
+}
+
+}  // namespace
+
+Matrix4 lensPictureProjection(const Matrix4& projection, const WarpGrid& grid) {
+    return projectionOntoRect(projection, grid.pinhole);
+}
+
+void drawPictureThroughLens(const WarpGrid& grid, int x, int y, int width, int height) {
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    copyPictureToTexture(x, y, width, height);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT | GL_POLYGON_BIT);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glColor3f(1, 1, 1);
+    pushScreenMatrices(width, height);
+    drawGridCells(grid, static_cast<float>(width), static_cast<float>(height),
+                  static_cast<float>(width) / static_cast<float>(textureWidth),
+                  static_cast<float>(height) / static_cast<float>(textureHeight));
+    popScreenMatrices();
+    glPopAttrib();
+    glBindTexture(GL_TEXTURE_2D, 0);
+}

@@ -1,0 +1,23 @@
+// The main view's lens: which one is on, its coefficients, the keys that change them ("l" cycles
+// the lens, "j" / "k" step k1, ";" / "'" step k2) and the warp grid of the current frame. This
+// module is their only writer. No OpenGL here. At start-up no lens is on.
+#pragma once
+
+#include "app/lens_warp.h"
+#include "camview/math/matrix4.h"
+
+// Applies the key's change and returns true when it is one of the lens's keys.
+bool applyLensKey(unsigned char key);
+
+LensChoice mainViewLensChoice();
+// The lens as it is now (its units fitted to the frame last drawn).
+const Lens& mainViewLens();
+
+// The warp grid for the main view's perspective projection, or nullptr when the picture is drawn
+// straight: no lens, an orthographic projection, the data camera's lens with no view selected,
+// or a lens that sees no ray of the frame. The grid is rebuilt only when the lens or the frame
+// changed, so that a frame with a lens on takes nothing from the heap.
+const WarpGrid* mainViewWarpGrid(const Matrix4& projection);
+
+// No lens, as at start-up.
+void resetMainViewLens();

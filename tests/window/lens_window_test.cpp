@@ -1,0 +1,179 @@
+// The main view's lens in a real window: no lens leaves the picture as it was, barrel bows the
+// grid's straight lines by what the lens formula predicts and leaves the overlay straight, the
+// fisheye sees farther out than the widest pinhole, and a frame through a lens allocates nothing.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/lens_warp.h"
+#include "camview/cameras/distortion.h"
+#include "camview/math/projection_matrices.h"
+#include "viewer_window_fixture.h"
+
+namespace {
+
+constexpr PixelRect BELOW_POINTER_LINE{0, 16, WIDTH, HEIGHT - 16};
+// The overlay's lines under the pointer's, and the help line along the bottom.
+constexpr PixelRect OVERLAY_BELOW_POINTER_LINE{0, 16, 320, 104};
+constexpr PixelRect HELP_LINE{0, HEIGHT - 16, 420, 16};
+
+// The grid's olive at half opacity over black, also where the warp's filtering spreads it.
+bool isGridOlive(Rgb p) { return p.r >= 16 && std::abs(p.r - p.g) <= 12 && p.b * 10 < p.r * 7; }
+
+// The main view's frame at start-up: 100 degrees vertically over the window's aspect.
+NormalisedRect startFrame() {
+    return frameOfProjection(perspectiveMatrix(100, static_cast<float>(WIDTH) / HEIGHT, 1, 1000));
+}
+
+// The window row (from the top, pixel centres at +0.5) where the barrel shows the ideal line
+// y/z = idealY at column: bisection on the row, through the lens's own undistortion.
+double predictedRow(const Lens& lens, const NormalisedRect& frame, int column, double idealY) {
+    const double x = frame.left + (column + 0.5) / WIDTH * (frame.right - frame.left);
+    double low = 0;
+    double high = HEIGHT / 2.0;
+    for (int i = 0; i < 60; ++i) {
+        const double row = 0.5 * (low + high);
+        const double y = frame.top + row / HEIGHT * (frame.bottom - frame.top);
+        camview::Vec2 ideal{};
+        EXPECT_TRUE(
+            camview::undistortPoint(lens.model, {x / lens.frameUnit, y / lens.frameUnit}, ideal));
+        (ideal[1] * lens.rayUnit < idealY ? low : high) = row;
+    }
+    return 0.5 * (low + high) - 0.5;
+}
+
+// The centre row of the olive line near row at column, by the olive's weight; NaN where a
+// vertical grid line runs along the column or no line is there.
+double measuredRow(const Screenshot& shot, int column, double row) {
+    double weight = 0;
+    double sum = 0;
+    int oliveRows = 0;
+    for (int y = static_cast<int>(row) - 10; y <= static_cast<int>(row) + 10; ++y) {
+        const Rgb p = shot.at(column, y);
+        if (isGridOlive(p)) {
+            ++oliveRows;
+            weight += p.r;
+            sum += p.r * y;
+        }
+    }
+    return oliveRows == 0 || oliveRows > 6 ? std::nan("") : sum / weight;
+}
+
+// Separate olive runs down the column below the pointer line: the grid's horizontal lines seen.
+int linesDownColumn(const Screenshot& shot, int column) {
+    int lines = 0;
+    bool inLine = false;
+    for (int y = 16; y < HEIGHT; ++y) {
+        const bool olive = isGridOlive(shot.at(column, y));
+        lines += olive && !inLine ? 1 : 0;
+        inLine = olive;
+    }
+    return lines;
+}
+
+// The most lines that any column right of the inset and off the centre's axis crosses.
+int mostLinesSeen(const Screenshot& shot) {
+    int most = 0;
+    for (int column = CENTRE_X + 40; column < WIDTH - 40; column += 3) {
+        most = std::max(most, linesDownColumn(shot, column));
+    }
+    return most;
+}
+
+class LensWindowTest : public ViewerWindowTest {
+  protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(ViewerWindowTest::SetUp());
+        ASSERT_TRUE(startCountingViewer(session.makeRunFolder("run", true)));
+        ASSERT_NO_FATAL_FAILURE(waitForFirstFrame());
+        // At the window's centre the pointer leaves the camera at its home pose, facing the grid
+        // 10 units ahead; keys go to the window under it.
+        const Screenshot home = settledShot();
+        ASSERT_TRUE(session.movePointer(CENTRE_X, CENTRE_Y));
+        ASSERT_TRUE(session.waitForScreen(
+            [&](const Screenshot& s) { return countDifferences(home, s, POINTER_LINE, 24) > 0; },
+            startShot));
+        startShot = settledShot();
+    }
+
+    Screenshot shotAfterKey(const std::string& key, const Screenshot& reference, int repeat = 1) {
+        EXPECT_TRUE(session.pressKey(key, repeat)) << key;
+        return shotDifferentFromIn(reference, BELOW_POINTER_LINE);
+    }
+};
+
+TEST_F(LensWindowTest, EveryLensInTurnThenNoneGivesThePictureBackExactly) {
+    Screenshot previous = startShot;
+    for (int lens = 0; lens < 3; ++lens) {
+        previous = shotAfterKey("l", previous);
+        EXPECT_GT(countDifferences(startShot, previous, BELOW_POINTER_LINE, 24), 1000) << lens;
+    }
+    // Without a selected view the fisheye is the last lens: "l" turns the lens off.
+    EXPECT_TRUE(session.pressKey("l"));
+    Screenshot shot;
+    EXPECT_TRUE(session.waitForScreen(
+        [&](const Screenshot& s) {
+            return countDifferences(startShot, s, BELOW_POINTER_LINE, 0) == 0;
+        },
+        shot))
+        << "the picture without a lens is not the start-up one";
+}
+
+TEST_F(LensWindowTest, BarrelBowsTheGridLineNearTheTopAsTheFormulaSays) {
+    const Screenshot barrel = shotAfterKey("l", startShot);
+    const NormalisedRect frame = startFrame();
+    const Lens lens = builtInLens(LensChoice::BARREL, frame);
+    // The grid's line 9 units up, 10 units ahead: y/z = -0.9 in the camera's y-down axes. In
+    // the pinhole picture it is straight (one row at every column).
+    const double idealY = -0.9;
+    const double pinholeRow =
+        predictedRow(builtInLens(LensChoice::NONE, frame), frame, 717, idealY);
+    EXPECT_NEAR(measuredRow(startShot, 717, pinholeRow), pinholeRow, 1.0);
+    EXPECT_NEAR(measuredRow(startShot, 1150, pinholeRow), pinholeRow, 1.0);
+    int measured = 0;
+    double centreRow = std::nan("");
+    double edgeRow = std::nan("");
+    for (int column : {610, 620, 630, 1120, 1130, 1140, 1150, 1160}) {
+        const double expected = predictedRow(lens, frame, column, idealY);
+        const double row = measuredRow(barrel, column, expected);
+        if (std::isnan(row)) {
+            continue;  // a vertical grid line crosses there
+        }
+        ++measured;
+        EXPECT_NEAR(row, expected, 1.5) << "column " << column;
+        (column < CENTRE_X + 50 ? centreRow : edgeRow) = row;
+    }
+    EXPECT_GE(measured, 4);
+    // The line bows towards the centre at the sides: the formula's bow of several pixels.
+    const double bow =
+        predictedRow(lens, frame, 1150, idealY) - predictedRow(lens, frame, 620, idealY);
+    EXPECT_GT(bow, 10);
+    EXPECT_NEAR(edgeRow - centreRow, bow, 2.0);
+    // The overlay is drawn after the warp, straight.
+    EXPECT_EQ(countTextDifferences(startShot, barrel, OVERLAY_BELOW_POINTER_LINE), 0);
+    EXPECT_EQ(countTextDifferences(startShot, barrel, HELP_LINE), 0);
+}
+
+TEST_F(LensWindowTest, TheFisheyeSeesMoreOfTheGridThanTheWidestPinhole) {
+    // 2 units before the grid, which reaches 20 units out: the widest pinhole (150 degrees)
+    // sees up to 7.5 units above and below, the fisheye's 80 degrees up to 11.3.
+    Screenshot near = shotAfterKey("plus", startShot, 80);
+    const Screenshot widest = shotAfterKey("bracketright", near, 12);
+    const int pinholeLines = mostLinesSeen(widest);
+    const Screenshot fisheye = shotAfterKey("l", widest, 3);
+    const int fisheyeLines = mostLinesSeen(fisheye);
+    EXPECT_GE(pinholeLines, 10);
+    EXPECT_GE(fisheyeLines, pinholeLines + 4) << "pinhole " << pinholeLines;
+}
+
+TEST_F(LensWindowTest, FramesThroughALensDoNotAllocate) {
+    shotAfterKey("l", startShot);
+    EXPECT_EQ(allocationsOverFrames(30), 0u) << "barrel";
+    const Screenshot barrel = settledShot();
+    shotAfterKey("k", barrel);
+    EXPECT_EQ(allocationsOverFrames(30), 0u) << "barrel after k1 changed";
+}
+
+}  // namespace
