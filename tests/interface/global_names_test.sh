@@ -34,7 +34,8 @@ status=0
 for archive in "${archives[@]}"; do
     while read -r name; do
         case $name in
-        camview | std | __gnu_cxx | fast_float | DW.ref.* | "operator nw"* | "operator dl"*) continue ;;
+        # The header-only libraries compiled in (fast_float, nlohmann-json) keep their own names.
+        camview | std | __gnu_cxx | fast_float | nlohmann | DW.ref.* | "operator nw"* | "operator dl"*) continue ;;
         esac
         if ! grep -qw -- "$name" "${headers[@]}"; then
             echo "$(basename "$archive"): global name '$name' is in no public header"
