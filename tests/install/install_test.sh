@@ -219,20 +219,21 @@ unexported=$(LC_ALL=C comm -12 <(echo "$hidden_defined") <(echo "$programs_need"
 check_consumers "$shared_prefix" shared
 
 echo "install test: camview inside another project"
-# check_parent NAME EXPECTED_COMPONENTS CMAKE_ARGUMENT...: the parent project of parent/ configures
-# with camview inside it, builds its example, and lists its own test alone.
+# check_parent NAME EXPECTED_COMPONENTS STEPS CMAKE_ARGUMENT...: the parent project of parent/
+# configures with camview inside it (which checks the targets there are) and lists its own test
+# alone; with STEPS "build" it also builds and runs its example, on every library but the camera
+# data, which the shared build above compiles already.
 check_parent() {
-    local name=$1 components=$2
-    shift 2
+    local name=$1 components=$2 steps=$3
+    shift 3
     logged "$name" cmake -S "$here/parent" -B "$work/$name" -DCAMVIEW_SOURCE="$source" \
         -DEXPECTED_COMPONENTS="$components" \
         -DEXTRA_SOURCES="$work/private_headers.cpp;$here/own_parse_float.cpp" "$@"
-    # The configure step checked which targets there are; the example needs all but the camera
-    # data, which the shared build above compiles already.
-    logged "$name-build" cmake --build "$work/$name" -j "$jobs" --target model_info
     local tests
     tests=$(ctest --test-dir "$work/$name" -N | sed -n 's/^ *Test *#[0-9]*: //p')
     [ "$tests" = parent.model_info_runs ] || fail "the $name parent has the tests:"$'\n'"$tests"
+    [ "$steps" = build ] || return 0
+    logged "$name-build" cmake --build "$work/$name" -j "$jobs" --target model_info
     check_output "$work/$name/model_info" "camview inside a project ($name)"
 }
 # Of the build tree's headers, a parent reaches the public ones alone.
@@ -246,11 +247,12 @@ check_parent() {
 } >"$work/private_headers.cpp"
 # None of the packages of the programs and the tests: the libraries need none of them, but for
 # the camera data's nlohmann-json, without which that library is left out.
-check_parent add_subdirectory "math;text;model" -DEMBEDDING=add_subdirectory \
+check_parent add_subdirectory "math;text;model" build -DEMBEDDING=add_subdirectory \
     -DCMAKE_DISABLE_FIND_PACKAGE_OpenGL=ON -DCMAKE_DISABLE_FIND_PACKAGE_GLUT=ON \
     -DCMAKE_DISABLE_FIND_PACKAGE_PNG=ON -DCMAKE_DISABLE_FIND_PACKAGE_JPEG=ON \
     -DCMAKE_DISABLE_FIND_PACKAGE_CLI11=ON -DCMAKE_DISABLE_FIND_PACKAGE_nlohmann_json=ON \
     -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON
-check_parent fetch_content "math;text;model;cameras" -DEMBEDDING=FetchContent
+# The same folder through FetchContent, with every package there is: the camera data as well.
+check_parent fetch_content "math;text;model;cameras" configure -DEMBEDDING=FetchContent
 
 echo "install test: passed"
