@@ -2,6 +2,7 @@
 // line) has no normal of its own, and its NaN must not reach the triangles that share its corners.
 #pragma once
 
+#include <limits>
 #include <vector>
 
 #include "camview/math/vector.h"
@@ -9,9 +10,12 @@
 namespace camview::detail {
 
 // Whether a face normal has a direction: a triangle without area has a NaN one, and one whose
-// coordinates are too large for its normal to be formed in float has a zero or infinite one.
+// coordinates are too large or too small for its normal to be formed in float has a zero or
+// infinite one. Every other face normal has unit length, so its squared length is finite and
+// above 0, and NaN fails both tests.
 inline bool hasDirection(const Vector3& faceNormal) {
-    return isFinite(faceNormal) && (faceNormal.x != 0 || faceNormal.y != 0 || faceNormal.z != 0);
+    const float lengthSquared = faceNormal.dot(faceNormal);
+    return lengthSquared > 0.0f && lengthSquared <= std::numeric_limits<float>::max();
 }
 
 // The normal of a corner whose triangle has no area and which meets no triangle that has one.

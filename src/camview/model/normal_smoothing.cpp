@@ -2,6 +2,7 @@
 // face normals, when their faces meet the first corner's face at less than the crease angle; the
 // other corners keep their face's normal. Corners that share a normal share a vertex too, unless
 // their texture coordinates differ: a texture seam stays a seam.
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
@@ -31,9 +32,12 @@ Vector3 normalizedExtended(const Vector3& v) {
 // on which corners happened to merge before.
 struct Position {
     uint32_t representative = NONE;
-    uint32_t representativeVertex = NONE;  // the old vertex the representative names
     Vector3 normal;  // the sum of the merged corners' face normals, then that sum normalised
-    uint32_t vertex = NONE;  // the rebuilt vertex of the corners with the representative's values
+    // The rebuilt vertex of the first corner that takes the normal, and of every later one with
+    // its texture coordinate; and the old vertex whose texture coordinate that is (while
+    // counting, the representative's).
+    uint32_t vertex = NONE;
+    uint32_t texCoordVertex = NONE;
 };
 
 // What a corner becomes in the rebuilt mesh.
@@ -60,6 +64,9 @@ class NormalSmoothing {
           faceNormals(modelFaceNormals),
           withTexCoords(keepTexCoords),
           cosLimit(std::cos(angleDegrees * CREASE_DEG_TO_RAD)),
+          everyTriangleHasArea(std::all_of(modelFaceNormals.begin(), modelFaceNormals.end(),
+                                           camview::detail::hasDirection)),
+          texCoordsHaveNaN(keepTexCoords && hasNaN(modelTexCoords.data(), modelTexCoords.size())),
           seams(0) {
         classifyPositions();
     }
@@ -78,7 +85,7 @@ class NormalSmoothing {
             Position& shared = positions[position];
             if (shared.representative == NONE) {
                 shared.representative = static_cast<uint32_t>(corner);
-                shared.representativeVertex = oldVertex;
+                shared.texCoordVertex = oldVertex;
                 shared.normal = faceNormalOf(corner);
             } else if (mergesWith(corner, shared)) {
                 shared.normal += faceNormalOf(corner);
@@ -136,7 +143,7 @@ class NormalSmoothing {
     const Vector3& faceNormalOf(size_t corner) const { return faceNormals[corner / 3]; }
 
     bool hasArea(size_t corner) const {
-        return camview::detail::hasDirection(faceNormalOf(corner));
+        return everyTriangleHasArea || camview::detail::hasDirection(faceNormalOf(corner));
     }
 
     bool mergesWith(size_t corner, const Position& shared) const {
@@ -162,10 +169,12 @@ class NormalSmoothing {
         return Role::SEPARATE;
     }
 
-    // Compared with ==, as merging compares them: -0 meets 0 and NaN meets nothing.
+    // Compared with ==, as merging compares them: -0 meets 0 and NaN meets nothing, so a vertex
+    // is known to equal itself only when no texture coordinate has a NaN.
     bool sameTexCoord(unsigned int a, unsigned int b) const {
-        return texCoords[2 * size_t{a}] == texCoords[2 * size_t{b}] &&
-               texCoords[2 * size_t{a} + 1] == texCoords[2 * size_t{b} + 1];
+        return (a == b && !texCoordsHaveNaN) ||
+               (texCoords[2 * size_t{a}] == texCoords[2 * size_t{b}] &&
+                texCoords[2 * size_t{a} + 1] == texCoords[2 * size_t{b} + 1]);
     }
 
     SeamKey seamKeyOf(unsigned int vertex) const {
@@ -177,9 +186,13 @@ class NormalSmoothing {
     // Whether a corner merged with the representative takes a vertex that an earlier corner
     // made: the representative's, or that of an earlier corner with its texture coordinate.
     bool takesKnownVertex(unsigned int oldVertex, const Position& shared) {
-        if (!withTexCoords || sameTexCoord(oldVertex, shared.representativeVertex)) {
-            return true;
-        }
+        return !withTexCoords || sameTexCoord(oldVertex, shared.texCoordVertex) ||
+               isKnownSeam(oldVertex);
+    }
+
+    // Whether an earlier corner at the vertex's position had its texture coordinate, other
+    // than the representative's.
+    __attribute__((noinline)) bool isKnownSeam(unsigned int oldVertex) {
         const size_t known = seams.size();
         const uint32_t seam = seams.classOf(seamKeyOf(oldVertex));
         return seam != KeyClasses<5>::NO_CLASS && seam < known;
@@ -188,21 +201,30 @@ class NormalSmoothing {
     // The vertex of a corner that takes the position's smoothed normal: the one of the first
     // such corner with its texture coordinate, made now if this corner is that first one.
     unsigned int sharedVertex(unsigned int oldVertex, Position& shared, RebuiltVertices& rebuilt) {
-        uint32_t* vertex = &shared.vertex;
-        if (withTexCoords && !sameTexCoord(oldVertex, shared.representativeVertex)) {
-            const uint32_t seam = seams.classOf(seamKeyOf(oldVertex));
-            if (seam == KeyClasses<5>::NO_CLASS) {
-                return rebuilt.append(oldVertex, shared.normal);
-            }
-            if (seam >= seamVertices.size()) {
-                seamVertices.resize(seams.size(), NONE);
-            }
-            vertex = &seamVertices[seam];
+        if (shared.vertex == NONE) {
+            shared.texCoordVertex = oldVertex;
+            shared.vertex = rebuilt.append(oldVertex, shared.normal);
+        } else if (withTexCoords && !sameTexCoord(oldVertex, shared.texCoordVertex)) {
+            return seamVertex(oldVertex, shared.normal, rebuilt);
         }
-        if (*vertex == NONE) {
-            *vertex = rebuilt.append(oldVertex, shared.normal);
+        return shared.vertex;
+    }
+
+    // The vertex of a corner whose texture coordinate differs from that of the position's first
+    // corner that takes the normal.
+    __attribute__((noinline)) unsigned int seamVertex(unsigned int oldVertex, const Vector3& normal,
+                                                      RebuiltVertices& rebuilt) {
+        const uint32_t seam = seams.classOf(seamKeyOf(oldVertex));
+        if (seam == KeyClasses<5>::NO_CLASS) {
+            return rebuilt.append(oldVertex, normal);
         }
-        return *vertex;
+        if (seam >= seamVertices.size()) {
+            seamVertices.resize(seams.size(), NONE);
+        }
+        if (seamVertices[seam] == NONE) {
+            seamVertices[seam] = rebuilt.append(oldVertex, normal);
+        }
+        return seamVertices[seam];
     }
 
     const std::vector<float>& vertices;
@@ -210,6 +232,9 @@ class NormalSmoothing {
     const std::vector<Vector3>& faceNormals;
     const bool withTexCoords;
     const float cosLimit;
+    // Nearly always true; then no corner's face needs testing.
+    const bool everyTriangleHasArea;
+    const bool texCoordsHaveNaN;
     std::vector<uint32_t> vertexPositions;  // the position of each model vertex, or NO_CLASS
     std::vector<Position> positions;
     // The texture coordinates, other than the representative's, of the corners that share a
