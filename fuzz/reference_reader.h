@@ -5,6 +5,8 @@
 // reads, float for float.
 #pragma once
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -242,45 +244,64 @@ class Reader {
             }
             if (currentGroup == -1) {
                 addGroup("ObjModel_default_group");
-                if (currentMaterial >= 0) {
-                    bindCurrentMaterial();
-                }
             }
             return parseFace(triangulate(corners, statement), statement);
         }
         if (keyword == "g") {
             addGroup(fields.size() > 1 ? fields[1] : "");
-            if (currentMaterial >= 0 && !groupMaterialSet) {
-                bindCurrentMaterial();
-            }
         } else if (keyword == "mtllib") {
             const size_t keywordEnd = statement.line.find("mtllib") + 6;
             const size_t argument = statement.line.find_first_not_of(' ', keywordEnd);
             readMtl(argument == std::string::npos ? "" : statement.line.substr(argument));
             currentMaterial = -1;
         } else if (keyword == "usemtl") {
-            const std::string name = fields.size() > 1 ? fields[1] : "";
-            currentMaterial = materialIndex(name);
-            groupMaterialSet = false;
-            if (currentMaterial >= 0 && currentGroup >= 0) {
+            // The material holds for the faces after the line, across groups; a group with
+            // faces of another material goes on as a group of its name with this one.
+            const int index = materialIndex(fields.size() > 1 ? fields[1] : "");
+            selectedMaterial = index < 0 ? "" : model.materials[static_cast<size_t>(index)].name;
+            currentMaterial = index;
+            if (currentGroup >= 0) {
                 ObjGroup& group = model.groups[static_cast<size_t>(currentGroup)];
-                if (group.materialName.empty()) {
-                    group.materialName = name;
-                    groupMaterialSet = true;
-                } else if (group.materialName != name) {
-                    addGroup(name);
-                    model.groups[static_cast<size_t>(currentGroup)].materialName = name;
+                if (static_cast<size_t>(group.indexOffset) == model.indices.size()) {
+                    group.materialName = selectedMaterial;
+                } else if (group.materialName != selectedMaterial) {
+                    addGroup(group.name);
                 }
             }
         }
         return true;
     }
 
+    static bool exists(const std::string& path) {
+        return path.find('\0') == std::string::npos && access(path.c_str(), F_OK) == 0;
+    }
+
+    // The library's path relative to the OBJ file's folder (as it stands when absolute), then
+    // its file name in that folder; the last place when neither holds a file.
+    std::string libraryPath(const std::string& name) const {
+        const size_t separator = name.find_last_of("/\\");
+        const std::string beside =
+            directory + (separator == std::string::npos ? name : name.substr(separator + 1));
+        if (separator == std::string::npos) {
+            return beside;
+        }
+        const std::string named = name[0] == '/' ? name : directory + name;
+        return exists(named) ? named : beside;
+    }
+
+    // Each blank-separated word names a library, unless the whole argument names a file.
     void readMtl(const std::string& argument) {
-        const size_t separator = argument.find_last_of("/\\");
-        const std::string name =
-            separator == std::string::npos ? argument : argument.substr(separator + 1);
-        const std::string mtlPath = directory + name;
+        if (argument.find_first_of(" \t") == std::string::npos || exists(libraryPath(argument))) {
+            readMtlLibrary(argument);
+            return;
+        }
+        for (const std::string& name : splitRuns(argument, " \t", 2)) {
+            readMtlLibrary(name);
+        }
+    }
+
+    void readMtlLibrary(const std::string& name) {
+        const std::string mtlPath = libraryPath(name);
         // A library named again is not read again, whether or not it could be read.
         if (!librariesNamed.insert(mtlPath).second) {
             return;
@@ -316,15 +337,11 @@ class Reader {
         return -1;
     }
 
-    void bindCurrentMaterial() {
-        model.groups[static_cast<size_t>(currentGroup)].materialName =
-            model.materials[static_cast<size_t>(currentMaterial)].name;
-        groupMaterialSet = true;
-    }
-
+    // A group opens with the selected material.
     void addGroup(const std::string& name) {
         ObjGroup group;
         group.name = name;
+        group.materialName = selectedMaterial;
         group.indexOffset = static_cast<int>(model.indices.size());
         model.groups.push_back(group);
         currentGroup = static_cast<int>(model.groups.size()) - 1;
@@ -573,8 +590,8 @@ class Reader {
     using CornerKey = std::tuple<std::string, size_t, size_t, size_t>;
     std::map<CornerKey, int> vertexMap;
     int currentGroup = -1;
-    int currentMaterial = -1;
-    bool groupMaterialSet = false;
+    int currentMaterial = -1;  // the material the library's property lines change
+    std::string selectedMaterial;
 };
 
 }  // namespace reference

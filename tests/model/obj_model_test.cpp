@@ -47,9 +47,8 @@ class ObjModelGroups : public ::testing::Test {
                                           "mtllib m.mtl\n"
                                           "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\n"
                                           "g first\nusemtl red\nf 1 2 3\nf 2 4 3\n"
-                                          "g second\nf 1 2 4\n"
-                                          "g third\nusemtl missing\nf 1 3 4\n"
-                                          "usemtl blue\nf 1 2 3\n")
+                                          "g second\nusemtl missing\nf 1 2 4\n"
+                                          "g third\nusemtl blue\nf 1 3 4\nf 1 2 3\n")
                                    .c_str()))
             << model.getErrorMessage();
     }

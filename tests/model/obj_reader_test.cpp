@@ -528,19 +528,23 @@ TEST_F(ObjReader, GroupsAndMaterialsBindByTheirRules) {
         {"group without a name", "g\nf 1 2 3\ng \nf 1 2 3\n", {"ObjModel_default_group::3", "::3"}},
         {"material before the group",
          "usemtl A\ng G1\nf 1 2 3\ng G2\nf 1 2 3\n",
-         {"G1:A:3", "G2::3"}},
+         {"G1:A:3", "G2:A:3"}},
         {"material change opens a group",
          "g G\nusemtl A\nf 1 2 3\nusemtl B\nf 1 2 3\n",
-         {"G:A:3", "B:B:3"}},
+         {"G:A:3", "G:B:3"}},
         {"same material again", "g G\nusemtl A\nf 1 2 3\nusemtl A\nf 1 2 3\n", {"G:A:6"}},
         {"unknown material",
          "g G\nusemtl A\nf 1 2 3\nusemtl X\nf 1 2 3\ng H\nf 1 2 3\n",
-         {"G:A:6", "H::3"}},
+         {"G:A:3", "G::3", "H::3"}},
         {"material for the default group",
          "usemtl B\nf 1 2 3\ng G\nf 1 2 3\n",
-         {"ObjModel_default_group:B:3", "G::3"}},
-        {"material of an empty group", "g E\nusemtl A\ng G\nf 1 2 3\n", {"G::3"}},
-        {"library line clears the material", "usemtl A\nmtllib m.mtl\ng G\nf 1 2 3\n", {"G::3"}},
+         {"ObjModel_default_group:B:3", "G:B:3"}},
+        {"material of an empty group", "g E\nusemtl A\ng G\nf 1 2 3\n", {"G:A:3"}},
+        {"material after a face",
+         "f 1 2 3\nusemtl A\nf 1 2 3\n",
+         {"ObjModel_default_group::3", "ObjModel_default_group:A:3"}},
+        {"material before any face of the group", "g G\nusemtl A\nusemtl B\nf 1 2 3\n", {"G:B:3"}},
+        {"library line keeps the material", "usemtl A\nmtllib m.mtl\ng G\nf 1 2 3\n", {"G:A:3"}},
         {"material named before its library",
          "usemtl A\nmtllib m.mtl\nusemtl A\nf 1 2 3\n",
          {"ObjModel_default_group:A:3"}},
@@ -567,7 +571,7 @@ TEST_F(ObjReader, FileWithoutFacesHasNoGroupsAndNoVertices) {
     EXPECT_EQ(model.boundingBoxToString(), "(0.000, 0.000, 0.000) - (0.000, 0.000, 0.000)");
 }
 
-TEST_F(ObjReader, LibraryIsLookedForNextToTheObjFile) {
+TEST_F(ObjReader, LibraryIsLookedForAtItsPathThenNextToTheObjFile) {
     struct Row {
         const char* name;
         const char* line;
@@ -579,10 +583,9 @@ TEST_F(ObjReader, LibraryIsLookedForNextToTheObjFile) {
         {"plain name", "mtllib lib.mtl", "data/lib.mtl", 1, ""},
         {"directory dropped", "mtllib textures/lib.mtl", "data/lib.mtl", 1, ""},
         {"backslash directory dropped", "mtllib c:\\art\\lib.mtl", "data/lib.mtl", 1, ""},
-        {"not in the named directory", "mtllib textures/lib.mtl", "data/textures/lib.mtl", 0,
-         "data/lib.mtl"},
+        {"in the named directory", "mtllib textures/lib.mtl", "data/textures/lib.mtl", 1, ""},
         {"space inside the name", "mtllib a b.mtl", "data/a b.mtl", 1, ""},
-        {"second word is not a library", "mtllib a.mtl b.mtl", "data/b.mtl", 0, "data/a.mtl b.mtl"},
+        {"each word a library", "mtllib a.mtl b.mtl", "data/b.mtl", 1, "data/a.mtl"},
         {"missing library", "mtllib none.mtl", "data/other.mtl", 0, "data/none.mtl"},
     };
     for (const Row& row : rows) {

@@ -90,7 +90,7 @@ TEST(ObjWriterTest, WritesTheExactTextOfASmallModelAndItsLibrary) {
               "f 3/3/1 4/4/1 1/1/1\n"
               "\n"
               "g plain\n"
-              "usemtl ObjModel_default_material\n"
+              "usemtl red\n"
               "f 1/1/1 3/3/1 4/4/1\n"
               "\n");
     EXPECT_EQ(mtlBody,

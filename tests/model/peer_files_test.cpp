@@ -39,8 +39,10 @@ const PeerFile PEER_FILES[] = {
     {"OBJ/cube_mtllib_after_g.obj", true, 12, 24, 1, "Failed to open a MTL file to read: ",
      "12 faces, 24 vertices; its library names a .mat file the package does not ship, which "
      "Assimp passes over in silence"},
-    {"OBJ/cube_usemtl.obj", true, 12, 24, 3, "No Error.",
-     "12 faces, 28 vertices: Assimp splits the mesh by material and repeats the shared corners"},
+    {"OBJ/cube_usemtl.obj", true, 12, 24, 4, "No Error.",
+     "12 faces, 28 vertices: Assimp splits the mesh by material and repeats the shared corners; "
+     "we split group cube where its material changes: none (mtl3 is not in the library), mtl, "
+     "mtl2, mtl"},
     {"OBJ/cube_with_vertexcolors.obj", true, 12, 24, 1, "No Error.",
      "12 faces, 24 vertices; vertex colours are not part of our model"},
     {"OBJ/cube_with_vertexcolors_uni.obj", true, 12, 24, 1, "No Error.",

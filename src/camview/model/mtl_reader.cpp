@@ -3,11 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "camview/model/number_parser.h"
 #include "camview/model/obj_model.h"
@@ -72,12 +74,52 @@ void parseColour(Fields& fields, float* colour) {
     }
 }
 
+// Where a library of this name is looked for: at the path it names, relative to the OBJ file's
+// folder unless it is absolute, then next to the OBJ file under its own file name.
+std::vector<std::string> libraryPaths(const std::string& directory, const std::string& name) {
+    const size_t separator = name.find_last_of("/\\");
+    if (separator == std::string::npos) {
+        return {directory + name};
+    }
+    return {name[0] == '/' ? name : directory + name, directory + name.substr(separator + 1)};
+}
+
+// A name with a NUL byte cannot be handed to the system whole, so it names no file.
+bool exists(const std::string& path) {
+    return path.find('\0') == std::string::npos && access(path.c_str(), F_OK) == 0;
+}
+
+// The first of the places a library of this name is looked for that holds a file, or the last
+// place, next to the OBJ file, when none does.
+std::string findLibrary(const std::string& directory, const std::string& name) {
+    const std::vector<std::string> paths = libraryPaths(directory, name);
+    const auto found = std::find_if(paths.begin(), paths.end(), exists);
+    return found == paths.end() ? paths.back() : *found;
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
 }  // namespace
 
+// An argument with blanks in it names one library when a file of that whole name is found, and
+// one library per field otherwise, as "mtllib a.mtl b.mtl" does.
 bool ObjModel::readMtl(const std::string& argument) {
-    const size_t separator = argument.find_last_of("/\\");
-    mtlFileName = separator == std::string::npos ? argument : argument.substr(separator + 1);
-    const std::string path = directory + mtlFileName;
+    if (std::none_of(argument.begin(), argument.end(), isBlank) ||
+        exists(findLibrary(directory, argument))) {
+        return readMtlLibrary(argument);
+    }
+    bool allRead = true;
+    FieldCursor<isBlank> names(argument);
+    for (std::string_view name = names.next(); !name.empty(); name = names.next()) {
+        allRead = readMtlLibrary(std::string(name)) && allRead;
+    }
+    return allRead;
+}
+
+bool ObjModel::readMtlLibrary(const std::string& name) {
+    const size_t separator = name.find_last_of("/\\");
+    mtlFileName = separator == std::string::npos ? name : name.substr(separator + 1);
+    const std::string path = findLibrary(directory, name);
     // A library named again adds no material that the first reading did not: the model's first
     // material of a name is the one its groups use.
     if (!mtlPathsRead.insert(path).second) {

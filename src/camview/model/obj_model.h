@@ -103,9 +103,11 @@ class CAMVIEW_MODEL_EXPORT ObjModel {
     // The longest line a read takes (default 256 MB): a longer one fails the read, so that an
     // endless input without a line feed ends.
     void setReadLineLimit(std::size_t bytes) { readLineLimit = bytes > 0 ? bytes : 1; }
-    // Reads the MTL library named by the argument of an "mtllib" line from the OBJ file's
-    // directory (any directory part of the argument is dropped) and appends its materials. A
-    // library already read into the model is not read again. A library that is not a regular
+    // Reads the MTL libraries named by the argument of an "mtllib" line and appends their
+    // materials: one library per field, or the whole argument when a file of that name (with
+    // its blanks) is found. Each is looked for at its path relative to the OBJ file's directory,
+    // then in that directory under its file name alone. A library already read into the model is
+    // not read again. A library that is not a regular
     // file (a folder, a FIFO, a device) is not read: that gives a warning, not a failure.
     bool readMtl(const std::string& argument);
     // Appends the materials of an MTL library's text.
@@ -201,6 +203,8 @@ class CAMVIEW_MODEL_EXPORT ObjModel {
     // Appends a group that starts at the end of the index array, closes the group before it and
     // makes the new one current.
     void addGroup(std::string_view name);
+    // Reads one MTL library, found where readMtl looks for it.
+    bool readMtlLibrary(const std::string& name);
     void reportProgress(const char* step, const char* unit, std::uint64_t done,
                         std::uint64_t total) const {
         if (progressCallback) {
@@ -216,7 +220,6 @@ class CAMVIEW_MODEL_EXPORT ObjModel {
 
     int currentGroup = -1;     // group that receives faces; -1 while none exists
     int currentMaterial = -1;  // material of the last "usemtl", or being defined by the MTL reader
-    bool groupMaterialSet = false;  // the current material was bound since the last "usemtl"
     std::vector<ObjGroup> groups;
     std::vector<ObjMaterial> materials;
     std::vector<float> vertices;   // x, y, z per model vertex

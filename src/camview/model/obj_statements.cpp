@@ -12,6 +12,8 @@ void ObjStatements::run(std::string_view keyword, obj::SpaceFields& fields) {
     if (keyword == "g") {
         parseGroupLine(fields);
     } else if (keyword == "mtllib") {
+        // The libraries' property lines before their first "newmtl" change the material of the
+        // last "usemtl"; after them no material is being defined. The selected one stays.
         model.readMtl(std::string(fields.rest()));
         model.currentMaterial = -1;
     } else if (keyword == "usemtl") {
@@ -23,38 +25,41 @@ void ObjStatements::openGroupForFace() {
     if (model.currentGroup >= 0) {
         return;
     }
-    model.addGroup("ObjModel_default_group");
-    if (model.currentMaterial >= 0) {
-        bindCurrentMaterial();
-    }
+    openGroup("ObjModel_default_group");
 }
 
-// A "g" line opens a group; it inherits the current material only if no group has had it since
-// the last "usemtl".
-void ObjStatements::parseGroupLine(obj::SpaceFields& fields) {
-    model.addGroup(fields.next());
-    if (model.currentMaterial >= 0 && !model.groupMaterialSet) {
-        bindCurrentMaterial();
-    }
+// A "g" line opens a group, with the selected material: a material holds until the next
+// "usemtl", across groups.
+void ObjStatements::parseGroupLine(obj::SpaceFields& fields) { openGroup(fields.next()); }
+
+void ObjStatements::openGroup(std::string_view name) {
+    model.addGroup(name);
+    model.groups[static_cast<size_t>(model.currentGroup)].materialName = selectedName();
 }
 
-// Binds the named material to the current group, or opens a group named after it when the
-// group already has another one. An unknown name only clears the current material.
+// Selects the named material for the faces after the line; a name that no library holds
+// selects none, so that those faces take the default material. A group that already has faces
+// of another material goes on as a group of the same name with the new one.
 void ObjStatements::parseUseMaterialLine(obj::SpaceFields& fields) {
     const std::string name(fields.next());
-    model.currentMaterial = findMaterial(name);
-    model.groupMaterialSet = false;
-    if (model.currentMaterial < 0 || model.currentGroup < 0) {
+    selected = findMaterial(name);
+    model.currentMaterial = selected;
+    if (model.currentGroup < 0) {
         return;
     }
     ObjGroup& group = model.groups[static_cast<size_t>(model.currentGroup)];
-    if (group.materialName.empty()) {
-        group.materialName = name;
-        model.groupMaterialSet = true;
-    } else if (group.materialName != name) {
-        model.addGroup(name);
-        model.groups[static_cast<size_t>(model.currentGroup)].materialName = name;
+    const std::string& material = selectedName();
+    if (static_cast<std::size_t>(group.indexOffset) == model.indices.size()) {
+        group.materialName = material;
+    } else if (group.materialName != material) {
+        const std::string groupName = group.name;
+        openGroup(groupName);
     }
+}
+
+const std::string& ObjStatements::selectedName() const {
+    static const std::string NONE;
+    return selected < 0 ? NONE : model.materials[static_cast<size_t>(selected)].name;
 }
 
 // The same answer as ObjModel::getMaterialIndex, through an index of the names that grows with
@@ -66,12 +71,6 @@ int ObjStatements::findMaterial(const std::string& name) {
     }
     const auto found = firstMaterial.find(name);
     return found == firstMaterial.end() ? -1 : found->second;
-}
-
-void ObjStatements::bindCurrentMaterial() {
-    model.groups[static_cast<size_t>(model.currentGroup)].materialName =
-        model.materials[static_cast<size_t>(model.currentMaterial)].name;
-    model.groupMaterialSet = true;
 }
 
 void ObjStatements::finish() {

@@ -28,10 +28,15 @@ class ObjStatements {
   private:
     void parseGroupLine(obj::SpaceFields& fields);
     void parseUseMaterialLine(obj::SpaceFields& fields);
-    void bindCurrentMaterial();
+    // Opens a group with the selected material.
+    void openGroup(std::string_view name);
+    // The name of the selected material; empty when none is.
+    const std::string& selectedName() const;
     int findMaterial(const std::string& name);
 
     ObjModel& model;
+    // The material of the last "usemtl" line, in the model's list; -1 for none.
+    int selected = -1;
     // The first material of each name, so that "usemtl" lines cost no search of the whole list.
     std::unordered_map<std::string, int> firstMaterial;
     std::size_t indexedMaterials = 0;
