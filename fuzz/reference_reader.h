@@ -178,6 +178,9 @@ class Reader {
             }
         }
         model.groups = kept;
+        if (!anyTexCoord) {
+            model.texCoords.clear();
+        }
         replaceNonFiniteNormals();
         computeBoundingBox();
         return true;
@@ -280,7 +283,7 @@ class Reader {
     // its file name in that folder; the last place when neither holds a file.
     std::string libraryPath(const std::string& name) const {
         const size_t separator = name.find_last_of("/\\");
-        const std::string beside =
+        std::string beside =
             directory + (separator == std::string::npos ? name : name.substr(separator + 1));
         if (separator == std::string::npos) {
             return beside;
@@ -407,11 +410,11 @@ class Reader {
         return false;
     }
 
-    // Two corners are one vertex when they have the same text and name the same lines.
+    // Two corners are one vertex when they have the same text and name the same lines. A vertex
+    // whose corner names no normal takes the face normal of the triangle that makes it.
     bool parseFace(const std::vector<std::string>& corners, const Statement& statement) {
         float slots[3][3] = {};
-        bool missingNormal = false;
-        int newCorners = 0;
+        std::vector<size_t> withoutNormal;
         for (size_t i = 0; i < corners.size(); ++i) {
             const size_t slot = i % 3;
             const std::string& text = corners[i];
@@ -427,9 +430,10 @@ class Reader {
                     slots[slot][c] = model.vertices[3 * known->second + c];
                 }
             } else {
-                makeVertex(entries, slots[slot], missingNormal);
-                ++newCorners;
-                const int k = static_cast<int>(model.vertices.size() / 3) - 1;
+                const int k = static_cast<int>(model.vertices.size() / 3);
+                if (!makeVertex(entries, slots[slot])) {
+                    withoutNormal.push_back(static_cast<size_t>(k));
+                }
                 vertexMap[key] = k;
                 model.indices.push_back(static_cast<unsigned int>(k));
             }
@@ -446,12 +450,10 @@ class Reader {
             const float normal[3] = {canonical(n[0] * inverse), canonical(n[1] * inverse),
                                      canonical(n[2] * inverse)};
             model.faceNormals.insert(model.faceNormals.end(), normal, normal + 3);
-            if (missingNormal) {
-                for (int c = 0; c < newCorners; ++c) {
-                    model.normals.insert(model.normals.end(), normal, normal + 3);
-                }
+            for (const size_t k : withoutNormal) {
+                std::memcpy(&model.normals[3 * k], normal, sizeof(normal));
             }
-            newCorners = 0;
+            withoutNormal.clear();
         }
         return true;
     }
@@ -488,28 +490,34 @@ class Reader {
         return true;
     }
 
-    void makeVertex(const CornerEntries& entries, float* slot, bool& missingNormal) {
+    // Appends the vertex with its texture coordinate (the file's (0, 0) when its corner names
+    // none) and its normal (0 until its triangle's is known when its corner names none); true
+    // when it has a normal of its own. A corner of four or more parts takes its position only
+    // and leaves its triangle's slot as it was.
+    bool makeVertex(const CornerEntries& entries, float* slot) {
         const float* p = &fileVertices[3 * entries.position];
         model.vertices.insert(model.vertices.end(), p, p + 3);
-        if (entries.parts >= 4) {
-            return;
-        }
-        slot[0] = p[0];
-        slot[1] = p[1];
-        slot[2] = p[2];
         const bool texCoord = (entries.parts == 2 && !entries.slashes) || entries.parts == 3;
         const bool normal = (entries.parts == 2 && entries.slashes) || entries.parts == 3;
-        if (!normal) {
-            missingNormal = true;
+        if (entries.parts < 4) {
+            slot[0] = p[0];
+            slot[1] = p[1];
+            slot[2] = p[2];
         }
+        anyTexCoord = anyTexCoord || texCoord;
         if (texCoord) {
             const float* t = &fileTexCoords[2 * entries.texCoord];
             model.texCoords.insert(model.texCoords.end(), t, t + 2);
+        } else {
+            model.texCoords.insert(model.texCoords.end(), {0.0f, 1.0f});
         }
         if (normal) {
             const float* n = &fileNormals[3 * entries.normal];
             model.normals.insert(model.normals.end(), n, n + 3);
+        } else {
+            model.normals.insert(model.normals.end(), {0.0f, 0.0f, 0.0f});
         }
+        return normal;
     }
 
     // Every corner of a face must name lines of the file, the first bad one in the face's own
@@ -590,6 +598,7 @@ class Reader {
     using CornerKey = std::tuple<std::string, size_t, size_t, size_t>;
     std::map<CornerKey, int> vertexMap;
     int currentGroup = -1;
+    bool anyTexCoord = false;  // some corner names a texture coordinate
     int currentMaterial = -1;  // the material the library's property lines change
     std::string selectedMaterial;
 };

@@ -437,9 +437,9 @@ TEST(NormalSmoothingTest, BothOperationsDropTheCachedInterleavedArray) {
 }
 
 TEST(NormalSmoothingTest, ModelsWithShortNormalOrTexCoordArraysStayInBounds) {
-    // Files whose corner forms leave the normals or texture coordinates shorter than the
-    // vertices. Every vertex gets a normal (its triangle's, or zero without a triangle), and
-    // texture coordinates survive only when every corner had one.
+    // Files that mix corner forms: every vertex has a normal (its triangle's when its corner
+    // names none) and, once any corner names one, a texture coordinate, which both operations
+    // keep.
     struct Case {
         const char* name;
         std::string obj;
@@ -447,12 +447,12 @@ TEST(NormalSmoothingTest, ModelsWithShortNormalOrTexCoordArraysStayInBounds) {
         int texCoordsBefore;
     };
     const Case cases[] = {
-        {"corner of four parts", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\nf 1/1/1/1 2//1 3//1\n", 2,
+        {"corner of four parts", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\nf 1/1/1/1 2//1 3//1\n", 3,
          0},
         {"texture coordinates on some corners",
          "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nvt 0 0\nvn 0 0 1\nf 1/1/1 2/1/1 3/1/1\n"
          "f 2//1 4//1 3//1\n",
-         6, 3},
+         6, 6},
     };
     for (const Case& c : cases) {
         for (bool smooth : {true, false}) {
@@ -468,7 +468,8 @@ TEST(NormalSmoothingTest, ModelsWithShortNormalOrTexCoordArraysStayInBounds) {
             const std::vector<unsigned int> indices = allIndices(model);
             EXPECT_EQ(static_cast<int>(indices.size()), indexCount) << c.name << smooth;
             EXPECT_EQ(model.getNormalCount(), model.getVertexCount()) << c.name << smooth;
-            EXPECT_EQ(model.getTexCoordCount(), 0) << c.name << smooth;
+            EXPECT_EQ(model.getTexCoordCount(), c.texCoordsBefore == 0 ? 0 : model.getVertexCount())
+                << c.name << smooth;
             for (unsigned int k : indices) {
                 EXPECT_LT(static_cast<int>(k), model.getVertexCount()) << c.name << smooth;
             }

@@ -224,11 +224,12 @@ TEST_F(ObjReader, CornerFormsTakeTheirTextureCoordinatesAndNormals) {
          "f 1/1/2 2/2/1 3/1/1",
          {0, 1, 0, 1, 0, 0, 1, 0, 0},
          {0.25f, 0.5f, 0.5f, 0.75f, 0.25f, 0.5f}},
-        // "/1/2/" is the v/t form; its missing normal gives the triangle's normal to all three.
+        // "/1/2/" is the v/t form, which takes the triangle's normal; "2//1" takes the file's
+        // (0, 0) as its texture coordinate.
         {"empty parts vanish",
          "f /1/2/ 2//1 3/1/1",
-         {1, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 1},
-         {0.5f, 0.75f, 0.25f, 0.5f}},
+         {0, 0, 1, 1, 0, 0, 1, 0, 0},
+         {0.5f, 0.75f, 0, 1, 0.25f, 0.5f}},
     };
     const std::string lists =
         "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0.25 0.5\nvt 0.5 0.25\nvn 3 0 0\nvn 0 2 0\n";
@@ -245,20 +246,24 @@ TEST_F(ObjReader, CornerOfFourPartsTakesOnlyItsPosition) {
     ASSERT_TRUE(
         readObj("v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\nf 1/1/1/1 2/1/1/1 3/1/1/1\n"));
     EXPECT_EQ(vertexList(model), (std::vector<float>{0, 0, 0, 1, 0, 0, 0, 1, 0}));
-    EXPECT_EQ(model.getNormalCount(), 0);
     EXPECT_EQ(model.getTexCoordCount(), 0);
     ASSERT_EQ(model.getFaceNormals().size(), 1u);
-    // The triangle's slots keep their starting positions, all at the origin.
+    // The triangle's slots keep their starting positions, all at the origin, so it has no area
+    // and its vertices take +z.
     EXPECT_TRUE(std::isnan(model.getFaceNormals()[0].x));
+    EXPECT_EQ(normalList(model), (std::vector<float>{0, 0, 1, 0, 0, 1, 0, 0, 1}));
 }
 
-TEST_F(ObjReader, CornerWithoutNormalGivesTheRestOfItsFaceTheTriangleNormal) {
-    // The first corner has no normal: the first triangle's three new vertices each get the
-    // triangle's normal after the two normals read from the file, and the flag holds for the
-    // second triangle of the line too.
+TEST_F(ObjReader, CornerWithoutNormalTakesItsTrianglesNormalAndNoOtherCornerDoes) {
+    // Only the first corner lacks a normal: it takes the first triangle's, and the other
+    // vertices keep their own, one normal per vertex.
     ASSERT_TRUE(readObj(std::string(SQUARE) + "vn 1 0 0\nf 1 2//1 3//1 4//1\n"));
     EXPECT_EQ(model.getVertexCount(), 4);
-    EXPECT_EQ(model.getNormalCount(), 2 + 3 + 1 + 1);
+    ASSERT_EQ(model.getNormalCount(), 4);
+    EXPECT_EQ(normalAt(0), asList(model.getFaceNormals()[0]));
+    for (int k = 1; k < 4; ++k) {
+        EXPECT_EQ(normalAt(k), (std::vector<float>{1, 0, 0})) << "vertex " << k;
+    }
 }
 
 TEST_F(ObjReader, NegativeIndicesCountBackFromTheLinesAboveTheFace) {

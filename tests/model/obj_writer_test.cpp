@@ -153,16 +153,16 @@ TEST(ObjWriterTest, WritesEachDistinctValueOnceAndTheCornerFormsTheVerticesNeed)
          Matrix4(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1),
          "v 1 1 1\nv 1 1 1\nv 1 1 1\n\nvn 0 0 0\n\n\ng ObjModel_default_group\n"
          "f 1//1 2//1 3//1\n\n"},
-        {"a vertex beyond the normals is written without one",
+        {"a corner of four parts takes its triangle's normal",
          "v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\nf 1/1/1/1 2//1 3//1\n", true, std::nullopt,
          "v 0 0 0\nv 1 0 0\nv 0 1 0\n\nvn 0 0 1\n\n\ng ObjModel_default_group\n"
-         "f 1//1 2//1 3\n\n"},
-        {"vertices beyond the texture coordinates are written without one",
+         "f 1//1 2//1 3//1\n\n"},
+        {"corners without a texture coordinate take the file's (0, 0)",
          "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nvt 0 0\nvn 0 0 1\nf 1/1/1 2/1/1 3/1/1\n"
          "f 2//1 4//1 3//1\n",
          true, std::nullopt,
          "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\n\nvn 0 0 1\n\nvt 0 0\n\n"
-         "g ObjModel_default_group\nf 1/1/1 2/1/1 3/1/1\nf 2//1 4//1 3//1\n\n"},
+         "g ObjModel_default_group\nf 1/1/1 2/1/1 3/1/1\nf 2/1/1 4/1/1 3/1/1\n\n"},
         {"numbers in the stream's default format",
          "v 0.1 123456789 1e-07\nv -0 1e+20 0.000123456\nv 3.14159265 -2.5 100000\n"
          "vn 0 0 1\nf 1//1 2//1 3//1\n",

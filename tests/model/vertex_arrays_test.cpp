@@ -26,12 +26,15 @@ TEST(VertexArrays, LayoutFollowsTheCountsOfNormalsAndTextureCoordinates) {
          "f 1//1 2//1 3//1",
          24,
          {0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 1}},
-        {"fewer texture coordinates",
-         "f 1//1 2/2/1 3//1",
+        // Corners without a texture coordinate take the file's (0, 0), stored as (0, 1).
+        {"some texture coordinates", "f 1//1 2/2/1 3//1", 32, {0, 0, 0, 0, 0, 1, 0,     1,
+                                                               1, 0, 0, 0, 0, 1, 0.75f, 1,
+                                                               0, 1, 0, 0, 0, 1, 0,     1}},
+        // The corner of four parts takes its triangle's normal.
+        {"corner of four parts",
+         "f 1//1 2//1 3/1/1/1",
          24,
          {0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 1}},
-        // The corner of four parts takes no normal, so normals are out of step with positions.
-        {"fewer normals", "f 1//1 2//1 3/1/1/1", 0, {0, 0, 0, 1, 0, 0, 0, 1, 0}},
     };
     TempFolder folder;
     for (const Row& row : rows) {

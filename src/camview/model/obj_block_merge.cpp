@@ -534,9 +534,7 @@ void ObjBlockReader::mergeSpelledFace(const uint32_t* corners, uint32_t count) {
                                          face.polygonTriangles, face.cornerOrder, orderSize);
     std::vector<unsigned int>& indices = model.indices;
     Vector3 places[3];
-    bool missingNormal = false;
     bool placeKept = false;
-    std::uint8_t newCorners = 0;
     const auto positionOf = [&](uint32_t entry) {
         const float* p = file.positions.data() + 3 * std::size_t{entry};
         return Vector3(p[0], p[1], p[2]);
@@ -548,14 +546,13 @@ void ObjBlockReader::mergeSpelledFace(const uint32_t* corners, uint32_t count) {
         const uint32_t vertex = findOrAddVertex(entries);
         if (vertex == vertexCount) {
             const CornerForm form = formOf(entries[3]);
+            // Its own normal, or the face normal of the triangle that makes it.
             vertices.triangle.push_back(static_cast<uint32_t>(indices.size() / 3));
-            vertices.normals.push_back(obj::hasNormal(form) ? NORMAL_OF_ITS_OWN : 0);
-            ++newCorners;
+            vertices.normals.push_back(obj::hasNormal(form) ? NORMAL_OF_ITS_OWN : 1);
             if (form == CornerForm::POSITION_ONLY_OF_MANY) {
                 placeKept = true;
             } else {
                 places[place] = positionOf(entries[0]);
-                missingNormal = missingNormal || !obj::hasNormal(form);
             }
         } else {
             places[place] = positionOf(vertices.entries[std::size_t{vertex} * 4]);
@@ -569,11 +566,6 @@ void ObjBlockReader::mergeSpelledFace(const uint32_t* corners, uint32_t count) {
                                              obj::withCanonicalNaN(ObjModel::computeFaceNormal(
                                                  places[0], places[1], places[2])));
         }
-        if (missingNormal && newCorners > 0) {
-            vertices.normals.back() =
-                static_cast<std::uint8_t>(vertices.normals.back() + newCorners);
-        }
-        newCorners = 0;
         placeKept = false;
     }
 }

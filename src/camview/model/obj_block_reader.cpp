@@ -349,58 +349,39 @@ void ObjBlockReader::buildVertexArrays() {
     });
 }
 
-// SPELLED, each vertex takes its position, and its texture coordinate and normal when its form
-// names them, one after another in the model's lists, as reading the corners one after another
-// appends them; the face normals that follow a vertex's own are written once they are known.
-// Each part of the vertices first counts what it adds, so that the parts then write at once.
+// SPELLED, each vertex takes its position, its normal when its form names one (else, once they
+// are known, its triangle's face normal), and its texture coordinate when its form names one.
+// Once any vertex has a texture coordinate, every one without takes the file's (0, 0), so that
+// the lists stay aligned with the vertices.
 void ObjBlockReader::buildSpelledVertexArrays() {
     const std::size_t vertexCount = vertices.count();
-    const unsigned threadCount = static_cast<unsigned>(usedThreads);
-    const unsigned parts = finishParts();
-    std::vector<std::size_t> texCoordStarts(parts + 1, 0);
-    std::vector<std::size_t>& normalStarts = vertices.normalStarts;
-    normalStarts.assign(parts + 1, 0);
-    parallelFor(
-        vertexCount, parts, threadCount, [&](unsigned part, std::size_t first, std::size_t end) {
-            std::size_t texCoords = 0;
-            std::size_t normals = 0;
-            for (std::size_t k = first; k < end; ++k) {
-                texCoords += obj::hasTexCoord(formOf(vertices.entries[4 * k + 3])) ? 1 : 0;
-                const std::uint8_t added = vertices.normals[k];
-                normals += (added & NORMAL_OF_ITS_OWN ? 1 : 0) + (added & ~NORMAL_OF_ITS_OWN);
-            }
-            texCoordStarts[part + 1] = texCoords;
-            normalStarts[part + 1] = normals;
-        });
-    for (unsigned part = 0; part < parts; ++part) {
-        texCoordStarts[part + 1] += texCoordStarts[part];
-        normalStarts[part + 1] += normalStarts[part];
+    bool anyTexCoord = false;
+    for (std::size_t k = 0; k < vertexCount && !anyTexCoord; ++k) {
+        anyTexCoord = obj::hasTexCoord(formOf(vertices.entries[4 * k + 3]));
     }
     model.vertices.resize(3 * vertexCount);
-    model.texCoords.resize(2 * texCoordStarts[parts]);
-    model.normals.resize(3 * normalStarts[parts]);
-    parallelFor(
-        vertexCount, parts, threadCount, [&](unsigned part, std::size_t first, std::size_t end) {
-            float* texCoord = model.texCoords.data() + 2 * texCoordStarts[part];
-            float* normal = model.normals.data() + 3 * normalStarts[part];
-            for (std::size_t k = first; k < end; ++k) {
-                const uint32_t* entries = vertices.entries.data() + 4 * k;
-                std::memcpy(&model.vertices[3 * k], &file.positions[3 * std::size_t{entries[0]}],
-                            3 * sizeof(float));
+    model.normals.resize(3 * vertexCount);
+    model.texCoords.resize(anyTexCoord ? 2 * vertexCount : 0);
+    runInParallel(vertexCount, [&](std::size_t first, std::size_t last) {
+        for (std::size_t k = first; k < last; ++k) {
+            const uint32_t* entries = vertices.entries.data() + 4 * k;
+            std::memcpy(&model.vertices[3 * k], &file.positions[3 * std::size_t{entries[0]}],
+                        3 * sizeof(float));
+            if (anyTexCoord) {
+                float* texCoord = &model.texCoords[2 * k];
                 if (obj::hasTexCoord(formOf(entries[3]))) {
                     std::memcpy(texCoord, &file.texCoords[2 * std::size_t{entries[1]}],
                                 2 * sizeof(float));
-                    texCoord += 2;
+                } else {
+                    obj::placeholderTexCoord(texCoord);
                 }
-                const std::uint8_t added = vertices.normals[k];
-                if (added & NORMAL_OF_ITS_OWN) {
-                    std::memcpy(normal, &file.normals[3 * std::size_t{entries[2]}],
-                                3 * sizeof(float));
-                    normal += 3;
-                }
-                normal += 3 * (added & ~NORMAL_OF_ITS_OWN);
             }
-        });
+            if (vertices.normals[k] & NORMAL_OF_ITS_OWN) {
+                std::memcpy(&model.normals[3 * k], &file.normals[3 * std::size_t{entries[2]}],
+                            3 * sizeof(float));
+            }
+        }
+    });
 }
 
 // One unit normal per triangle from its corners' positions; in forms without normals, each
@@ -441,26 +422,19 @@ void ObjBlockReader::buildFaceNormals() {
     });
 }
 
-// SPELLED, the face normals that follow each vertex's own normal in the model's list, in the
-// parts that built the vertex arrays.
+// SPELLED, the face normal of each vertex without a normal of its own.
 void ObjBlockReader::addSpelledFaceNormals() {
-    const std::size_t vertexCount = vertices.normals.size();
-    const std::vector<std::size_t>& normalStarts = vertices.normalStarts;
-    const auto parts = static_cast<unsigned>(normalStarts.size() - 1);
-    parallelFor(vertexCount, parts, static_cast<unsigned>(usedThreads),
-                [&](unsigned part, std::size_t first, std::size_t end) {
-                    float* normal = model.normals.data() + 3 * normalStarts[part];
-                    for (std::size_t k = first; k < end; ++k) {
-                        const std::uint8_t added = vertices.normals[k];
-                        normal += added & NORMAL_OF_ITS_OWN ? 3 : 0;
-                        const Vector3& n = model.faceNormals[vertices.triangle[k]];
-                        for (unsigned i = 0; i < (added & ~NORMAL_OF_ITS_OWN); ++i) {
-                            *normal++ = n.x;
-                            *normal++ = n.y;
-                            *normal++ = n.z;
-                        }
-                    }
-                });
+    runInParallel(vertices.normals.size(), [&](std::size_t first, std::size_t last) {
+        for (std::size_t k = first; k < last; ++k) {
+            if (vertices.normals[k] & NORMAL_OF_ITS_OWN) {
+                continue;
+            }
+            const Vector3& n = model.faceNormals[vertices.triangle[k]];
+            model.normals[3 * k] = n.x;
+            model.normals[3 * k + 1] = n.y;
+            model.normals[3 * k + 2] = n.z;
+        }
+    });
 }
 
 bool ObjBlockReader::fail(std::string message) {

@@ -66,12 +66,10 @@ class ObjBlockReader {
         std::vector<uint32_t> firstAt;
         std::vector<uint32_t> next;
         // For forms without a normal, or SPELLED, the triangle that made each vertex; SPELLED,
-        // how many normals each adds to the model's list: NORMAL_OF_ITS_OWN for its own, plus the
-        // number of its triangle's face normals that follow it.
+        // NORMAL_OF_ITS_OWN for a vertex with its own normal, else 1: it takes the face normal
+        // of that triangle.
         std::vector<uint32_t> triangle;
         std::vector<std::uint8_t> normals;
-        // SPELLED, where each part of the vertices starts its normals in the model's list.
-        std::vector<std::size_t> normalStarts;
         std::size_t count() const { return next.size(); }
     };
 

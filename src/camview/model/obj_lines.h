@@ -95,6 +95,13 @@ inline void appendTexCoord(float u, float v, std::vector<float>& texCoords) {
     texCoords.push_back(1.0f - v);
 }
 
+// The texture coordinate of a vertex whose corner names none, in a file where others do: the
+// file's (0, 0), stored as (0, 1).
+inline void placeholderTexCoord(float* texCoord) {
+    texCoord[0] = 0.0f;
+    texCoord[1] = 1.0f;
+}
+
 inline void appendPosition(std::string_view line, std::vector<float>& positions) {
     appendPosition(parseThreeFloats(line), positions);
 }
