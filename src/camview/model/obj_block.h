@@ -20,8 +20,9 @@ namespace obj {
 
 // How a block or the file keeps each corner: as the entries of one plain form ("p", "p/t",
 // "p//n", "p/t/n": the spelling that exporters write, digits naming lines by number), or SPELLED,
-// as its three entries and its spelling: its plain form, or FIRST_SPELLING plus the number of
-// its text among the corner texts, so that two corners are one vertex exactly when they have the
+// as its three entries and its spelling: its plain form, or FIRST_SPELLING plus the number of its
+// text among the corner texts (for a corner counting back, of its form and the lines above its
+// face, which give its text back), so that two corners are one vertex exactly when they have the
 // same text and name the same lines.
 enum Layout : int {
     NO_LAYOUT = -1,
