@@ -81,17 +81,29 @@ Matrix4 selectedViewMatrix() {
     return view(selected).viewMatrix() * dataFromWorld;
 }
 
+namespace {
+
+// The selected view's camera; a file that gives no image size (an OpenCV calibration may not)
+// gets the one its principal point centres, as the frustums have it.
+camview::Intrinsics selectedCamera() {
+    camview::Intrinsics camera = cameraData().cameraOf(view(selected));
+    if (camera.width == 0 || camera.height == 0) {
+        camera.width = static_cast<std::uint32_t>(std::max(1.0, 2 * camera.cornerCx()));
+        camera.height = static_cast<std::uint32_t>(std::max(1.0, 2 * camera.cornerCy()));
+    }
+    return camera;
+}
+
+}  // namespace
+
 Matrix4 selectedViewProjection() {
     const double depth = viewGlyphs().frustumDepth;
-    return cameraData()
-        .cameraOf(view(selected))
-        .projectionMatrix(NEAR_FRACTION * depth, FAR_MULTIPLE * depth);
+    return selectedCamera().projectionMatrix(NEAR_FRACTION * depth, FAR_MULTIPLE * depth);
 }
 
 float selectedViewAspect() {
-    const camview::Intrinsics& camera = cameraData().cameraOf(view(selected));
-    return camera.height > 0 ? static_cast<float>(camera.width) / static_cast<float>(camera.height)
-                             : 1.0f;
+    const camview::Intrinsics camera = selectedCamera();
+    return static_cast<float>(camera.width) / static_cast<float>(camera.height);
 }
 
 float frustumDepth() { return viewGlyphs().frustumDepth * frustumScale; }
