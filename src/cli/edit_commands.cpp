@@ -75,7 +75,8 @@ int readInput(const EditOptions& options, ObjModel& model, const Output& output)
         printMessage(refusal, output);
         return STATUS_USAGE;
     }
-    const ModelFile file = readModelFile(options.input, model, output);
+    ModelFile file = readModelFile(options.input, model, output);
+    addDroppedWarnings(options.input, model, file);
     if (file.status != STATUS_OK) {
         printMessage(file.message, output);
     }

@@ -92,7 +92,8 @@ int runInfo(const InfoOptions& options, const Output& output) {
     bool first = true;
     for (const std::string& path : options.files) {
         ObjModel model;
-        const ModelFile file = readModelFile(path, model, output);
+        ModelFile file = readModelFile(path, model, output);
+        addDroppedWarnings(path, model, file);
         status = std::max(status, file.status);
         if (options.json) {
             printJson(path, model, file, options.hardEdgeDegrees, output.results);

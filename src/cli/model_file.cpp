@@ -3,7 +3,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <system_error>
 
 #include "camview/model/obj_model.h"
@@ -11,6 +13,7 @@
 #include "cli/commands.h"
 #include "cli/finite_values.h"
 #include "cli/mesh_formats.h"
+#include "cli/obj_lint.h"
 #include "cli/progress_bar.h"
 
 using camview::detail::printableText;
@@ -96,6 +99,17 @@ void printWarnings(const std::vector<std::string>& warnings, const Output& outpu
     for (const std::string& warning : warnings) {
         output.messages << "camview-obj: warning: " << printableText(warning) << '\n';
     }
+}
+
+void addDroppedWarnings(const std::string& path, const ObjModel& model, ModelFile& file) {
+    if (file.status != STATUS_OK || path == "-" || formatOfPath(path) != MeshFormat::OBJ) {
+        return;
+    }
+    std::ifstream stream(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(stream)),
+                           std::istreambuf_iterator<char>());
+    const std::vector<std::string> dropped = droppedByModel(path, text, model);
+    file.warnings.insert(file.warnings.end(), dropped.begin(), dropped.end());
 }
 
 std::string failureText(const ObjModel& model) {

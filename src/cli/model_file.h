@@ -26,6 +26,10 @@ ModelFile readModelFile(const std::string& path, ObjModel& model, const Output& 
 
 // Writes each warning on output.messages, "camview-obj: warning: " before it.
 void printWarnings(const std::vector<std::string>& warnings, const Output& output);
+// Adds to the file's warnings what a conversion of the OBJ file at path drops (see
+// droppedByModel); nothing for a PLY file or standard input.
+void addDroppedWarnings(const std::string& path, const ObjModel& model, ModelFile& file);
+
 // The model's message of its last failure, followed by the system's reason when it has one.
 std::string failureText(const ObjModel& model);
 // Writes the message on output.messages, "camview-obj: " before it.

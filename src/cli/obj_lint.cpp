@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "camview/model/obj_model.h"
 
@@ -143,4 +144,53 @@ std::vector<std::string> lintObjText(const std::string& path, std::string_view t
         }
     }
     return findings;
+}
+
+std::vector<std::string> droppedByModel(const std::string& path, std::string_view text,
+                                        const ObjModel& model) {
+    std::size_t polylines = 0;
+    std::size_t points = 0;
+    bool colours = false;
+    bool smoothing = false;
+    std::vector<std::string> warnings;
+    std::size_t lineNumber = 0;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        ++lineNumber;
+        const std::vector<std::string_view> words = wordsOf(line);
+        if (words.empty()) {
+            continue;
+        }
+        polylines += words[0] == "l" ? 1 : 0;
+        points += words[0] == "p" ? 1 : 0;
+        // "v x y z r g b": the colour that some programs add to a position.
+        colours = colours || (words[0] == "v" && words.size() >= 7);
+        smoothing = smoothing ||
+                    (words[0] == "s" && words.size() > 1 && words[1] != "off" && words[1] != "0");
+        if ((words[0] == "mtllib" || words[0] == "usemtl") && words.size() > 1) {
+            if (std::string finding = lineFinding(path, line, words, model); !finding.empty()) {
+                std::string warning = path;
+                warning += ":" + std::to_string(lineNumber) + ": ";
+                warning += finding;
+                warnings.push_back(std::move(warning));
+            }
+        }
+    }
+    if (polylines > 0) {
+        warnings.push_back(path + ": " + std::to_string(polylines) +
+                           " \"l\" lines (polylines) are not kept");
+    }
+    if (points > 0) {
+        warnings.push_back(path + ": " + std::to_string(points) +
+                           " \"p\" lines (points) are not kept");
+    }
+    if (colours) {
+        warnings.push_back(path + ": the vertex colours of \"v\" lines are not kept");
+    }
+    if (smoothing) {
+        warnings.push_back(path + ": the smoothing groups of \"s\" lines are not kept");
+    }
+    return warnings;
 }

@@ -54,4 +54,32 @@ TEST(CamviewObjLint, CheckNamesEachFindingWithItsFileAndLine) {
     EXPECT_EQ(runTool({"check", folder.path("missing.obj")}).status, 2);
 }
 
+// A conversion names on standard error (and info --json under "warnings") what it drops.
+TEST(CamviewObjLint, ConvertAndInfoNameWhatTheModelDoesNotKeep) {
+    TempFolder folder;
+    const std::string path =
+        folder.write("rich.obj",
+                     "mtllib none.mtl\nv 0 0 0 1 0 0\nv 1 0 0 0 1 0\nv 0 1 0 0 0 1\ns 1\n"
+                     "usemtl blue\nf 1 2 3\nl 1 2\nl 2 3\np 1\n");
+    const std::vector<std::string> warnings = {
+        path + ":1: cannot read the material library " + folder.path("none.mtl") +
+            ": No such file or directory",
+        path + ":6: no material library defines the material 'blue'",
+        path + ": 2 \"l\" lines (polylines) are not kept",
+        path + ": 1 \"p\" lines (points) are not kept",
+        path + ": the vertex colours of \"v\" lines are not kept",
+        path + ": the smoothing groups of \"s\" lines are not kept",
+    };
+    std::string expected;
+    for (const std::string& warning : warnings) {
+        expected += "camview-obj: warning: " + warning + "\n";
+    }
+    const ToolRun convert = runTool({"convert", path, folder.path("out.obj")});
+    EXPECT_EQ(convert.status, 0);
+    EXPECT_EQ(convert.err, expected);
+    const ToolRun json = runTool({"info", "--json", path});
+    EXPECT_NE(json.out.find("\"warnings\":[\"" + warnings[0]), std::string::npos) << json.out;
+    EXPECT_EQ(runTool({"-q", "convert", path, folder.path("out.obj")}).err, "");
+}
+
 }  // namespace
