@@ -4,6 +4,7 @@
 #include <GL/freeglut.h>
 
 #include <cstdlib>
+#include <iostream>
 
 #include "app/camera.h"
 #include "app/main_view_lens.h"
@@ -16,6 +17,7 @@
 #include "app/view_keys.h"
 #include "app/view_selection.h"
 #include "app/view_settings.h"
+#include "app/world_data.h"
 
 static_assert(SPECIAL_KEY_LEFT == GLUT_KEY_LEFT && SPECIAL_KEY_UP == GLUT_KEY_UP &&
                   SPECIAL_KEY_RIGHT == GLUT_KEY_RIGHT && SPECIAL_KEY_DOWN == GLUT_KEY_DOWN,
@@ -99,6 +101,10 @@ void onKeyboard(unsigned char key, int, int) {
         case 'p':
         case 'P':
             requestScreenshot();
+            break;
+        case 's':
+        case 'S':
+            toggleDemoScene(std::cerr);
             break;
         default:
             if (!applyLensKey(key)) {

@@ -21,6 +21,7 @@ inline constexpr KeyHelp KEY_TABLE[] = {
     {", / .", "bring the near plane nearer / push it farther"},
     {"9 / 0", "bring the far plane nearer / push it farther, by half / twice"},
     {"f", "show the main view's frustum and its picture in the inset"},
+    {"s", "show or hide the demo scene: boxes on a floor at different depths"},
     {"n", "switch the inset between the observer and clip space"},
     {"m", "show or hide the matrices panel"},
     {"left drag", "orbit the inset's observer around the point it looks at"},

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <ostream>
 
+#include "app/camera_model_file.h"
 #include "app/world_frame.h"
 #include "camview/model/ply_mesh.h"
 #include "camview/text/printable_text.h"
@@ -13,6 +14,8 @@ namespace {
 
 ObjModel scene;
 bool sceneRead = false;
+// The demo scene was read into scene by toggleDemoScene: the command line gave none.
+bool demoRead = false;
 std::string folder;
 Matrix4 dataToWorld;
 camview::CameraData cameras;
@@ -230,6 +233,17 @@ const std::vector<float>& pointPositions() { return positions; }
 const std::vector<std::uint8_t>& pointColours() { return colours; }
 const std::vector<float>& pointCloudPositions() { return cloudPositions; }
 const std::vector<std::uint8_t>& pointCloudColours() { return cloudColours; }
+
+void toggleDemoScene(std::ostream& err) {
+    if (hasCameraData() || !cloudPositions.empty() || (sceneRead && !demoRead)) {
+        return;
+    }
+    if (demoRead) {
+        sceneRead = !sceneRead;
+        return;
+    }
+    demoRead = readScene(demoScenePath(), err);
+}
 
 bool isTrajectory() {
     return cameras.getFormat() == camview::CameraFormat::TUM ||

@@ -40,6 +40,11 @@ const std::vector<std::uint8_t>& pointCloudColours();
 // From the data's coordinates to the viewer's world; the identity without data.
 const Matrix4& worldFromDataMatrix();
 
+// "s": shows the demo scene (demo_scene.obj: boxes on a floor, in the world's own coordinates),
+// read on the first press, or hides it again. Only while the command line put nothing into the
+// world; on a failed read prints "camview: " and the reason on err and shows nothing.
+void toggleDemoScene(std::ostream& err);
+
 // Reads what the options name, places the world and the observer's home. On failure prints
 // "camview: " and the reason on err, one line, and returns false.
 bool loadWorldData(const ViewerOptions& options, std::ostream& err);

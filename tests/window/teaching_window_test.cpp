@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "app/camera.h"
@@ -250,6 +251,29 @@ TEST_F(TeachingWindowTest, TheFrustumViewShowsANearFarPlane) {
         }
     }
     EXPECT_GE(newMagenta, 100) << "pixels of the far plane's rectangle and edges";
+}
+
+// "s" puts the demo scene's boxes and floor into the world, in both views, and takes them out
+// again.
+TEST_F(TeachingWindowTest, TheDemoSceneKeyShowsAndHidesTheBoxes) {
+    for (const char* file : {"demo_scene.obj", "demo_scene.mtl"}) {
+        std::filesystem::copy_file(std::string(CAMVIEW_ASSETS) + "/" + file,
+                                   runFolder + "/" + file);
+    }
+    const PixelRect mainView{INSET.x + INSET.width + 2, 16, WIDTH - INSET.width - 16, HEIGHT - 18};
+    const Screenshot demo = afterKey("s", 1, mainView);
+    EXPECT_GE(countDifferences(centredShot, demo, mainView, 24), 20000) << "the boxes and floor";
+    EXPECT_GE(countDifferences(centredShot, demo, INSET, 24), 5000) << "in the observer's view";
+    EXPECT_EQ(session.viewerErrors(), "");
+
+    ASSERT_TRUE(session.pressKey("s"));
+    Screenshot hidden;
+    EXPECT_TRUE(session.waitForScreen(
+        [&](const Screenshot& shot) {
+            return countDifferences(centredShot, shot, {0, 16, WIDTH, HEIGHT - 16}, 0) == 0;
+        },
+        hidden))
+        << "s again gives back the frame";
 }
 
 }  // namespace
