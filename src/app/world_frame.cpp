@@ -72,11 +72,6 @@ Matrix4 placedOnGrid(const Matrix4& turn, const WorldBox& turnedBox) {
     return world;
 }
 
-Matrix4 worldFromData(const Vector3& up, const WorldBox& dataBox) {
-    const Matrix4 turn = turnUpToZ(up);
-    return placedOnGrid(turn, transformedBox(turn, dataBox));
-}
-
 ObserverOrbit orbitSeeing(const WorldBox& box) {
     ObserverOrbit orbit;
     orbit.aboutWorldZ = true;

@@ -23,10 +23,8 @@ struct WorldBox {
 // -z). The axes give exact matrices of zeros and ones.
 Matrix4 turnUpToZ(const Vector3& up);
 
-// turnUpToZ(up) followed by the shift that brings the turned box's centre over the origin and
-// its bottom onto the grid (z = 0).
-Matrix4 worldFromData(const Vector3& up, const WorldBox& dataBox);
-// The turn followed by the shift that puts the box, already turned, on the grid so.
+// The turn (turnUpToZ) followed by the shift that brings the box, already turned, with its
+// centre over the origin and its bottom onto the grid (z = 0).
 Matrix4 placedOnGrid(const Matrix4& turn, const WorldBox& turnedBox);
 
 // The box of the eight corners of box through the transform.

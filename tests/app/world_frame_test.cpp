@@ -49,7 +49,8 @@ TEST(WorldFrameTest, TheGridLiesUnderTheDataCentredOnTheOrigin) {
     box.add({10, 2, 30});
     box.add({14, 6, 34});
     // y up: the box's y from 2 to 6 becomes z from 0 to 4, its x and z centred on the origin.
-    const WorldBox placed = transformedBox(worldFromData({0, 1, 0}, box), box);
+    const Matrix4 turn = turnUpToZ({0, 1, 0});
+    const WorldBox placed = transformedBox(placedOnGrid(turn, transformedBox(turn, box)), box);
     expectNear(placed.min, {-2, -2, 0}, 1e-5f, "min");
     expectNear(placed.max, {2, 2, 4}, 1e-5f, "max");
 }
