@@ -2,6 +2,8 @@
 #include "app/main_view_lens.h"
 
 #include <cmath>
+#include <cstdio>
+#include <string_view>
 
 #include "app/view_selection.h"
 #include "app/world_data.h"
@@ -123,6 +125,75 @@ const WarpGrid* mainViewWarpGrid(const Matrix4& projection) {
     gridFrame = frame;
     lensChanged = false;
     return gridBuilt ? &grid : nullptr;
+}
+
+namespace {
+
+// The names of the first coefficients the panel shows, by model: four at most.
+const char* const* coefficientNames(camview::CameraModel model) {
+    static const char* const radial[] = {"k1", "k2", nullptr};
+    static const char* const brownConrady[] = {"k1", "k2", "p1", "p2", nullptr};
+    static const char* const fisheye[] = {"k1", "k2", "k3", "k4", nullptr};
+    static const char* const none[] = {nullptr};
+    switch (model) {
+        case camview::CameraModel::SIMPLE_RADIAL:
+        case camview::CameraModel::RADIAL:
+            return radial;
+        case camview::CameraModel::OPENCV:
+        case camview::CameraModel::FULL_OPENCV:
+            return brownConrady;
+        case camview::CameraModel::OPENCV_FISHEYE:
+            return fisheye;
+        default:
+            return none;
+    }
+}
+
+const char* formatCoefficientsLine(char* buffer, std::size_t capacity) {
+    const std::string_view name = camview::cameraModelName(lens.model.model);
+    int written =
+        std::snprintf(buffer, capacity, "Lens %.*s", static_cast<int>(name.size()), name.data());
+    const char* const* names = coefficientNames(lens.model.model);
+    for (std::size_t i = 0; names[i] != nullptr && i < lens.model.distortion.size(); ++i) {
+        if (written < 0 || static_cast<std::size_t>(written) >= capacity) {
+            break;
+        }
+        written += std::snprintf(buffer + written, capacity - static_cast<std::size_t>(written),
+                                 " %s %.3g", names[i], lens.model.distortion[i]);
+    }
+    return buffer;
+}
+
+const char* formatFormulaLine(char* buffer, std::size_t capacity) {
+    switch (lens.model.model) {
+        case camview::CameraModel::SIMPLE_RADIAL:
+        case camview::CameraModel::RADIAL:
+            std::snprintf(buffer, capacity, "r_d = r (1 + k1 r^2 + k2 r^4), r in %.3f",
+                          lens.frameUnit);
+            break;
+        case camview::CameraModel::OPENCV:
+            std::snprintf(buffer, capacity, "x_d = x (1 + k1 r^2 + k2 r^4) + tangential(p1, p2)");
+            break;
+        case camview::CameraModel::FULL_OPENCV:
+            std::snprintf(buffer, capacity, "x_d = x (1+k1r^2+k2r^4+k3r^6)/(1+k4r^2..) + tang.");
+            break;
+        case camview::CameraModel::OPENCV_FISHEYE:
+            std::snprintf(buffer, capacity,
+                          "r_d = t (1 + k1 t^2 + .. + k4 t^8), t = angle, r_d in %.3f",
+                          lens.frameUnit);
+            break;
+        default:
+            std::snprintf(buffer, capacity, "pinhole: r_d = r");
+            break;
+    }
+    return buffer;
+}
+
+}  // namespace
+
+const char* formatLensLine(int line, char* buffer, std::size_t capacity) {
+    return line == 0 ? formatCoefficientsLine(buffer, capacity)
+                     : formatFormulaLine(buffer, capacity);
 }
 
 void resetMainViewLens() { chooseLens(LensChoice::NONE); }

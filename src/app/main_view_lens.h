@@ -3,6 +3,8 @@
 // module is their only writer. No OpenGL here. At start-up no lens is on.
 #pragma once
 
+#include <cstddef>
+
 #include "app/lens_warp.h"
 #include "camview/math/matrix4.h"
 
@@ -18,6 +20,11 @@ const Lens& mainViewLens();
 // or a lens that sees no ray of the frame. The grid is rebuilt only when the lens or the frame
 // changed, so that a frame with a lens on takes nothing from the heap.
 const WarpGrid* mainViewWarpGrid(const Matrix4& projection);
+
+// The matrices panel's lines about the lens while one is on: its model and coefficients, then
+// its formula. Written into the caller's buffer, at most capacity bytes; returns buffer.
+constexpr int LENS_LINE_COUNT = 2;
+const char* formatLensLine(int line, char* buffer, std::size_t capacity);
 
 // No lens, as at start-up.
 void resetMainViewLens();

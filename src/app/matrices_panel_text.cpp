@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/camera.h"
+#include "app/main_view_lens.h"
 #include "app/projection.h"
 #include "app/scene.h"
 #include "app/view_overlay_text.h"
@@ -90,6 +91,11 @@ const char* formatMatricesPanelLine(int line, char* buffer, std::size_t capacity
     if (line == PARAMETER_LINE + 1) {
         return formatQuaternionLine(buffer, capacity);
     }
+    const int intrinsicsEnd =
+        MATRICES_PANEL_LINE_COUNT + (isViewSelected() ? INTRINSICS_LINE_COUNT : 0);
+    if (line >= intrinsicsEnd) {
+        return formatLensLine(line - intrinsicsEnd, buffer, capacity);
+    }
     if (line >= MATRICES_PANEL_LINE_COUNT) {
         return formatIntrinsicsMatrixLine(line - MATRICES_PANEL_LINE_COUNT, buffer, capacity);
     }
@@ -100,5 +106,6 @@ const char* formatMatricesPanelLine(int line, char* buffer, std::size_t capacity
 }
 
 int matricesPanelLineCount() {
-    return MATRICES_PANEL_LINE_COUNT + (isViewSelected() ? INTRINSICS_LINE_COUNT : 0);
+    return MATRICES_PANEL_LINE_COUNT + (isViewSelected() ? INTRINSICS_LINE_COUNT : 0) +
+           (mainViewLensChoice() != LensChoice::NONE ? LENS_LINE_COUNT : 0);
 }

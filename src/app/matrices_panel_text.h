@@ -18,5 +18,6 @@ constexpr int MATRICES_PANEL_COLUMNS = 56;
 // returns buffer.
 const char* formatMatricesPanelLine(int line, char* buffer, std::size_t capacity);
 
-// MATRICES_PANEL_LINE_COUNT, and INTRINSICS_LINE_COUNT more while a view is selected.
+// MATRICES_PANEL_LINE_COUNT, INTRINSICS_LINE_COUNT more while a view is selected, and the lens's
+// two lines (its model and coefficients, its formula) while one is on.
 int matricesPanelLineCount();
