@@ -68,7 +68,7 @@ inline float canonical(float value) {
 }
 
 inline std::vector<std::string> spaceFields(const std::string& line) {
-    return splitRuns(line, " ", 1);
+    return splitRuns(line, " \t", 2);
 }
 
 inline float field(const std::vector<std::string>& fields, size_t i) {
@@ -218,7 +218,9 @@ class Reader {
         }
     }
 
-    void classify(const std::string& line, size_t number) {
+    // By the first two characters after the spaces and tabs that indent the line.
+    void classify(std::string line, size_t number) {
+        line.erase(0, std::min(line.size(), line.find_first_not_of(" \t")));
         if (line.size() < 2 || line[0] == '#') {
             return;
         }
@@ -229,7 +231,7 @@ class Reader {
             normalLines.push_back(line);
         } else if (line[1] == 't') {
             texCoordLines.push_back(line);
-        } else if (line[1] == ' ') {
+        } else if (line[1] == ' ' || line[1] == '\t') {
             vertexLines.push_back(line);
         }
     }
@@ -254,7 +256,7 @@ class Reader {
             addGroup(fields.size() > 1 ? fields[1] : "");
         } else if (keyword == "mtllib") {
             const size_t keywordEnd = statement.line.find("mtllib") + 6;
-            const size_t argument = statement.line.find_first_not_of(' ', keywordEnd);
+            const size_t argument = statement.line.find_first_not_of(" \t", keywordEnd);
             readMtl(argument == std::string::npos ? "" : statement.line.substr(argument));
             currentMaterial = -1;
         } else if (keyword == "usemtl") {

@@ -105,6 +105,8 @@ TEST(ObjReaderRealFiles, EachFaceHasTheMaterialSelectedBeforeIt) {
         {"unknown_material", {"ObjModel_default_group:red:3", "ObjModel_default_group::3"}},
         // The material holds across groups until the next usemtl.
         {"material_into_new_groups", {"a:blue:3", "b:blue:3"}},
+        // Tabs separate fields and indent lines as spaces do.
+        {"tabs_between_fields", {"ObjModel_default_group:red:6"}},
         {"two_libraries", {"ObjModel_default_group:red:3", "ObjModel_default_group:green:3"}},
         {"library_in_a_folder", {"ObjModel_default_group:red:6"}},
     };

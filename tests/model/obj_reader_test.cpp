@@ -393,7 +393,7 @@ TEST_F(ObjReader, ZeroLengthNormalGivesWayToItsTrianglesNormal) {
     EXPECT_EQ(normalAt(0), (std::vector<float>{0, 0, 1}));
 }
 
-TEST_F(ObjReader, VertexLinesReadTheirFieldsLikeAtofAndOnlySpacesSeparate) {
+TEST_F(ObjReader, VertexLinesReadTheirFieldsLikeAtofBetweenSpacesAndTabs) {
     struct Row {
         const char* line;
         std::vector<float> vertex;  // the first vertex; 9 9 9 when the line is not a vertex
@@ -402,9 +402,10 @@ TEST_F(ObjReader, VertexLinesReadTheirFieldsLikeAtofAndOnlySpacesSeparate) {
         {"v 1 2 3", {1, 2, 3}},   {"v   1  2   3   ", {1, 2, 3}},
         {"v 1 2 3 4", {1, 2, 3}}, {"v 1", {1, 0, 0}},
         {"v 1 abc 3", {1, 0, 3}}, {"v 1.5e1 -2.5 +.5x", {15, -2.5f, 0.5f}},
-        {"v 1\t2 3", {1, 3, 0}},  {"v\t1 2 3", {9, 9, 9}},
-        {"  v 1 2 3", {9, 9, 9}}, {"vp 1 2 3", {9, 9, 9}},
-        {"# v 1 2 3", {9, 9, 9}}, {"v", {9, 9, 9}},
+        {"v 1\t2 3", {1, 2, 3}},  {"v\t1 2 3", {1, 2, 3}},
+        {"  v 1 2 3", {1, 2, 3}}, {"\t v\t1 2 3", {1, 2, 3}},
+        {"vp 1 2 3", {9, 9, 9}},  {"# v 1 2 3", {9, 9, 9}},
+        {"v", {9, 9, 9}},
     };
     for (const Row& row : rows) {
         ASSERT_TRUE(readObj(std::string(row.line) + "\nv 9 9 9\nf 1 1 1\n")) << row.line;
@@ -412,17 +413,19 @@ TEST_F(ObjReader, VertexLinesReadTheirFieldsLikeAtofAndOnlySpacesSeparate) {
     }
 }
 
-TEST_F(ObjReader, StatementKeywordsStandAfterSpacesButNotAfterTabs) {
+TEST_F(ObjReader, StatementKeywordsStandAfterSpacesAndTabs) {
     ASSERT_TRUE(readObj(std::string(SQUARE) + "   g   spaced  \nf 1 2 3\n"
                                               "g\ttabbed\nf 1 3 4\n"
                                               "f\t1 2 3\n"
                                               "g a\tb\n  f 1 2 3\n"));
     const std::vector<ObjGroup>& groups = model.getGroups();
-    ASSERT_EQ(groups.size(), 2u);
+    ASSERT_EQ(groups.size(), 3u);
     EXPECT_EQ(groups[0].name, "spaced");
-    EXPECT_EQ(groups[0].indexCount, 6) << "the tabbed \"g\" line is ignored";
-    EXPECT_EQ(groups[1].name, "a\tb");
-    EXPECT_EQ(groups[1].indexCount, 3) << "the \"f\" followed by a tab is ignored";
+    EXPECT_EQ(groups[0].indexCount, 3);
+    EXPECT_EQ(groups[1].name, "tabbed");
+    EXPECT_EQ(groups[1].indexCount, 6) << "the \"f\" followed by a tab is a face";
+    EXPECT_EQ(groups[2].name, "a") << "a tab ends the name";
+    EXPECT_EQ(groups[2].indexCount, 3);
 }
 
 TEST_F(ObjReader, CarriageReturnsBeforeLineFeedsAreNotPartOfTheLines) {

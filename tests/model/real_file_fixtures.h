@@ -55,6 +55,10 @@ inline const std::vector<RealFileFixture>& realFileFixtures() {
         {"material_into_new_groups",
          std::string("mtllib m.mtl\n") + SQUARE_LINES + "usemtl blue\ng a\nf 1 2 3\ng b\nf 2 4 3\n",
          {redAndBlue()}},
+        {"tabs_between_fields",
+         "mtllib\tm.mtl\n\tv\t0\t0\t0\nv\t1 0\t0\nv 0\t1\t0\nv\t1\t1\t0\nusemtl\tred\n"
+         "f\t1\t2\t3\nf 2\t4 3\n",
+         {redAndBlue()}},
         {"two_libraries",
          std::string("mtllib a.mtl b.mtl\n") + SQUARE_LINES +
              "usemtl red\nf 1 2 3\nusemtl green\nf 2 4 3\n",

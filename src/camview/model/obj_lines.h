@@ -25,15 +25,20 @@ inline std::uint64_t fileSize(std::FILE* file) {
     return fstat(fileno(file), &status) == 0 ? static_cast<std::uint64_t>(status.st_size) : 0;
 }
 
-// Fields of an OBJ line are separated by runs of spaces; tabs belong to the fields.
-inline bool isSpace(char c) { return c == ' '; }
+// Fields of an OBJ line are separated by runs of spaces and tabs.
+inline bool isSpace(char c) { return c == ' ' || c == '\t'; }
 using SpaceFields = FieldCursor<isSpace>;
 
 enum class LineKind { IGNORED, VERTEX, NORMAL, TEX_COORD, STATEMENT };
 
-// Only the first two characters decide: "v " a position, "vn" a normal, "vt" a texture
-// coordinate, any other "v?" and comments are ignored, everything else is a statement.
+// After any spaces and tabs that indent the line, its first two characters decide: "v" and a
+// space or tab a position, "vn" a normal, "vt" a texture coordinate, any other "v?" and
+// comments are ignored, everything else is a statement.
 inline LineKind classifyLine(std::string_view line) {
+    const std::size_t start = line.find_first_not_of(" \t");
+    if (start != std::string_view::npos) {
+        line.remove_prefix(start);
+    }
     if (line.size() < 2 || line[0] == '#') {
         return LineKind::IGNORED;
     }
@@ -42,6 +47,7 @@ inline LineKind classifyLine(std::string_view line) {
     }
     switch (line[1]) {
         case ' ':
+        case '\t':
             return LineKind::VERTEX;
         case 'n':
             return LineKind::NORMAL;
