@@ -2,6 +2,7 @@
 // column by column (element at row r, column c is m[4c + r]); the first line says so.
 #include "app/matrices_panel_text.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "app/camera.h"
@@ -37,6 +38,13 @@ ShownMatrix shownMatrix(int index) {
     }
 }
 
+// The value to print with four decimals (three for the angles): one that rounds to zero prints
+// as 0, not as -0.0000, whose sign tells the reader nothing.
+double shown4(float value) {
+    return std::fabs(value) < 0.00005f ? 0.0 : static_cast<double>(value);
+}
+double shown3(float value) { return std::fabs(value) < 0.0005f ? 0.0 : static_cast<double>(value); }
+
 const char* formatMatrixLine(int line, char* buffer, std::size_t capacity) {
     const ShownMatrix shown = shownMatrix(line / MATRIX_LINES);
     const int row = line % MATRIX_LINES - 1;
@@ -45,9 +53,8 @@ const char* formatMatrixLine(int line, char* buffer, std::size_t capacity) {
         return buffer;
     }
     const Matrix4& m = shown.matrix;
-    std::snprintf(buffer, capacity, "  %10.4f %10.4f %10.4f %10.4f", static_cast<double>(m[row]),
-                  static_cast<double>(m[4 + row]), static_cast<double>(m[8 + row]),
-                  static_cast<double>(m[12 + row]));
+    std::snprintf(buffer, capacity, "  %10.4f %10.4f %10.4f %10.4f", shown4(m[row]),
+                  shown4(m[4 + row]), shown4(m[8 + row]), shown4(m[12 + row]));
     return buffer;
 }
 
@@ -69,9 +76,8 @@ const char* formatProjectionLine(char* buffer, std::size_t capacity) {
 
 const char* formatQuaternionLine(char* buffer, std::size_t capacity) {
     const Quaternion q = quaternionFromRotation(viewMatrix);
-    std::snprintf(buffer, capacity, "View rotation q (w x y z) %.4f %.4f %.4f %.4f",
-                  static_cast<double>(q.w), static_cast<double>(q.x), static_cast<double>(q.y),
-                  static_cast<double>(q.z));
+    std::snprintf(buffer, capacity, "View rotation q (w x y z) %.4f %.4f %.4f %.4f", shown4(q.w),
+                  shown4(q.x), shown4(q.y), shown4(q.z));
     return buffer;
 }
 
@@ -100,8 +106,7 @@ const char* formatMatricesPanelLine(int line, char* buffer, std::size_t capacity
         return formatIntrinsicsMatrixLine(line - MATRICES_PANEL_LINE_COUNT, buffer, capacity);
     }
     std::snprintf(buffer, capacity, "Pitch %.3f  Yaw %.3f  Roll %.3f (degrees)",
-                  static_cast<double>(cameraPitch), static_cast<double>(cameraYaw),
-                  static_cast<double>(cameraRoll));
+                  shown3(cameraPitch), shown3(cameraYaw), shown3(cameraRoll));
     return buffer;
 }
 

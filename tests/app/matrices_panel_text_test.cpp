@@ -61,6 +61,17 @@ TEST_F(MatricesPanelTextTest, StartUpLines) {
     EXPECT_EQ(panelLines(), expected);
 }
 
+// The pointer on the window's centre leaves the yaw at -0, and turns below the printed precision
+// leave matrix elements at -0 or just below zero: the panel prints them as 0.
+TEST_F(MatricesPanelTextTest, NoNumberPrintsAsNegativeZero) {
+    aimCameraAtPointer(600, 400, 1200, 800);
+    cameraRoll = -0.0001f;
+    updateCamera();
+    for (const std::string& line : panelLines()) {
+        EXPECT_EQ(line.find("-0.000"), std::string::npos) << line;
+    }
+}
+
 TEST_F(MatricesPanelTextTest, LinesFollowTheProjectionAndTheCamera) {
     ProjectionSettings settings;
     settings.orthographic = true;
