@@ -21,6 +21,8 @@
 #include <string_view>
 #include <utility>
 
+#include "camview/model/hash_table.h"
+
 namespace camview::detail {
 
 namespace {
@@ -121,13 +123,10 @@ std::string temporaryName(const std::string& folder) {
     static std::atomic<std::uint64_t> calls{0};
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    std::uint64_t bits = (static_cast<std::uint64_t>(getpid()) << 32) ^
-                         static_cast<std::uint64_t>(now.tv_nsec) ^
-                         (calls.fetch_add(1) * 0x9E3779B97F4A7C15ULL);
-    // The last step of splitmix64, so that near inputs give unrelated names.
-    bits = (bits ^ (bits >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    bits = (bits ^ (bits >> 27)) * 0x94D049BB133111EBULL;
-    bits ^= bits >> 31;
+    // The library's hash steps, so that near inputs give unrelated names.
+    std::uint64_t bits = mixHash(mixWord(
+        (static_cast<std::uint64_t>(getpid()) << 32) ^ static_cast<std::uint64_t>(now.tv_nsec),
+        calls.fetch_add(1)));
     constexpr std::string_view letters =
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::string name = folder;
