@@ -170,6 +170,7 @@ void onDisplay() {
         drawHelpPanel();
     }
     saveRequestedScreenshot();
+    drawScreenshotNotice();
     glutSwapBuffers();
 }
 

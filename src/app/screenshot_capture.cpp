@@ -1,19 +1,35 @@
-// Reads the finished frame from the back buffer and hands it to the PNG writer.
+// Reads the finished frame from the back buffer and hands it to the PNG writer, and says on
+// screen for a moment what became of it.
 #include "app/screenshot_capture.h"
 
-#include <GL/gl.h>
+#include <GL/freeglut.h>
 
 #include <cstddef>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "app/overlay.h"
 #include "app/scene.h"
 #include "app/screenshot.h"
 
 namespace {
 
 bool requested = false;
+
+// The notice's text and until when, in the toolkit's milliseconds, it shows.
+constexpr int NOTICE_MILLISECONDS = 2000;
+constexpr int NOTICE_MARGIN = 13;
+constexpr float NOTICE_COLOUR[4] = {1, 1, 1, 1};
+char notice[160] = "";
+int noticeUntil = 0;
+
+void showNotice(const char* format, const std::string& text) {
+    std::snprintf(notice, sizeof notice, format, text.c_str());
+    noticeUntil = glutGet(GLUT_ELAPSED_TIME) + NOTICE_MILLISECONDS;
+}
 
 }  // namespace
 
@@ -36,7 +52,20 @@ void saveRequestedScreenshot() {
     std::string error;
     if (saveScreenshot(".", windowWidth, windowHeight, pixels.data(), name, error)) {
         std::cout << "Saved a screenshot to " << name << std::endl;
+        showNotice("Saved %s", name);
     } else {
         std::cerr << "camview: could not save a screenshot: " << error << std::endl;
+        showNotice("Could not save a screenshot: %s", error);
     }
+}
+
+void drawScreenshotNotice() {
+    if (notice[0] == '\0' || glutGet(GLUT_ELAPSED_TIME) >= noticeUntil) {
+        return;
+    }
+    const int width = static_cast<int>(std::strlen(notice)) * HUD_CHARACTER_WIDTH;
+    beginScreenDrawing();
+    drawText(notice, windowWidth - NOTICE_MARGIN - width, windowHeight - NOTICE_MARGIN - 10,
+             NOTICE_COLOUR, hudFont);
+    endScreenDrawing();
 }

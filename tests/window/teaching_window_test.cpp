@@ -194,10 +194,16 @@ TEST_F(TeachingWindowTest, TheSwappedViewsImagePlaneShowsThePictureOfTheSameFram
         saved = readPng(runFolder + "/camview-0001.png");
     }
     ASSERT_EQ(saved.width, WIDTH) << "no screenshot saved";
-    const Screenshot later = settledShot();
-    EXPECT_GT(countDifferences(frustum, later, {0, 16, WIDTH, HEIGHT - 16}, 24), 1000)
+    EXPECT_GT(countDifferences(frustum, saved, {0, 16, WIDTH, HEIGHT - 16}, 24), 1000)
         << "the turn changed the picture";
-    EXPECT_EQ(countDifferences(saved, later, {0, 0, WIDTH, HEIGHT}, 0), 0);
+    // Once the notice of the save has gone, every frame is the saved one.
+    Screenshot later;
+    EXPECT_TRUE(session.waitForScreen(
+        [&](const Screenshot& shot) {
+            return countDifferences(saved, shot, {0, 0, WIDTH, HEIGHT}, 0) == 0;
+        },
+        later))
+        << countDifferences(saved, later, {0, 0, WIDTH, HEIGHT}, 0) << " pixels differ";
 }
 
 // The image plane is half transparent: in the orthographic view, whose image plane is as large
@@ -274,6 +280,24 @@ TEST_F(TeachingWindowTest, TheDemoSceneKeyShowsAndHidesTheBoxes) {
         },
         hidden))
         << "s again gives back the frame";
+}
+
+// "p" names the file it saved at the window's top right for a moment; the file itself is the
+// picture without the notice.
+TEST_F(TeachingWindowTest, TheScreenshotKeySaysOnScreenWhichFileItSaved) {
+    const PixelRect topRight{WIDTH - 250, 0, 250, 30};
+    EXPECT_EQ(centredShot.count(topRight, isWhite), 0);
+    ASSERT_TRUE(session.pressKey("p"));
+    Screenshot notice;
+    EXPECT_TRUE(session.waitForScreen(
+        [&](const Screenshot& shot) { return shot.count(topRight, isWhite) >= 40; }, notice))
+        << "no notice";
+    const Screenshot saved = readPng(runFolder + "/camview-0001.png");
+    EXPECT_EQ(countDifferences(centredShot, saved, {0, 0, WIDTH, HEIGHT}, 8), 0);
+    Screenshot gone;
+    EXPECT_TRUE(session.waitForScreen(
+        [&](const Screenshot& shot) { return shot.count(topRight, isWhite) == 0; }, gone))
+        << "the notice stays";
 }
 
 }  // namespace
