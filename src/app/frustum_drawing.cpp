@@ -8,6 +8,8 @@
 
 #include "app/camera.h"
 #include "app/gl_vertex.h"
+#include "app/lens_drawing.h"
+#include "app/main_view_lens.h"
 #include "camview/math/frustum.h"
 #include "camview/math/projection_matrices.h"
 
@@ -129,7 +131,14 @@ void drawFarEnd(const Matrix4& projection, const FrustumRectangle& atTarget) {
 }
 
 // A perspective frustum's side edges start at the eye; an orthographic box's at the near plane.
+// Through a lens, the outlines follow the rays of the distorted frame's border.
 void drawFrustumEdges(const Matrix4& projection) {
+    if (const WarpGrid* lensGrid = mainViewWarpGrid(projection)) {
+        glColor3fv(FRUSTUM_COLOUR);
+        glLineWidth(FRUSTUM_LINE_WIDTH);
+        drawFrustumOutlinesThroughLens(*lensGrid, nearDistance(projection), cameraDistance);
+        return;
+    }
     const FrustumRectangle nearRectangle =
         frustumRectangle(projection, cameraMatrix, nearDistance(projection));
     const FrustumRectangle farRectangle =

@@ -5,6 +5,8 @@
 
 #include <GL/freeglut.h>
 
+#include "app/camera.h"
+#include "app/gl_vertex.h"
 #include "app/overlay.h"
 
 namespace {
@@ -64,6 +66,56 @@ void drawGridCells(const WarpGrid& grid, float width, float height, float sScale
     glEnd();
 }
 
+constexpr int BORDER_VERTEX_COUNT = 2 * (WARP_COLUMNS + WARP_ROWS);
+
+// The grid's border vertex k, clockwise round the frame from its top-left corner.
+const WarpVertex& borderVertex(const WarpGrid& grid, int k) {
+    if (k < WARP_COLUMNS) {
+        return grid.at(k, 0);
+    }
+    k -= WARP_COLUMNS;
+    if (k < WARP_ROWS) {
+        return grid.at(WARP_COLUMNS, k);
+    }
+    k -= WARP_ROWS;
+    if (k < WARP_COLUMNS) {
+        return grid.at(WARP_COLUMNS - k, WARP_ROWS);
+    }
+    return grid.at(0, WARP_ROWS - (k - WARP_COLUMNS));
+}
+
+// The world point depth ahead of the eye on the ray the vertex samples: the pinhole picture's
+// point in the camera's OpenCV axes, turned into the viewer's (y up, looking down -z).
+Vector3 rayPoint(const WarpGrid& grid, const WarpVertex& v, float depth) {
+    const NormalisedRect& p = grid.pinhole;
+    const double x = p.left + static_cast<double>(v.s) * (p.right - p.left);
+    const double y = p.bottom - static_cast<double>(v.t) * (p.bottom - p.top);
+    return cameraMatrix *
+           Vector3(static_cast<float>(x) * depth, static_cast<float>(-y) * depth, -depth);
+}
+
+void drawBorderOutline(const WarpGrid& grid, float depth) {
+    bool inStrip = false;
+    for (int k = 0; k <= BORDER_VERTEX_COUNT; ++k) {
+        const WarpVertex& v = borderVertex(grid, k % BORDER_VERTEX_COUNT);
+        if (!v.seen) {
+            if (inStrip) {
+                glEnd();
+            }
+            inStrip = false;
+            continue;
+        }
+        if (!inStrip) {
+            glBegin(GL_LINE_STRIP);
+            inStrip = true;
+        }
+        vertex(rayPoint(grid, v, depth));
+    }
+    if (inStrip) {
+        glEnd();
+    }
+}
+
 }  // namespace
 
 Matrix4 lensPictureProjection(const Matrix4& projection, const WarpGrid& grid) {
@@ -93,4 +145,18 @@ void drawPictureThroughLens(const WarpGrid& grid, int x, int y, int width, int h
     popScreenMatrices();
     glPopAttrib();
     glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void drawFrustumOutlinesThroughLens(const WarpGrid& grid, float nearZ, float farZ) {
+    drawBorderOutline(grid, nearZ);
+    drawBorderOutline(grid, farZ);
+    glBegin(GL_LINES);
+    for (const WarpVertex* corner : {&grid.at(0, 0), &grid.at(WARP_COLUMNS, 0),
+                                     &grid.at(WARP_COLUMNS, WARP_ROWS), &grid.at(0, WARP_ROWS)}) {
+        if (corner->seen) {
+            vertex(cameraPosition);
+            vertex(rayPoint(grid, *corner, farZ));
+        }
+    }
+    glEnd();
 }

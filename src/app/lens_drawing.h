@@ -1,5 +1,6 @@
 // Draws the main view's picture through its lens: the pinhole picture, rendered wide enough for
-// the distorted frame, copied into a texture and drawn on the warp grid.
+// the distorted frame, copied into a texture and drawn on the warp grid; and the frustum's
+// outlines through the lens in the observer's view.
 #pragma once
 
 #include "app/lens_warp.h"
@@ -13,3 +14,9 @@ Matrix4 lensPictureProjection(const Matrix4& projection, const WarpGrid& grid);
 // pixels) into the lens's texture, clears the viewport and draws the texture there on the grid.
 // The fixed state it changes is set back.
 void drawPictureThroughLens(const WarpGrid& grid, int x, int y, int width, int height);
+
+// In world coordinates at the camera's pose, in the current colour and line width: the outlines
+// where the rays through the distorted frame's border cross the planes nearZ and farZ ahead of the
+// eye (curves, broken where a border point has no ray in the picture), and the rays through the
+// frame's corners from the eye to the far outline.
+void drawFrustumOutlinesThroughLens(const WarpGrid& grid, float nearZ, float farZ);

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "app/camera.h"
 #include "app/lens_warp.h"
+#include "app/observer.h"
 #include "camview/cameras/distortion.h"
 #include "camview/math/projection_matrices.h"
 #include "viewer_window_fixture.h"
@@ -80,6 +82,36 @@ int mostLinesSeen(const Screenshot& shot) {
         most = std::max(most, linesDownColumn(shot, column));
     }
     return most;
+}
+
+// The inset's pixel (from the window's top-left) of a world point, through the observer's view.
+void insetPixel(const Vector3& point, int& x, int& y) {
+    const Matrix4 toClip = perspectiveMatrix(60, 1.6f, 1, 1000) * observerMatrix;
+    const float* m = toClip.get();
+    const float cx = m[0] * point.x + m[4] * point.y + m[8] * point.z + m[12];
+    const float cy = m[1] * point.x + m[5] * point.y + m[9] * point.z + m[13];
+    const float cw = m[3] * point.x + m[7] * point.y + m[11] * point.z + m[15];
+    x = INSET.x + static_cast<int>((cx / cw + 1) / 2 * static_cast<float>(INSET.width));
+    y = INSET.y + INSET.height - 1 -
+        static_cast<int>((cy / cw + 1) / 2 * static_cast<float>(INSET.height));
+}
+
+// The world point 10 units ahead of the camera at home on the ray the lens sends to the frame's
+// normalised point (x, y), y down.
+Vector3 rayPointAtTarget(const Lens& lens, double x, double y) {
+    camview::Vec2 ideal{};
+    EXPECT_TRUE(
+        camview::undistortPoint(lens.model, {x / lens.frameUnit, y / lens.frameUnit}, ideal));
+    const auto depth = static_cast<float>(cameraDistance);
+    return cameraMatrix * Vector3(static_cast<float>(ideal[0] * lens.rayUnit) * depth,
+                                  static_cast<float>(-ideal[1] * lens.rayUnit) * depth, -depth);
+}
+
+// The frustum's magenta, also where smoothing covers a pixel in part.
+bool isMagenta(Rgb p) { return p.r >= 120 && p.b >= 120 && p.g * 3 < p.r && p.g * 3 < p.b; }
+
+bool magentaNear(const Screenshot& shot, int x, int y) {
+    return shot.count({x - 2, y - 2, 5, 5}, isMagenta) > 0;
 }
 
 class LensWindowTest : public ViewerWindowTest {
@@ -166,6 +198,37 @@ TEST_F(LensWindowTest, TheFisheyeSeesMoreOfTheGridThanTheWidestPinhole) {
     const int fisheyeLines = mostLinesSeen(fisheye);
     EXPECT_GE(pinholeLines, 10);
     EXPECT_GE(fisheyeLines, pinholeLines + 4) << "pinhole " << pinholeLines;
+}
+
+// The frustum's outline 10 units ahead, through the target, along its bottom edge from the corner
+// to the middle (the part the inset shows): straight without a lens, through the ray of the
+// bottom pixel a quarter of the way across; bowed away from the chord with the barrel.
+TEST_F(LensWindowTest, TheFrustumsOutlineCurvesThroughTheLens) {
+    resetCamera();
+    resetObserver();
+    const NormalisedRect frame = startFrame();
+    const double quarter = frame.left + 0.25 * (frame.right - frame.left);
+    const Lens barrel = builtInLens(LensChoice::BARREL, frame);
+    int chordX = 0;
+    int chordY = 0;
+    insetPixel(0.5f * (rayPointAtTarget(barrel, frame.left, frame.bottom) +
+                       rayPointAtTarget(barrel, 0, frame.bottom)),
+               chordX, chordY);
+    int curveX = 0;
+    int curveY = 0;
+    insetPixel(rayPointAtTarget(barrel, quarter, frame.bottom), curveX, curveY);
+    int straightX = 0;
+    int straightY = 0;
+    insetPixel(rayPointAtTarget(builtInLens(LensChoice::NONE, frame), quarter, frame.bottom),
+               straightX, straightY);
+    ASSERT_GT(std::abs(curveX - chordX) + std::abs(curveY - chordY), 6)
+        << "the bow is too small to see in the inset";
+
+    const Screenshot frustum = shotAfterKey("f", startShot);
+    EXPECT_TRUE(magentaNear(frustum, straightX, straightY)) << straightX << ", " << straightY;
+    const Screenshot throughLens = shotAfterKey("l", frustum);
+    EXPECT_TRUE(magentaNear(throughLens, curveX, curveY)) << curveX << ", " << curveY;
+    EXPECT_FALSE(magentaNear(throughLens, chordX, chordY)) << chordX << ", " << chordY;
 }
 
 TEST_F(LensWindowTest, FramesThroughALensDoNotAllocate) {
