@@ -88,16 +88,19 @@ void drawCameraPicture(float crosshairSize, const WarpGrid* lensGrid) {
     }
 }
 
-// With a lens on, the picture just drawn is warped through it in the rectangle it filled.
-void drawCameraView() {
+// The camera's picture, through the main view's lens while one is on: the pinhole picture just
+// drawn is warped through it in the rectangle it filled.
+void drawPictureThroughMainLens(float crosshairSize) {
     selectMainViewProjection();
     const WarpGrid* lensGrid = mainViewWarpGrid(projectionMatrix);
-    drawCameraPicture(CROSSHAIR_SIZE, lensGrid);
+    drawCameraPicture(crosshairSize, lensGrid);
     if (lensGrid != nullptr) {
         drawPictureThroughLens(*lensGrid, currentView.x, currentView.y, currentView.width,
                                currentView.height);
     }
 }
+
+void drawCameraView() { drawPictureThroughMainLens(CROSSHAIR_SIZE); }
 
 // The image plane's picture of this frame: the camera's view drawn small into the back buffer's
 // lower-left corner and copied into its texture before the frame covers that corner.
@@ -111,8 +114,8 @@ void renderImagePlanePicture(const ViewRect& mainView) {
     width = std::min(width, windowWidth);
     height = std::min(height, windowHeight);
     setView({0, 0, width, height});
-    drawCameraPicture(
-        CROSSHAIR_SIZE * static_cast<float>(height) / static_cast<float>(mainView.height), nullptr);
+    drawPictureThroughMainLens(CROSSHAIR_SIZE * static_cast<float>(height) /
+                               static_cast<float>(mainView.height));
     captureMainViewPicture(0, 0, width, height);
 }
 
