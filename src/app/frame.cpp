@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "app/camera.h"
 #include "app/camera_model_drawing.h"
@@ -97,6 +98,9 @@ void drawPictureThroughMainLens(float crosshairSize) {
     if (lensGrid != nullptr) {
         drawPictureThroughLens(*lensGrid, currentView.x, currentView.y, currentView.width,
                                currentView.height);
+        if (const std::vector<WarpVertex>* lines = mainViewDistortedGridLines()) {
+            drawDistortedGridLines(*lines, currentView.width, currentView.height);
+        }
     }
 }
 

@@ -36,6 +36,7 @@ inline constexpr KeyHelp KEY_TABLE[] = {
     {"l", "cycle the main view's lens: none, barrel, pincushion, fisheye, the view's own"},
     {"j / k", "lens coefficient k1 down / up by 0.05, within -1 to 1"},
     {"; / '", "lens coefficient k2 down / up by 0.05, within -1 to 1"},
+    {"g", "with a lens on, show the pinhole picture's grid lines through it"},
     {"h / F1", "show or hide the list of keys"},
     {"p", "save a screenshot: camview-0001.png, camview-0002.png, ..."},
     {"Escape", "quit"},

@@ -11,6 +11,9 @@
 
 namespace {
 
+// Cyan: neither the grid's olive nor any axis colour.
+constexpr float GRID_LINE_COLOUR[4] = {0, 1, 1, 0.8f};
+
 GLuint lensTexture = 0;
 int textureWidth = 0;
 int textureHeight = 0;
@@ -159,4 +162,33 @@ void drawFrustumOutlinesThroughLens(const WarpGrid& grid, float nearZ, float far
         }
     }
     glEnd();
+}
+
+void drawDistortedGridLines(const std::vector<WarpVertex>& lines, int width, int height) {
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_TEXTURE_2D);
+    glLineWidth(1);
+    glColor4fv(GRID_LINE_COLOUR);
+    pushScreenMatrices(width, height);
+    const auto w = static_cast<float>(width);
+    const auto h = static_cast<float>(height);
+    for (int line = 0; line < GRID_LINE_COUNT; ++line) {
+        glBegin(GL_LINE_STRIP);
+        for (int sample = 0; sample <= GRID_LINE_SAMPLES; ++sample) {
+            const WarpVertex& point =
+                lines[static_cast<std::size_t>(line) * (GRID_LINE_SAMPLES + 1) +
+                      static_cast<std::size_t>(sample)];
+            if (!point.seen) {
+                glEnd();
+                glBegin(GL_LINE_STRIP);
+                continue;
+            }
+            glVertex2f(point.x * w, point.y * h);
+        }
+        glEnd();
+    }
+    popScreenMatrices();
+    glPopAttrib();
 }

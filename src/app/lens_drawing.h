@@ -3,6 +3,8 @@
 // outlines through the lens in the observer's view.
 #pragma once
 
+#include <vector>
+
 #include "app/lens_warp.h"
 #include "camview/math/matrix4.h"
 
@@ -14,6 +16,10 @@ Matrix4 lensPictureProjection(const Matrix4& projection, const WarpGrid& grid);
 // pixels) into the lens's texture, clears the viewport and draws the texture there on the grid.
 // The fixed state it changes is set back.
 void drawPictureThroughLens(const WarpGrid& grid, int x, int y, int width, int height);
+
+// The pinhole picture's grid lines through the lens (buildDistortedGridLines) over the viewport of
+// width by height pixels, straight curves in a colour of their own.
+void drawDistortedGridLines(const std::vector<WarpVertex>& lines, int width, int height);
 
 // In world coordinates at the camera's pose, in the current colour and line width: the outlines
 // where the rays through the distorted frame's border cross the planes nearZ and farZ ahead of the

@@ -183,3 +183,30 @@ bool buildWarpGrid(const Lens& lens, const NormalisedRect& frame, WarpGrid& grid
     }
     return true;
 }
+
+void buildDistortedGridLines(const Lens& lens, const NormalisedRect& frame,
+                             const NormalisedRect& pinhole, std::vector<WarpVertex>& lines) {
+    lines.resize(GRID_LINE_POINT_COUNT);
+    std::size_t index = 0;
+    for (int line = 0; line < GRID_LINE_COUNT; ++line) {
+        const bool vertical = line <= GRID_LINE_COLUMNS;
+        const double across =
+            vertical ? static_cast<double>(line) / GRID_LINE_COLUMNS
+                     : static_cast<double>(line - GRID_LINE_COLUMNS - 1) / GRID_LINE_ROWS;
+        for (int sample = 0; sample <= GRID_LINE_SAMPLES; ++sample) {
+            const double along = static_cast<double>(sample) / GRID_LINE_SAMPLES;
+            const double u = vertical ? across : along;
+            const double v = vertical ? along : across;
+            const camview::Vec2 ideal{
+                (pinhole.left + u * (pinhole.right - pinhole.left)) / lens.rayUnit,
+                (pinhole.top + v * (pinhole.bottom - pinhole.top)) / lens.rayUnit};
+            WarpVertex& point = lines[index++];
+            camview::Vec2 distorted{};
+            point.seen = camview::distortPoint(lens.model, ideal, distorted);
+            point.x = static_cast<float>((distorted[0] * lens.frameUnit - frame.left) /
+                                         (frame.right - frame.left));
+            point.y = static_cast<float>((frame.bottom - distorted[1] * lens.frameUnit) /
+                                         (frame.bottom - frame.top));
+        }
+    }
+}

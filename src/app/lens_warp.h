@@ -93,3 +93,19 @@ struct WarpGrid {
 bool pinholeRectFor(const Lens& lens, const NormalisedRect& frame, NormalisedRect& pinhole);
 // Fills the grid for the lens and the frame; the vertices are allocated on the first call only.
 bool buildWarpGrid(const Lens& lens, const NormalisedRect& frame, WarpGrid& grid);
+
+// The pinhole picture's grid lines as the lens shows them: GRID_LINE_COLUMNS + 1 lines down and
+// GRID_LINE_ROWS + 1 across the pinhole rectangle, evenly spaced, each sampled at
+// GRID_LINE_SAMPLES + 1 points, vertical lines first (left to right, each from the top), then
+// horizontal ones (top to bottom, each from the left). A point's x, y are its place in the frame
+// (0 to 1 from the left and the bottom, beyond where it falls outside); seen is false where the
+// lens sends it nowhere. s and t are left at 0.
+constexpr int GRID_LINE_COLUMNS = 12;
+constexpr int GRID_LINE_ROWS = 8;
+constexpr int GRID_LINE_SAMPLES = 64;
+constexpr int GRID_LINE_COUNT = GRID_LINE_COLUMNS + 1 + GRID_LINE_ROWS + 1;
+constexpr std::size_t GRID_LINE_POINT_COUNT =
+    static_cast<std::size_t>(GRID_LINE_COUNT) * (GRID_LINE_SAMPLES + 1);
+// Fills lines; allocated on the first call only.
+void buildDistortedGridLines(const Lens& lens, const NormalisedRect& frame,
+                             const NormalisedRect& pinhole, std::vector<WarpVertex>& lines);

@@ -14,6 +14,8 @@ LensChoice choice = LensChoice::NONE;
 Lens lens;
 // The grid and what it was built for; lensChanged marks a change of the lens since.
 WarpGrid grid;
+std::vector<WarpVertex> gridLines;
+bool gridLinesShown = false;
 bool gridBuilt = false;
 bool lensChanged = true;
 // False while the data camera's lens is chosen and the selected view's model cannot project.
@@ -86,6 +88,10 @@ bool applyLensKey(unsigned char key) {
             lensChanged |= stepLensCoefficient(
                 lens, 0, key == 'j' || key == 'J' ? -LENS_COEFFICIENT_STEP : LENS_COEFFICIENT_STEP);
             return true;
+        case 'g':
+        case 'G':
+            gridLinesShown = !gridLinesShown;
+            return true;
         case ';':
         case '\'':
             lensChanged |= stepLensCoefficient(
@@ -122,6 +128,9 @@ const WarpGrid* mainViewWarpGrid(const Matrix4& projection) {
     }
     fitLensToFrame(choice, frame, lens);
     gridBuilt = buildWarpGrid(lens, frame, grid);
+    if (gridBuilt) {
+        buildDistortedGridLines(lens, frame, grid.pinhole, gridLines);
+    }
     gridFrame = frame;
     lensChanged = false;
     return gridBuilt ? &grid : nullptr;
@@ -194,6 +203,10 @@ const char* formatFormulaLine(char* buffer, std::size_t capacity) {
 const char* formatLensLine(int line, char* buffer, std::size_t capacity) {
     return line == 0 ? formatCoefficientsLine(buffer, capacity)
                      : formatFormulaLine(buffer, capacity);
+}
+
+const std::vector<WarpVertex>* mainViewDistortedGridLines() {
+    return gridLinesShown && gridBuilt ? &gridLines : nullptr;
 }
 
 void resetMainViewLens() { chooseLens(LensChoice::NONE); }

@@ -1,9 +1,11 @@
 // The main view's lens: which one is on, its coefficients, the keys that change them ("l" cycles
-// the lens, "j" / "k" step k1, ";" / "'" step k2) and the warp grid of the current frame. This
-// module is their only writer. No OpenGL here. At start-up no lens is on.
+// the lens, "j" / "k" step k1, ";" / "'" step k2, "g" shows the pinhole picture's grid lines
+// through it), the warp grid of the current frame and those lines. This module is their only
+// writer. No OpenGL here. At start-up no lens is on and the lines are hidden.
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "app/lens_warp.h"
 #include "camview/math/matrix4.h"
@@ -25,6 +27,10 @@ const WarpGrid* mainViewWarpGrid(const Matrix4& projection);
 // its formula. Written into the caller's buffer, at most capacity bytes; returns buffer.
 constexpr int LENS_LINE_COUNT = 2;
 const char* formatLensLine(int line, char* buffer, std::size_t capacity);
+
+// The pinhole picture's grid lines through the lens (see buildDistortedGridLines) for the frame
+// of the last mainViewWarpGrid that gave a grid, or nullptr while "g" hides them.
+const std::vector<WarpVertex>* mainViewDistortedGridLines();
 
 // No lens, as at start-up.
 void resetMainViewLens();

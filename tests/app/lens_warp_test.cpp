@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "camview/cameras/distortion.h"
 #include "camview/math/projection_matrices.h"
@@ -174,6 +175,38 @@ TEST(LensWarpTest, ProjectionsAndRectanglesConvertBothWays) {
     for (int i : {2, 3, 6, 7, 10, 11, 14, 15}) {
         EXPECT_EQ(onto[i], projection[i]) << i;
     }
+}
+
+// The pinhole picture's grid lines through the lens: straight for the pinhole; for the barrel the
+// pinhole rectangle's corners land on the frame's corners and the left line's middle beyond the
+// frame's left edge, where the formula puts it: the line bows outwards.
+TEST(LensWarpTest, GridLinesAreStraightThroughThePinholeAndBowThroughTheBarrel) {
+    std::vector<WarpVertex> lines;
+    WarpGrid grid;
+    ASSERT_TRUE(buildWarpGrid(builtInLens(LensChoice::NONE, FRAME), FRAME, grid));
+    buildDistortedGridLines(builtInLens(LensChoice::NONE, FRAME), FRAME, grid.pinhole, lines);
+    ASSERT_EQ(lines.size(), GRID_LINE_POINT_COUNT);
+    for (int line = 0; line <= GRID_LINE_COLUMNS; ++line) {
+        for (int sample = 0; sample <= GRID_LINE_SAMPLES; ++sample) {
+            const WarpVertex& point =
+                lines[static_cast<std::size_t>(line) * (GRID_LINE_SAMPLES + 1) +
+                      static_cast<std::size_t>(sample)];
+            EXPECT_TRUE(point.seen);
+            EXPECT_NEAR(point.x, static_cast<float>(line) / GRID_LINE_COLUMNS, 1e-6) << line;
+        }
+    }
+
+    const Lens barrel = builtInLens(LensChoice::BARREL, FRAME);
+    ASSERT_TRUE(buildWarpGrid(barrel, FRAME, grid));
+    buildDistortedGridLines(barrel, FRAME, grid.pinhole, lines);
+    const WarpVertex& topLeft = lines[0];
+    EXPECT_NEAR(topLeft.x, 0, 1e-6);
+    EXPECT_NEAR(topLeft.y, 1, 1e-6);
+    // The left line's middle: the pinhole's left edge at x = -16/9, in the lens's unit 20/9 a
+    // radius of 0.8, which the lens takes to 0.8 (1 - 0.25 * 0.64) = 0.672, that is x = -1.4933.
+    const WarpVertex& leftMiddle = lines[GRID_LINE_SAMPLES / 2];
+    EXPECT_NEAR(leftMiddle.x, (-0.672 * 20 / 9 + 4.0 / 3) / (8.0 / 3), 1e-6);
+    EXPECT_NEAR(leftMiddle.y, 0.5, 1e-6);
 }
 
 }  // namespace

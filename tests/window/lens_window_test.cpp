@@ -235,8 +235,10 @@ TEST_F(LensWindowTest, FramesThroughALensDoNotAllocate) {
     shotAfterKey("l", startShot);
     EXPECT_EQ(allocationsOverFrames(30), 0u) << "barrel";
     const Screenshot barrel = settledShot();
-    shotAfterKey("k", barrel);
+    const Screenshot changed = shotAfterKey("k", barrel);
     EXPECT_EQ(allocationsOverFrames(30), 0u) << "barrel after k1 changed";
+    shotAfterKey("g", changed);
+    EXPECT_EQ(allocationsOverFrames(30), 0u) << "barrel with its grid lines";
 }
 
 }  // namespace
