@@ -22,6 +22,8 @@ constexpr float PICTURE_ALPHA = 0.5f;
 // The farthest far plane whose rectangle is drawn: beyond it the rectangle would lie far
 // outside the observer's view.
 constexpr float FAR_END_REACH = 125;
+// Half the arm of the cross at the target, in world units.
+constexpr float TARGET_CROSS_HALF_SIZE = 0.6f;
 constexpr float FRUSTUM_LINE_WIDTH = 2;
 constexpr float GRID_HALF_SIZE = 20;
 // The image plane stands this far ahead of the eye, or on the near plane when that is farther.
@@ -130,6 +132,35 @@ void drawFarEnd(const Matrix4& projection, const FrustumRectangle& atTarget) {
     drawRectangle(farEnd);
 }
 
+// Which way is up in the picture: a triangle standing on the near rectangle's top edge, as
+// wide as seven tenths of it and half the rectangle's height tall.
+void drawUpTriangle(const FrustumRectangle& nearRectangle) {
+    const Vector3* c = nearRectangle.corners;
+    const Vector3 centre = (c[0] + c[2]) * 0.5f;
+    const Vector3 halfRight = (c[1] - c[0]) * 0.5f;
+    const Vector3 halfUp = (c[3] - c[0]) * 0.5f;
+    glBegin(GL_LINE_LOOP);
+    vertex(centre + halfUp * 1.1f - halfRight * 0.7f);
+    vertex(centre + halfUp * 1.1f + halfRight * 0.7f);
+    vertex(centre + halfUp * 2.0f);
+    glEnd();
+}
+
+// The line of sight to the target and a cross there, in the camera's left and up directions.
+void drawTargetCross() {
+    const Vector3 left = cameraLeft() * TARGET_CROSS_HALF_SIZE;
+    const Vector3 up = cameraUp() * TARGET_CROSS_HALF_SIZE;
+    glLineWidth(1);
+    glBegin(GL_LINES);
+    vertex(cameraPosition);
+    vertex(cameraTarget);
+    vertex(cameraTarget - left);
+    vertex(cameraTarget + left);
+    vertex(cameraTarget - up);
+    vertex(cameraTarget + up);
+    glEnd();
+}
+
 // A perspective frustum's side edges start at the eye; an orthographic box's at the near plane.
 // Through a lens, the outlines follow the rays of the distorted frame's border.
 void drawFrustumEdges(const Matrix4& projection) {
@@ -154,6 +185,8 @@ void drawFrustumEdges(const Matrix4& projection) {
     drawRectangle(nearRectangle);
     drawRectangle(farRectangle);
     drawFarEnd(projection, farRectangle);
+    drawUpTriangle(nearRectangle);
+    drawTargetCross();
 }
 
 }  // namespace

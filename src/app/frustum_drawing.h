@@ -11,5 +11,6 @@ void captureMainViewPicture(int x, int y, int width, int height);
 // Draws, in world coordinates, the frustum of the main view's projection at the camera's pose:
 // the faintly filled ground footprint, the captured picture on the image plane, and the edges
 // from the eye through the near rectangle to the rectangle at the target's distance, and on to
-// the far plane's rectangle when that lies within the observer's reach.
+// the far plane's rectangle when that lies within the observer's reach; an up triangle on the near
+// rectangle's top edge, and the line of sight to the target with a cross at it.
 void drawFrustum(const Matrix4& projection);

@@ -300,4 +300,35 @@ TEST_F(TeachingWindowTest, TheScreenshotKeySaysOnScreenWhichFileItSaved) {
         << "the notice stays";
 }
 
+// The frustum marks the target with a cross on the line of sight.
+TEST_F(TeachingWindowTest, TheFrustumMarksTheTargetWithACross) {
+    // The end of the cross's left arm, beside the target.
+    const Vector3 crossArm = cameraTarget + cameraLeft() * 0.5f;
+    int x = 0;
+    int y = 0;
+    insetPixel(insetProjection() * observerMatrix, crossArm, x, y);
+    const Screenshot frustum = afterKey("f", 1, INSET);
+    EXPECT_GE(frustum.count({x - 3, y - 3, 7, 7}, isMagenta), 2) << x << ", " << y;
+    EXPECT_EQ(centredShot.count({x - 3, y - 3, 7, 7}, isMagenta), 0) << x << ", " << y;
+}
+
+// The frustum shows which way is up with a triangle on the near rectangle's top edge.
+TEST_F(TeachingWindowTest, TheFrustumShowsItsUpTriangle) {
+    // Two steps of "." push the near plane to 1.5625, where the triangle stands clear of the
+    // frustum's edges.
+    ProjectionSettings settings;
+    settings.nearZ = fartherNearPlane(fartherNearPlane(settings.nearZ));
+    const Matrix4 mainProjection = projectionMatrixFor(settings, 1.5f, cameraDistance);
+    const FrustumRectangle nearRectangle =
+        frustumRectangle(mainProjection, cameraMatrix, settings.nearZ);
+    const Vector3* c = nearRectangle.corners;
+    const Vector3 apex = (c[0] + c[2]) * 0.5f + (c[3] - c[0]);
+    int x = 0;
+    int y = 0;
+    insetPixel(insetProjection() * observerMatrix, apex, x, y);
+    ASSERT_TRUE(session.pressKey("period", 2));
+    const Screenshot frustum = afterKey("f", 1, INSET);
+    EXPECT_GE(frustum.count({x - 3, y - 3, 7, 7}, isMagenta), 2) << x << ", " << y;
+}
+
 }  // namespace
