@@ -274,7 +274,7 @@ TEST_F(CamviewObj, AWrongCommandLineGivesOneLineTheUsageAndStatusTwo) {
 TEST_F(CamviewObj, VersionAndHelpGoToStandardOutput) {
     const ToolRun version = runTool({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "camview-obj 0.2.0\n");
+    EXPECT_EQ(version.out, "camview-obj 0.3.0\n");
 
     struct Case {
         std::vector<std::string> arguments;
