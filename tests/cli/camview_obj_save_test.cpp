@@ -73,6 +73,24 @@ class CamviewObjSave : public ::testing::Test {
         EXPECT_EQ(readWholeFile(outMtl()), OLD_MTL) << what;
         EXPECT_EQ(outputEntries(), (std::vector<std::string>{"out.mtl", "out.obj"})) << what;
     }
+    // What a save that a signal may have cut short leaves. On a loaded machine this process can
+    // lose the processor for longer than the rest of the save takes, so the signal may come after
+    // the save is complete: then the new pair stands alone. Otherwise the old OBJ stays beside the
+    // old library, or beside the new one when the signal fell between the two renames (the
+    // library is renamed first, so that pair reads), and no temporary file is left.
+    void expectNoSaveCutShort(const ToolRun& run, int signal, const std::string& name) const {
+        const std::vector<std::string> pair{"out.mtl", "out.obj"};
+        if (run.signal == 0) {
+            EXPECT_EQ(run.status, 0) << name << ": " << run.err;
+            EXPECT_NE(readWholeFile(outObj()), OLD_OBJ)
+                << name << ": the save ended without its OBJ";
+            EXPECT_EQ(outputEntries(), pair) << name;
+            return;
+        }
+        EXPECT_EQ(run.signal, signal) << name << ": " << run.err;
+        EXPECT_EQ(readWholeFile(outObj()), OLD_OBJ) << name;
+        EXPECT_EQ(outputEntries(), pair) << name;
+    }
 
     TempFolder inputs;
     TempFolder outputs;
@@ -230,8 +248,7 @@ TEST_F(CamviewObjSave, ASignalDuringASaveLeavesNoTemporaryFile) {
         EXPECT_TRUE(seen) << name << ": the save never opened its temporary file";
         kill(process.pid, c.signal);
         const ToolRun run = finishTool(process);
-        EXPECT_EQ(run.signal, c.signal) << name << ": " << run.err;
-        expectOldPair(name);
+        expectNoSaveCutShort(run, c.signal, name);
     }
 }
 
