@@ -210,3 +210,32 @@ void buildDistortedGridLines(const Lens& lens, const NormalisedRect& frame,
         }
     }
 }
+
+bool buildUndistortGrid(const camview::Intrinsics& camera, WarpGrid& grid) {
+    if (camera.width == 0 || camera.height == 0 || camera.fx == 0 || camera.fy == 0 ||
+        !camview::cameraModelCanProject(camera.model) || !camera.distortionFitsModel()) {
+        return false;
+    }
+    const double width = camera.width;
+    const double height = camera.height;
+    grid.pinhole = {};
+    grid.vertices.resize(WARP_VERTEX_COUNT);
+    for (int row = 0; row <= WARP_ROWS; ++row) {
+        const double v = static_cast<double>(row) / WARP_ROWS;
+        for (int column = 0; column <= WARP_COLUMNS; ++column) {
+            const double u = static_cast<double>(column) / WARP_COLUMNS;
+            WarpVertex& vertex = grid.vertices[static_cast<std::size_t>(row) * (WARP_COLUMNS + 1) +
+                                               static_cast<std::size_t>(column)];
+            vertex.x = static_cast<float>(u);
+            vertex.y = static_cast<float>(1 - v);
+            const camview::Vec3 ray{(u * width - camera.cornerCx()) / camera.fx,
+                                    (v * height - camera.cornerCy()) / camera.fy, 1};
+            camview::Vec2 pixel{};
+            vertex.seen = camview::projectPoint(camera, ray, pixel) && pixel[0] >= 0 &&
+                          pixel[0] <= width && pixel[1] >= 0 && pixel[1] <= height;
+            vertex.s = static_cast<float>(pixel[0] / width);
+            vertex.t = static_cast<float>(pixel[1] / height);
+        }
+    }
+    return true;
+}

@@ -109,3 +109,10 @@ constexpr std::size_t GRID_LINE_POINT_COUNT =
 // Fills lines; allocated on the first call only.
 void buildDistortedGridLines(const Lens& lens, const NormalisedRect& frame,
                              const NormalisedRect& pinhole, std::vector<WarpVertex>& lines);
+
+// The grid that draws a data camera's photograph undistorted: vertices evenly over the pinhole
+// picture of the camera (x, y from 0 to 1 from the left and the bottom), each sampling the
+// photograph where the lens puts that pixel's ray (s, t from 0 to 1 from the left and the top,
+// as the photograph's rows run); seen is false where that lies outside the photograph. False
+// for a camera without a size or focal lengths, or one whose model the library cannot project.
+bool buildUndistortGrid(const camview::Intrinsics& camera, WarpGrid& grid);

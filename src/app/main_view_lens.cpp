@@ -16,6 +16,11 @@ Lens lens;
 WarpGrid grid;
 std::vector<WarpVertex> gridLines;
 bool gridLinesShown = false;
+// The selected photograph's undistortion: asked for by "u", built for photoGridView.
+bool photoUndistorted = false;
+WarpGrid photoGrid;
+int photoGridView = -1;
+bool photoGridBuilt = false;
 bool gridBuilt = false;
 bool lensChanged = true;
 // False while the data camera's lens is chosen and the selected view's model cannot project.
@@ -87,6 +92,10 @@ bool applyLensKey(unsigned char key) {
         case 'K':
             lensChanged |= stepLensCoefficient(
                 lens, 0, key == 'j' || key == 'J' ? -LENS_COEFFICIENT_STEP : LENS_COEFFICIENT_STEP);
+            return true;
+        case 'u':
+        case 'U':
+            photoUndistorted = !photoUndistorted;
             return true;
         case 'g':
         case 'G':
@@ -207,6 +216,18 @@ const char* formatLensLine(int line, char* buffer, std::size_t capacity) {
 
 const std::vector<WarpVertex>* mainViewDistortedGridLines() {
     return gridLinesShown && gridBuilt ? &gridLines : nullptr;
+}
+
+const WarpGrid* selectedPhotoUndistortGrid() {
+    const camview::Intrinsics* camera = selectedCamera();
+    if (!photoUndistorted || camera == nullptr) {
+        return nullptr;
+    }
+    if (selectedView() != photoGridView) {
+        photoGridBuilt = buildUndistortGrid(*camera, photoGrid);
+        photoGridView = selectedView();
+    }
+    return photoGridBuilt ? &photoGrid : nullptr;
 }
 
 void resetMainViewLens() { chooseLens(LensChoice::NONE); }

@@ -1,7 +1,8 @@
 // The main view's lens: which one is on, its coefficients, the keys that change them ("l" cycles
 // the lens, "j" / "k" step k1, ";" / "'" step k2, "g" shows the pinhole picture's grid lines
-// through it), the warp grid of the current frame and those lines. This module is their only
-// writer. No OpenGL here. At start-up no lens is on and the lines are hidden.
+// through it, "u" undistorts the selected view's photograph), the warp grid of the current frame
+// and those lines. This module is their only writer. No OpenGL here. At start-up no lens is on and
+// the lines are hidden.
 #pragma once
 
 #include <cstddef>
@@ -31,6 +32,11 @@ const char* formatLensLine(int line, char* buffer, std::size_t capacity);
 // The pinhole picture's grid lines through the lens (see buildDistortedGridLines) for the frame
 // of the last mainViewWarpGrid that gave a grid, or nullptr while "g" hides them.
 const std::vector<WarpVertex>* mainViewDistortedGridLines();
+
+// While a view of the camera data is selected and "u" has asked for it, the grid that draws its
+// photograph undistorted (buildUndistortGrid), rebuilt only when the selection changes; else
+// nullptr.
+const WarpGrid* selectedPhotoUndistortGrid();
 
 // No lens, as at start-up.
 void resetMainViewLens();

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/camera.h"
+#include "app/main_view_lens.h"
 #include "app/view_photos.h"
 #include "app/view_selection.h"
 #include "app/world_data.h"
@@ -15,6 +16,27 @@ namespace {
 // Green squares: no photograph's colour is this pure.
 constexpr float OBSERVED_COLOUR[3] = {0, 1, 0};
 constexpr float OBSERVED_POINT_SIZE = 5;
+
+// The photograph on the undistortion grid over the whole viewport, its cells whose corners all
+// fall inside the photograph; s and t are the photograph's share of its texture.
+void drawUndistortedPhoto(const WarpGrid& grid, float s, float t) {
+    glBegin(GL_QUADS);
+    for (int row = 0; row < WARP_ROWS; ++row) {
+        for (int column = 0; column < WARP_COLUMNS; ++column) {
+            const WarpVertex* corners[4] = {&grid.at(column, row + 1),
+                                            &grid.at(column + 1, row + 1),
+                                            &grid.at(column + 1, row), &grid.at(column, row)};
+            if (!corners[0]->seen || !corners[1]->seen || !corners[2]->seen || !corners[3]->seen) {
+                continue;
+            }
+            for (const WarpVertex* corner : corners) {
+                glTexCoord2f(corner->s * s, corner->t * t);
+                glVertex2f(2 * corner->x - 1, 2 * corner->y - 1);
+            }
+        }
+    }
+    glEnd();
+}
 
 }  // namespace
 
@@ -57,16 +79,20 @@ void drawSelectedViewPhoto() {
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glColor4f(1, 1, 1, opacity);
     // The picture's first row is its top: at the viewport's top edge.
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, t);
-    glVertex2f(-1, -1);
-    glTexCoord2f(s, t);
-    glVertex2f(1, -1);
-    glTexCoord2f(s, 0);
-    glVertex2f(1, 1);
-    glTexCoord2f(0, 0);
-    glVertex2f(-1, 1);
-    glEnd();
+    if (const WarpGrid* undistort = selectedPhotoUndistortGrid()) {
+        drawUndistortedPhoto(*undistort, s, t);
+    } else {
+        glBegin(GL_QUADS);
+        glTexCoord2f(0, t);
+        glVertex2f(-1, -1);
+        glTexCoord2f(s, t);
+        glVertex2f(1, -1);
+        glTexCoord2f(s, 0);
+        glVertex2f(1, 1);
+        glTexCoord2f(0, 0);
+        glVertex2f(-1, 1);
+        glEnd();
+    }
     glBindTexture(GL_TEXTURE_2D, 0);
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);

@@ -209,4 +209,41 @@ TEST(LensWarpTest, GridLinesAreStraightThroughThePinholeAndBowThroughTheBarrel) 
     EXPECT_NEAR(leftMiddle.y, 0.5, 1e-6);
 }
 
+// The undistortion grid of a photograph samples each pinhole pixel where the lens puts its ray:
+// worked out by hand for SIMPLE_RADIAL k1 = -0.1 at the left edge's middle, the ray
+// (-0.64, 0), r² = 0.4096, scaled by 1 - 0.04096 to x = -0.6137856, the pixel 13.1072 of 640.
+TEST(LensWarpTest, TheUndistortGridSamplesThePhotographWhereTheLensPutsEachRay) {
+    camview::Intrinsics camera;
+    camera.model = camview::CameraModel::SIMPLE_RADIAL;
+    camera.width = 640;
+    camera.height = 480;
+    camera.fx = camera.fy = 500;
+    camera.cx = 320;
+    camera.cy = 240;
+    camera.distortion = {-0.1};
+    WarpGrid grid;
+    ASSERT_TRUE(buildUndistortGrid(camera, grid));
+    const WarpVertex& leftMiddle = grid.at(0, WARP_ROWS / 2);
+    EXPECT_TRUE(leftMiddle.seen);
+    EXPECT_NEAR(leftMiddle.s, 13.1072 / 640, 1e-6);
+    EXPECT_NEAR(leftMiddle.t, 0.5, 1e-6);
+    EXPECT_EQ(leftMiddle.x, 0);
+    EXPECT_EQ(leftMiddle.y, 0.5f);
+    const WarpVertex& centre = grid.at(WARP_COLUMNS / 2, WARP_ROWS / 2);
+    EXPECT_NEAR(centre.s, 0.5, 1e-6);
+    EXPECT_NEAR(centre.t, 0.5, 1e-6);
+
+    // The pinhole: the identity grid, every vertex seen.
+    camera.model = camview::CameraModel::SIMPLE_PINHOLE;
+    camera.distortion.clear();
+    ASSERT_TRUE(buildUndistortGrid(camera, grid));
+    for (const WarpVertex& vertex : grid.vertices) {
+        EXPECT_TRUE(vertex.seen);
+        EXPECT_NEAR(vertex.s, vertex.x, 1e-6);
+        EXPECT_NEAR(vertex.t, 1 - vertex.y, 1e-6);
+    }
+    camera.fx = 0;
+    EXPECT_FALSE(buildUndistortGrid(camera, grid));
+}
+
 }  // namespace
