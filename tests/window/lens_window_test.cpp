@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -239,6 +241,48 @@ TEST_F(LensWindowTest, FramesThroughALensDoNotAllocate) {
     EXPECT_EQ(allocationsOverFrames(30), 0u) << "barrel after k1 changed";
     shotAfterKey("g", changed);
     EXPECT_EQ(allocationsOverFrames(30), 0u) << "barrel with its grid lines";
+}
+
+// The example reconstruction with its camera given a strong barrel, SIMPLE_RADIAL k1 = -0.3, in a
+// copy of its own: undistorting the photograph moves its pixels near the edges by tens of pixels
+// and leaves those at the principal point, the photograph's centre, where they were.
+class LensDataWindowTest : public ViewerWindowTest {
+  protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(ViewerWindowTest::SetUp());
+        const std::string folder = session.makeRunFolder("run", true);
+        const std::filesystem::path data = std::filesystem::path(folder) / "barrel";
+        std::filesystem::copy(CAMVIEW_EXAMPLES_DATA "/maupertuis", data,
+                              std::filesystem::copy_options::recursive);
+        std::ofstream(data / "cameras.txt")
+            << "1 SIMPLE_RADIAL 1919 1079 1847.53 959.5 539.5 -0.3\n";
+        ASSERT_TRUE(session.startViewer(folder, {data.string(), "--up", "-z"}));
+        ASSERT_NO_FATAL_FAILURE(waitForFirstFrame());
+        ASSERT_TRUE(session.waitForScreen(
+            [](const Screenshot& s) {
+                return s.count({WIDTH - 200, 0, 200, 14}, isWhite) +
+                           s.count({WIDTH - 200, 0, 200, 14}, [](Rgb p) { return p.r > 150; }) ==
+                       0;
+            },
+            startShot))
+            << "the photographs did not load";
+        ASSERT_TRUE(session.movePointer(CENTRE_X, CENTRE_Y));
+        sleepMs(300);
+        startShot = settledShot();
+    }
+};
+
+TEST_F(LensDataWindowTest, UndistortingThePhotographMovesItsEdgesAndKeepsItsCentre) {
+    EXPECT_TRUE(session.pressKey("Next"));
+    const Screenshot photo = shotDifferentFrom(startShot);
+    EXPECT_TRUE(session.pressKey("u"));
+    const Screenshot undistorted = shotDifferentFrom(photo);
+    // Right of the overlay's lines and the inset, along the photograph's left and right thirds,
+    // and a small square at its centre. The observed points are drawn over both alike.
+    const PixelRect centre{CENTRE_X - 15, CENTRE_Y - 15, 30, 30};
+    const PixelRect rightSide{WIDTH - 200, 150, 180, 300};
+    EXPECT_GT(countDifferences(photo, undistorted, rightSide, 24), area(rightSide) / 5);
+    EXPECT_LT(countDifferences(photo, undistorted, centre, 24), area(centre) / 10);
 }
 
 }  // namespace
