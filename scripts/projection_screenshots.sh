@@ -10,27 +10,12 @@ source scripts/packages.sh
 source scripts/virtual_display.sh
 require_packages "${BUILD_PACKAGES[@]}" xvfb xdotool imagemagick
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCAMVIEW_BUILD_TESTS=OFF >/dev/null
-cmake --build build -j "$(nproc)" --target camview
+build_release_viewer
 
 start_viewer_session
 
 (cd assets && exec ../build/camview) >/dev/null &
 viewer=$!
-
-# The window's pixel (x, y) is the screen's (100 + x, 100 + y).
-window_shot() { import -window root -crop 1200x800+100+100 +repage "$1"; }
-
-# Waits until two screenshots a few frames apart agree, then keeps the second as $1.
-settled_shot() {
-    window_shot "$work/previous.png"
-    for _ in $(seq 50); do
-        sleep 0.2
-        window_shot "$1"
-        [ "$(compare -metric AE "$work/previous.png" "$1" null: 2>&1 || true)" = 0 ] && return 0
-        cp "$1" "$work/previous.png"
-    done
-}
 
 wait_for_first_frame
 

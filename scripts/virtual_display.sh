@@ -67,3 +67,23 @@ wait_for_first_frame() {
     echo "error: no frame of the viewer appeared on the virtual display" >&2
     return 1
 }
+
+# build_release_viewer: builds the viewer alone in Release, in build/, for the picture scripts.
+build_release_viewer() {
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCAMVIEW_BUILD_TESTS=OFF >/dev/null
+    cmake --build build -j "$(nproc)" --target camview
+}
+
+# window_shot FILE: saves the viewer's window; its pixel (x, y) is the screen's (100 + x, 100 + y).
+window_shot() { import -window root -crop 1200x800+100+100 +repage "$1"; }
+
+# settled_shot FILE: waits until two screenshots a few frames apart agree, then keeps the second.
+settled_shot() {
+    window_shot "$work/previous.png"
+    for _ in $(seq 50); do
+        sleep 0.2
+        window_shot "$1"
+        [ "$(compare -metric AE "$work/previous.png" "$1" null: 2>&1 || true)" = 0 ] && return 0
+        cp "$1" "$work/previous.png"
+    done
+}
