@@ -10,6 +10,7 @@
 #include "app/gl_vertex.h"
 #include "app/lens_drawing.h"
 #include "app/main_view_lens.h"
+#include "app/picture_texture.h"
 #include "camview/math/frustum.h"
 #include "camview/math/projection_matrices.h"
 
@@ -29,32 +30,8 @@ constexpr float GRID_HALF_SIZE = 20;
 // The image plane stands this far ahead of the eye, or on the near plane when that is farther.
 constexpr float IMAGE_PLANE_DISTANCE = 2;
 
-// The picture's texture: OpenGL 1.1 wants sides that are powers of two, so the picture fills
-// the lower-left part of a larger texture, reallocated only when the window outgrows it.
-GLuint pictureTexture = 0;
-int textureWidth = 0;
-int textureHeight = 0;
-int pictureWidth = 0;
-int pictureHeight = 0;
-
-int powerOfTwoAtLeast(int size) {
-    int power = 1;
-    while (power < size) {
-        power *= 2;
-    }
-    return power;
-}
-
-void allocatePictureTexture(int width, int height) {
-    textureWidth = powerOfTwoAtLeast(width);
-    textureHeight = powerOfTwoAtLeast(height);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, textureWidth, textureHeight, 0, GL_RGB, GL_UNSIGNED_BYTE,
-                 nullptr);
-}
+// The main view's picture, copied before the frame for the image plane.
+PictureTexture picture;
 
 void drawRectangle(const FrustumRectangle& rectangle) {
     glBegin(GL_LINE_LOOP);
@@ -81,13 +58,13 @@ void drawFootprint(const Matrix4& projection) {
 // The picture as the user sees it: its lower-left corner on the rectangle's lower-left corner
 // as the camera sees it.
 void drawImagePlane(const Matrix4& projection) {
-    if (pictureTexture == 0) {
+    if (picture.name == 0) {
         return;
     }
     const float distance = std::max(IMAGE_PLANE_DISTANCE, nearDistance(projection));
     const FrustumRectangle plane = frustumRectangle(projection, cameraMatrix, distance);
-    const float s = static_cast<float>(pictureWidth) / static_cast<float>(textureWidth);
-    const float t = static_cast<float>(pictureHeight) / static_cast<float>(textureHeight);
+    const float s = picture.sShare();
+    const float t = picture.tShare();
     const float texCoords[4][2] = {{0, 0}, {s, 0}, {s, t}, {0, t}};
 
     // Half transparent, so that a picture as large as the view leaves what lies behind it in
@@ -95,7 +72,7 @@ void drawImagePlane(const Matrix4& projection) {
     // the footprint and the grid behind it, even in its own plane, still show through.
     glColor4f(1, 1, 1, PICTURE_ALPHA);
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, pictureTexture);
+    glBindTexture(GL_TEXTURE_2D, picture.name);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glDepthMask(GL_FALSE);
     glBegin(GL_QUADS);
@@ -195,16 +172,7 @@ void captureMainViewPicture(int x, int y, int width, int height) {
     if (width <= 0 || height <= 0) {
         return;
     }
-    if (pictureTexture == 0) {
-        glGenTextures(1, &pictureTexture);
-    }
-    glBindTexture(GL_TEXTURE_2D, pictureTexture);
-    if (width > textureWidth || height > textureHeight) {
-        allocatePictureTexture(width, height);
-    }
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, width, height);
-    pictureWidth = width;
-    pictureHeight = height;
+    copyScreenToPictureTexture(picture, x, y, width, height);
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 

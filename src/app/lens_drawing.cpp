@@ -1,6 +1,5 @@
-// The main view's picture through its lens, on the warp grid: a power-of-two texture takes the
-// pinhole picture by glCopyTexSubImage2D each frame and is allocated again only when the window
-// outgrows it.
+// The main view's picture through its lens, on the warp grid: a picture texture takes the
+// pinhole picture by glCopyTexSubImage2D each frame.
 #include "app/lens_drawing.h"
 
 #include <GL/freeglut.h>
@@ -8,45 +7,15 @@
 #include "app/camera.h"
 #include "app/gl_vertex.h"
 #include "app/overlay.h"
+#include "app/picture_texture.h"
 
 namespace {
 
 // Cyan: neither the grid's olive nor any axis colour.
 constexpr float GRID_LINE_COLOUR[4] = {0, 1, 1, 0.8f};
 
-GLuint lensTexture = 0;
-int textureWidth = 0;
-int textureHeight = 0;
-
-int powerOfTwoAtLeast(int size) {
-    int power = 1;
-    while (power < size) {
-        power *= 2;
-    }
-    return power;
-}
-
-void allocateLensTexture(int width, int height) {
-    textureWidth = powerOfTwoAtLeast(width);
-    textureHeight = powerOfTwoAtLeast(height);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, textureWidth, textureHeight, 0, GL_RGB, GL_UNSIGNED_BYTE,
-                 nullptr);
-}
-
-void copyPictureToTexture(int x, int y, int width, int height) {
-    if (lensTexture == 0) {
-        glGenTextures(1, &lensTexture);
-    }
-    glBindTexture(GL_TEXTURE_2D, lensTexture);
-    if (width > textureWidth || height > textureHeight) {
-        allocateLensTexture(width, height);
-    }
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, width, height);
-}
+// The pinhole picture, copied each frame a lens is on.
+PictureTexture pinholePicture;
 
 // The cells whose four corners see a ray of the picture, as textured quads in viewport pixels;
 // the others stay the cleared black.
@@ -129,7 +98,7 @@ void drawPictureThroughLens(const WarpGrid& grid, int x, int y, int width, int h
     if (width <= 0 || height <= 0) {
         return;
     }
-    copyPictureToTexture(x, y, width, height);
+    copyScreenToPictureTexture(pinholePicture, x, y, width, height);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
@@ -143,8 +112,7 @@ void drawPictureThroughLens(const WarpGrid& grid, int x, int y, int width, int h
     glColor3f(1, 1, 1);
     pushScreenMatrices(width, height);
     drawGridCells(grid, static_cast<float>(width), static_cast<float>(height),
-                  static_cast<float>(width) / static_cast<float>(textureWidth),
-                  static_cast<float>(height) / static_cast<float>(textureHeight));
+                  pinholePicture.sShare(), pinholePicture.tShare());
     popScreenMatrices();
     glPopAttrib();
     glBindTexture(GL_TEXTURE_2D, 0);

@@ -7,47 +7,23 @@
 #include <thread>
 #include <vector>
 
+#include "app/picture_texture.h"
 #include "app/thumbnail_loader.h"
 #include "app/world_data.h"
 
 namespace {
 
-struct PhotoTexture {
-    GLuint texture = 0;
-    float s = 0;
-    float t = 0;
-};
-
 ThumbnailLoader loader;
-std::vector<PhotoTexture> textures;
+std::vector<PictureTexture> textures;
 
-int powerOfTwoAtLeast(int size) {
-    int power = 1;
-    while (power < size) {
-        power *= 2;
-    }
-    return power;
-}
-
-// OpenGL 1.1 wants sides that are powers of two: the picture fills the lower corner of one.
 void upload(int view, const RgbImage& image) {
-    PhotoTexture& photo = textures[static_cast<std::size_t>(view)];
-    const int width = powerOfTwoAtLeast(image.width);
-    const int height = powerOfTwoAtLeast(image.height);
-    glGenTextures(1, &photo.texture);
-    glBindTexture(GL_TEXTURE_2D, photo.texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    PictureTexture& photo = textures[static_cast<std::size_t>(view)];
+    bindPictureTexture(photo, image.width, image.height);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.width, image.height, GL_RGB, GL_UNSIGNED_BYTE,
                     image.pixels.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glBindTexture(GL_TEXTURE_2D, 0);
-    photo.s = static_cast<float>(image.width) / static_cast<float>(width);
-    photo.t = static_cast<float>(image.height) / static_cast<float>(height);
 }
 
 }  // namespace
@@ -61,7 +37,7 @@ void startLoadingPhotos() {
             paths[i] = views[i].image;
         }
     }
-    textures.assign(views.size(), PhotoTexture());
+    textures.assign(views.size(), PictureTexture());
     const unsigned int cores = std::thread::hardware_concurrency();
     loader.start(paths, cores > 1 ? static_cast<int>(cores) - 1 : 1);
 }
@@ -74,10 +50,13 @@ unsigned int photoTexture(int view, float& s, float& t) {
     if (view < 0 || static_cast<std::size_t>(view) >= textures.size()) {
         return 0;
     }
-    const PhotoTexture& photo = textures[static_cast<std::size_t>(view)];
-    s = photo.s;
-    t = photo.t;
-    return photo.texture;
+    const PictureTexture& photo = textures[static_cast<std::size_t>(view)];
+    if (photo.name == 0) {
+        return 0;
+    }
+    s = photo.sShare();
+    t = photo.tShare();
+    return photo.name;
 }
 
 int photosFinished() { return loader.finished(); }
