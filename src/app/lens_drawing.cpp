@@ -17,9 +17,9 @@ constexpr float GRID_LINE_COLOUR[4] = {0, 1, 1, 0.8f};
 // The pinhole picture, copied each frame a lens is on.
 PictureTexture pinholePicture;
 
-// The cells whose four corners see a ray of the picture, as textured quads in viewport pixels;
-// the others stay the cleared black.
-void drawGridCells(const WarpGrid& grid, float width, float height, float sScale, float tScale) {
+}  // namespace
+
+void drawWarpCells(const WarpGrid& grid, const WarpCellArea& area, float sShare, float tShare) {
     glBegin(GL_QUADS);
     for (int row = 0; row < WARP_ROWS; ++row) {
         for (int column = 0; column < WARP_COLUMNS; ++column) {
@@ -30,13 +30,16 @@ void drawGridCells(const WarpGrid& grid, float width, float height, float sScale
                 continue;
             }
             for (const WarpVertex* corner : corners) {
-                glTexCoord2f(corner->s * sScale, corner->t * tScale);
-                glVertex2f(corner->x * width, corner->y * height);
+                glTexCoord2f(corner->s * sShare, corner->t * tShare);
+                glVertex2f(area.left + corner->x * area.width,
+                           area.bottom + corner->y * area.height);
             }
         }
     }
     glEnd();
 }
+
+namespace {
 
 constexpr int BORDER_VERTEX_COUNT = 2 * (WARP_COLUMNS + WARP_ROWS);
 
@@ -111,7 +114,8 @@ void drawPictureThroughLens(const WarpGrid& grid, int x, int y, int width, int h
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     glColor3f(1, 1, 1);
     pushScreenMatrices(width, height);
-    drawGridCells(grid, static_cast<float>(width), static_cast<float>(height),
+    // In viewport pixels; the cells that see no ray stay the cleared black.
+    drawWarpCells(grid, {0, 0, static_cast<float>(width), static_cast<float>(height)},
                   pinholePicture.sShare(), pinholePicture.tShare());
     popScreenMatrices();
     glPopAttrib();

@@ -17,6 +17,18 @@ Matrix4 lensPictureProjection(const Matrix4& projection, const WarpGrid& grid);
 // The fixed state it changes is set back.
 void drawPictureThroughLens(const WarpGrid& grid, int x, int y, int width, int height);
 
+// Where drawWarpCells puts the grid's unit square, in the current matrices' coordinates.
+struct WarpCellArea {
+    float left;
+    float bottom;
+    float width;
+    float height;
+};
+
+// The grid's cells whose four corners all see a ray of the picture, as quads textured with the
+// bound texture, whose picture covers sShare by tShare of it; the other cells are left as they are.
+void drawWarpCells(const WarpGrid& grid, const WarpCellArea& area, float sShare, float tShare);
+
 // The pinhole picture's grid lines through the lens (buildDistortedGridLines) over the viewport of
 // width by height pixels, straight curves in a colour of their own.
 void drawDistortedGridLines(const std::vector<WarpVertex>& lines, int width, int height);

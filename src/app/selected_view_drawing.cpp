@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/camera.h"
+#include "app/lens_drawing.h"
 #include "app/main_view_lens.h"
 #include "app/view_photos.h"
 #include "app/view_selection.h"
@@ -16,27 +17,6 @@ namespace {
 // Green squares: no photograph's colour is this pure.
 constexpr float OBSERVED_COLOUR[3] = {0, 1, 0};
 constexpr float OBSERVED_POINT_SIZE = 5;
-
-// The photograph on the undistortion grid over the whole viewport, its cells whose corners all
-// fall inside the photograph; s and t are the photograph's share of its texture.
-void drawUndistortedPhoto(const WarpGrid& grid, float s, float t) {
-    glBegin(GL_QUADS);
-    for (int row = 0; row < WARP_ROWS; ++row) {
-        for (int column = 0; column < WARP_COLUMNS; ++column) {
-            const WarpVertex* corners[4] = {&grid.at(column, row + 1),
-                                            &grid.at(column + 1, row + 1),
-                                            &grid.at(column + 1, row), &grid.at(column, row)};
-            if (!corners[0]->seen || !corners[1]->seen || !corners[2]->seen || !corners[3]->seen) {
-                continue;
-            }
-            for (const WarpVertex* corner : corners) {
-                glTexCoord2f(corner->s * s, corner->t * t);
-                glVertex2f(2 * corner->x - 1, 2 * corner->y - 1);
-            }
-        }
-    }
-    glEnd();
-}
 
 }  // namespace
 
@@ -80,7 +60,8 @@ void drawSelectedViewPhoto() {
     glColor4f(1, 1, 1, opacity);
     // The picture's first row is its top: at the viewport's top edge.
     if (const WarpGrid* undistort = selectedPhotoUndistortGrid()) {
-        drawUndistortedPhoto(*undistort, s, t);
+        // Over the whole viewport, its cells whose corners all fall inside the photograph.
+        drawWarpCells(*undistort, {-1, -1, 2, 2}, s, t);
     } else {
         glBegin(GL_QUADS);
         glTexCoord2f(0, t);
