@@ -73,6 +73,8 @@ ModelFile readModelFile(const std::string& path, ObjModel& model, const Output& 
     }
     showProgress(model, output);
     model.setThreadCount(output.readThreads);
+    // What the commands save gives back every normal and texture coordinate of the input.
+    model.setKeepValuesAsWritten(true);
     const auto start = std::chrono::steady_clock::now();
     const bool read = path == "-"                 ? readStandardInput(model, file)
                       : format == MeshFormat::PLY ? model.readPly(path.c_str())

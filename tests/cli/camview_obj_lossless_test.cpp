@@ -1,5 +1,5 @@
-// camview-obj's OBJ output: every position read back bit for bit by default, the library's six
-// digits with --digits 6, and the header's time from SOURCE_DATE_EPOCH.
+// camview-obj's output: every position, normal and texture coordinate read back bit for bit by
+// default, the library's six digits with --digits 6, and the header's time from SOURCE_DATE_EPOCH.
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -17,43 +17,68 @@
 
 namespace {
 
-std::vector<std::uint32_t> positionBits(const std::string& path) {
+// The bits of every position, normal and texture coordinate of an OBJ or PLY file, each as the
+// file writes it.
+std::vector<std::uint32_t> valueBits(const std::string& path) {
     ObjModel model;
-    EXPECT_TRUE(model.read(path.c_str())) << path;
-    std::vector<std::uint32_t> bits(3 * static_cast<std::size_t>(model.getVertexCount()));
-    std::memcpy(bits.data(), model.getVertices(), bits.size() * sizeof(float));
+    model.setKeepValuesAsWritten(true);
+    const bool ply = path.size() > 4 && path.compare(path.size() - 4, 4, ".ply") == 0;
+    EXPECT_TRUE(ply ? model.readPly(path.c_str()) : model.read(path.c_str())) << path;
+    const auto vertices = static_cast<std::size_t>(model.getVertexCount());
+    std::vector<std::uint32_t> bits(8 * vertices);
+    std::memcpy(bits.data(), model.getVertices(), 3 * vertices * sizeof(float));
+    std::memcpy(bits.data() + 3 * vertices, model.getNormals(), 3 * vertices * sizeof(float));
+    std::memcpy(bits.data() + 6 * vertices, model.getTexCoords(), 2 * vertices * sizeof(float));
     return bits;
 }
 
-TEST(CamviewObjLossless, ConvertKeepsEveryPositionBitForBit) {
+// A line of the keyword and `count` floats of random bits, finite, of any magnitude.
+std::string randomLine(const char* keyword, int count, std::mt19937& random) {
+    std::string line = keyword;
+    for (int k = 0; k < count; ++k) {
+        float value = 0;
+        do {
+            const auto bits = static_cast<std::uint32_t>(random());
+            std::memcpy(&value, &bits, sizeof value);
+        } while (!std::isfinite(value));
+        char text[32];
+        line += ' ';
+        line.append(text, std::to_chars(text, text + sizeof text, value).ptr);
+    }
+    return line + '\n';
+}
+
+// Through an OBJ file, twice, and through a PLY file.
+TEST(CamviewObjLossless, ConvertKeepsEveryPositionNormalAndTextureCoordinateBitForBit) {
     TempFolder folder;
     std::mt19937 random(7);
     std::string obj;
     for (int i = 0; i < 600; ++i) {
-        obj += 'v';
-        for (int k = 0; k < 3; ++k) {
-            float value = 0;
-            do {
-                const auto bits = static_cast<std::uint32_t>(random());
-                std::memcpy(&value, &bits, sizeof value);
-            } while (!std::isfinite(value));
-            char text[32];
-            obj += ' ';
-            obj.append(text, std::to_chars(text, text + sizeof text, value).ptr);
+        obj +=
+            randomLine("v", 3, random) + randomLine("vn", 3, random) + randomLine("vt", 2, random);
+    }
+    for (int t = 0; t < 200; ++t) {
+        obj += 'f';
+        for (int k = 1; k <= 3; ++k) {
+            const std::string corner = std::to_string(3 * t + k);
+            obj += ' ' + corner + '/' + corner + '/' + corner;
         }
         obj += '\n';
     }
-    for (int t = 0; t < 200; ++t) {
-        obj += "f " + std::to_string(3 * t + 1) + " " + std::to_string(3 * t + 2) + " " +
-               std::to_string(3 * t + 3) + "\n";
-    }
     const std::string input = folder.write("random.obj", obj);
+    const std::vector<std::uint32_t> written = valueBits(input);
+    ASSERT_EQ(written.size(), 8u * 600);
     const std::string out = folder.path("out.obj");
-    ASSERT_EQ(runTool({"convert", input, out}).status, 0);
-    EXPECT_EQ(positionBits(out), positionBits(input));
     const std::string twice = folder.path("twice.obj");
-    ASSERT_EQ(runTool({"convert", out, twice}).status, 0);
-    EXPECT_EQ(positionBits(twice), positionBits(input));
+    const std::string ply = folder.path("out.ply");
+    const std::string back = folder.path("back.obj");
+    const std::vector<std::vector<std::string>> steps = {
+        {input, out}, {out, twice}, {input, ply}, {ply, back}};
+    for (const std::vector<std::string>& step : steps) {
+        const ToolRun run = runTool({"convert", step[0], step[1]});
+        ASSERT_EQ(run.status, 0) << step[1] << ": " << run.err;
+        EXPECT_EQ(valueBits(step[1]), written) << step[1];
+    }
 }
 
 TEST(CamviewObjLossless, DigitsSixAndSourceDateEpochGiveTheLibrarysFormatAndTime) {

@@ -87,6 +87,54 @@ TEST(LosslessSaveTest, ShortestFloatsKeepEveryPositionAndNormalExactly) {
     EXPECT_EQ(std::memcmp(writtenNormals.data(), normals.data(), normals.size() * 4), 0);
 }
 
+// A model read with its values kept as written and saved as OBJ with the shortest floats, or as
+// PLY, reads back with the same bits in every position, normal and texture coordinate.
+TEST(LosslessSaveTest, ValuesKeptAsWrittenComeBackBitForBitFromObjAndPly) {
+    TempFolder folder;
+    std::mt19937 random(20270104);
+    std::string obj;
+    constexpr int TRIANGLES = 200;
+    for (int i = 0; i < 3 * TRIANGLES; ++i) {
+        obj += "v " + shortest(randomFloat(random)) + " " + shortest(randomFloat(random)) + " " +
+               shortest(randomFloat(random)) + "\n";
+        obj += "vn " + shortest(randomFloat(random)) + " " + shortest(randomFloat(random)) + " " +
+               shortest(randomFloat(random)) + "\n";
+        obj += "vt " + shortest(randomFloat(random)) + " " + shortest(randomFloat(random)) + "\n";
+    }
+    for (int t = 0; t < TRIANGLES; ++t) {
+        obj += "f";
+        for (int k = 1; k <= 3; ++k) {
+            const std::string corner = std::to_string(3 * t + k);
+            obj += " " + corner + "/" + corner + "/" + corner;
+        }
+        obj += "\n";
+    }
+    ObjModel model;
+    model.setKeepValuesAsWritten(true);
+    ASSERT_TRUE(model.readText(obj, folder.path("random.obj").c_str()));
+    ASSERT_EQ(model.getVertexCount(), 3 * TRIANGLES);
+    const std::string savedObj = folder.path("saved.obj");
+    const std::string savedPly = folder.path("saved.ply");
+    ObjSaveOptions options;
+    options.shortestFloats = true;
+    ASSERT_TRUE(model.save(savedObj.c_str(), options)) << model.getErrorMessage();
+    ASSERT_TRUE(model.savePly(savedPly.c_str())) << model.getErrorMessage();
+    for (const std::string& saved : {savedObj, savedPly}) {
+        SCOPED_TRACE(saved);
+        ObjModel again;
+        again.setKeepValuesAsWritten(true);
+        ASSERT_TRUE(saved == savedPly ? again.readPly(saved.c_str()) : again.read(saved.c_str()));
+        ASSERT_EQ(again.getVertexCount(), model.getVertexCount());
+        const auto vertexValues = static_cast<std::size_t>(model.getVertexCount());
+        EXPECT_EQ(bitsOf(again.getVertices(), 3 * vertexValues),
+                  bitsOf(model.getVertices(), 3 * vertexValues));
+        EXPECT_EQ(bitsOf(again.getNormals(), 3 * vertexValues),
+                  bitsOf(model.getNormals(), 3 * vertexValues));
+        EXPECT_EQ(bitsOf(again.getTexCoords(), 2 * vertexValues),
+                  bitsOf(model.getTexCoords(), 2 * vertexValues));
+    }
+}
+
 // Values a six-digit text would merge stay apart; -0 and 0 too. The header's time is the one
 // given, in UTC.
 TEST(LosslessSaveTest, OnlyEqualValuesMergeAndTheTimeIsTheOneGiven) {

@@ -388,6 +388,49 @@ TEST_F(ObjReader, TextureCoordinatesAreTurnedAndNormalsNormalised) {
     EXPECT_EQ(normalAt(0), (std::vector<float>{0, 0, 1}));
 }
 
+// Kept as written, on the short road for plain lines and the general one (tabs), on one thread
+// and on several: a zero normal stays zero, the texture coordinate of a corner that names none is
+// the file's (0, 0). The model remembers how the read that filled it kept them.
+TEST_F(ObjReader, NormalsAndTextureCoordinatesKeptAsWrittenAreTheFilesValues) {
+    struct Row {
+        const char* name;
+        const char* faces;
+        std::vector<float> normals;
+        std::vector<float> texCoords;
+    };
+    const std::vector<Row> rows = {
+        {"each corner of all three parts",
+         "f 1/1/1 2/2/2 3/2/3\n",
+         {0, 0, 2, 3, 0, 0, 0, 0, 0},
+         {0.25f, 0.25f, 0.5f, 1e-10f, 0.5f, 1e-10f}},
+        {"corners of mixed forms",
+         "f 1/1/1 2/2/2 3//3\n",
+         {0, 0, 2, 3, 0, 0, 0, 0, 0},
+         {0.25f, 0.25f, 0.5f, 1e-10f, 0, 0}},
+    };
+    const std::string lists =
+        "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0.25 0.25\nvn 0 0 2\n"
+        "\tvn 3\t0 0\nvt\t0.5 1e-10\nvn 0 0 0\n";
+    for (const Row& row : rows) {
+        for (const int threads : {1, 3}) {
+            SCOPED_TRACE(std::string(row.name) + ", threads " + std::to_string(threads));
+            ObjModel kept;
+            kept.setKeepValuesAsWritten(true);
+            kept.setThreadCount(threads);
+            kept.setReadBlockSize(threads == 1 ? 4096 : 16);
+            ASSERT_TRUE(kept.read(folder.write("kept.obj", lists + row.faces).c_str()));
+            EXPECT_TRUE(kept.hasTexCoordsAsWritten());
+            EXPECT_EQ(normalList(kept), row.normals);
+            EXPECT_EQ(texCoordList(kept), row.texCoords);
+            kept.setKeepValuesAsWritten(false);
+            EXPECT_TRUE(kept.hasTexCoordsAsWritten());
+            ASSERT_TRUE(kept.read(folder.path("kept.obj").c_str()));
+            EXPECT_FALSE(kept.hasTexCoordsAsWritten());
+            EXPECT_EQ(texCoordList(kept)[1], 0.75f);
+        }
+    }
+}
+
 TEST_F(ObjReader, ZeroLengthNormalGivesWayToItsTrianglesNormal) {
     ASSERT_TRUE(readObj("v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 0\nf 1//1 2//1 3//1\n"));
     EXPECT_EQ(normalAt(0), (std::vector<float>{0, 0, 1}));

@@ -36,7 +36,8 @@ enum Layout : int {
 constexpr std::size_t STRIDE[] = {1, 2, 2, 3, 4};
 constexpr std::uint32_t FIRST_SPELLING = 4;
 
-// Positions, unit normals and texture coordinates (v turned to 1 - v) of lines in file order.
+// Positions, unit normals and texture coordinates (v turned to 1 - v), or the normals and texture
+// coordinates as written, of lines in file order.
 struct Lists {
     std::vector<float> positions;
     std::vector<float> normals;
@@ -182,13 +183,15 @@ struct Block {
 
 // How a block is parsed: into the file's lists (or, when null, the block's own), from the open
 // regular file `file` chunkBytes at a time when it is not -1, with every corner SPELLED from the
-// start when spelled, and lines of at most lineLimit bytes.
+// start when spelled, lines of at most lineLimit bytes, and normals and texture coordinates as
+// the file writes them when valuesAsWritten.
 struct ParseSettings {
     Lists* fileLists;
     int file;
     std::size_t chunkBytes;
     bool spelled;
     std::size_t lineLimit;
+    bool valuesAsWritten;
 };
 
 // Parses the block's text, or reads its lines from the file, into block.parsed. False when the

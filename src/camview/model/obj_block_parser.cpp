@@ -217,12 +217,12 @@ bool readAt(int file, std::uint64_t offset, char* data, std::size_t count, std::
 // (which stops the parse) or SPELLED from the start.
 class BlockParser {
   public:
-    BlockParser(ParsedBlock& target, Lists* fileLists, bool spelled, std::size_t longestLine)
-        : parsed(target), lineLimit(longestLine) {
+    BlockParser(ParsedBlock& target, Lists* fileLists, const ParseSettings& settings)
+        : parsed(target), lineLimit(settings.lineLimit), valuesAsWritten(settings.valuesAsWritten) {
         parsed.clear();
         parsed.lists = fileLists != nullptr ? fileLists : &parsed.ownLists;
         parsed.lists->countLines(parsed.listStart);
-        if (spelled) {
+        if (settings.spelled) {
             parsed.layout = SPELLED;
             parsed.kindsNamed = 0;
         }
@@ -251,6 +251,7 @@ class BlockParser {
 
     ParsedBlock& parsed;
     std::size_t lineLimit;
+    bool valuesAsWritten;  // normals and texture coordinates kept as the file writes them
     std::vector<uint32_t> faceEntries;  // those of the face being read field by field
     CountedBackCorner lastCounted;
     uint32_t lastCountedNumber = UINT32_MAX;
@@ -325,13 +326,13 @@ const char* BlockParser::parsePlainLine(const char* line, const char* end) {
         if (!withinLimit(next)) {
             return nullptr;
         }
-        appendNormal(Vector3(values[0], values[1], values[2]), lists.normals);
+        appendNormal(Vector3(values[0], values[1], values[2]), lists.normals, valuesAsWritten);
     } else if (line[1] == 't') {
         next = readLineFloats(line + 3, end, values, 2);
         if (!withinLimit(next)) {
             return nullptr;
         }
-        appendTexCoord(values[0], values[1], lists.texCoords);
+        appendTexCoord(values[0], values[1], lists.texCoords, valuesAsWritten);
     }
     return next;
 }
@@ -462,10 +463,10 @@ void BlockParser::parseLine(std::string_view line) {
             appendPosition(line, lists.positions);
             return;
         case LineKind::NORMAL:
-            appendNormal(line, lists.normals);
+            appendNormal(line, lists.normals, valuesAsWritten);
             return;
         case LineKind::TEX_COORD:
-            appendTexCoord(line, lists.texCoords);
+            appendTexCoord(line, lists.texCoords, valuesAsWritten);
             return;
         case LineKind::IGNORED:
             return;
@@ -656,7 +657,7 @@ bool findFirstLine(const BlockText& source, int file, std::uint64_t& lineStart) 
 // the room, which grows for a line longer than it.
 bool readAndParse(Block& block, const ParseSettings& settings) {
     const int file = settings.file;
-    BlockParser parser(block.parsed, nullptr, settings.spelled, settings.lineLimit);
+    BlockParser parser(block.parsed, nullptr, settings);
     BlockText& source = block.source;
     std::uint64_t offset = 0;  // of the room's first byte
     if (!findFirstLine(source, file, offset)) {
@@ -743,8 +744,7 @@ bool parseBlock(Block& block, ParseSettings settings) {
                 return false;
             }
         } else {
-            BlockParser parser(block.parsed, settings.fileLists, settings.spelled,
-                               settings.lineLimit);
+            BlockParser parser(block.parsed, settings.fileLists, settings);
             parser.parseLines(block.source.text, block.source.startsText);
         }
         if (!block.parsed.needsSpelling) {

@@ -261,8 +261,9 @@ void ObjBlockReader::parseRound(Round& round) {
 
 // A block that cannot be read parses nothing and says so.
 bool ObjBlockReader::parseBlock(Block& block, Lists* fileLists, bool spelled) {
-    const bool read = obj::parseBlock(block, {fileLists, progress.descriptor,
-                                              std::min(blockSize, READ_CHUNK), spelled, lineLimit});
+    const bool read =
+        obj::parseBlock(block, {fileLists, progress.descriptor, std::min(blockSize, READ_CHUNK),
+                                spelled, lineLimit, model.readValuesAsWritten});
     if (!read) {
         const int error = errno;
         block.parsed.clear();
@@ -373,7 +374,7 @@ void ObjBlockReader::buildSpelledVertexArrays() {
                     std::memcpy(texCoord, &file.texCoords[2 * std::size_t{entries[1]}],
                                 2 * sizeof(float));
                 } else {
-                    obj::placeholderTexCoord(texCoord);
+                    obj::placeholderTexCoord(texCoord, model.readValuesAsWritten);
                 }
             }
             if (vertices.normals[k] & NORMAL_OF_ITS_OWN) {

@@ -85,43 +85,45 @@ inline Vector3 withCanonicalNaN(const Vector3& v) {
     return {canonical(v.x), canonical(v.y), canonical(v.z)};
 }
 
-// Normalised by the reciprocal of the length; a zero vector becomes NaN, as the model's other
-// normalisations do.
-inline void appendNormal(Vector3 n, std::vector<float>& normals) {
-    n.normalize();
-    n = withCanonicalNaN(n);
+// Normalised by the reciprocal of the length, unless kept as written; a zero vector becomes NaN,
+// as the model's other normalisations do.
+inline void appendNormal(Vector3 n, std::vector<float>& normals, bool asWritten) {
+    if (!asWritten) {
+        n.normalize();
+        n = withCanonicalNaN(n);
+    }
     normals.push_back(n.x);
     normals.push_back(n.y);
     normals.push_back(n.z);
 }
 
-// v is turned to 1 - v so that the first image row is at the top.
-inline void appendTexCoord(float u, float v, std::vector<float>& texCoords) {
+// v is turned to 1 - v so that the first image row is at the top, unless kept as written.
+inline void appendTexCoord(float u, float v, std::vector<float>& texCoords, bool asWritten) {
     texCoords.push_back(u);
-    texCoords.push_back(1.0f - v);
+    texCoords.push_back(asWritten ? v : 1.0f - v);
 }
 
 // The texture coordinate of a vertex whose corner names none, in a file where others do: the
-// file's (0, 0), stored as (0, 1).
-inline void placeholderTexCoord(float* texCoord) {
+// file's (0, 0), stored as (0, 1) unless kept as written.
+inline void placeholderTexCoord(float* texCoord, bool asWritten) {
     texCoord[0] = 0.0f;
-    texCoord[1] = 1.0f;
+    texCoord[1] = asWritten ? 0.0f : 1.0f;
 }
 
 inline void appendPosition(std::string_view line, std::vector<float>& positions) {
     appendPosition(parseThreeFloats(line), positions);
 }
 
-inline void appendNormal(std::string_view line, std::vector<float>& normals) {
-    appendNormal(parseThreeFloats(line), normals);
+inline void appendNormal(std::string_view line, std::vector<float>& normals, bool asWritten) {
+    appendNormal(parseThreeFloats(line), normals, asWritten);
 }
 
-inline void appendTexCoord(std::string_view line, std::vector<float>& texCoords) {
+inline void appendTexCoord(std::string_view line, std::vector<float>& texCoords, bool asWritten) {
     SpaceFields fields(line);
     fields.next();
     const float u = parseFloat(fields.next());
     const float v = parseFloat(fields.next());
-    appendTexCoord(u, v, texCoords);
+    appendTexCoord(u, v, texCoords, asWritten);
 }
 
 // The corners of a face's triangles, three per triangle, as positions in its corner list. A

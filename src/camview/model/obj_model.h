@@ -103,6 +103,15 @@ class CAMVIEW_MODEL_EXPORT ObjModel {
     // The longest line a read takes (default 256 MB): a longer one fails the read, so that an
     // endless input without a line feed ends.
     void setReadLineLimit(std::size_t bytes) { readLineLimit = bytes > 0 ? bytes : 1; }
+    // Whether the next reads keep each normal and texture coordinate as the file writes it
+    // (default false). By default a normal is scaled to unit length and a texture coordinate's v
+    // is stored as 1 - v, so that the first image row is at the top, as the renderer takes them;
+    // kept as written, a file saved again gives back every finite value bit for bit (a normal
+    // that is not a finite number still gives way to its triangle's).
+    void setKeepValuesAsWritten(bool keep) { readValuesAsWritten = keep; }
+    // Whether the model's texture coordinates hold the file's v rather than 1 - v: the setting
+    // of the read that filled the model. save and savePly write the file's v either way.
+    bool hasTexCoordsAsWritten() const { return texCoordsAsWritten; }
     // Reads the MTL libraries named by the argument of an "mtllib" line and appends their
     // materials: one library per field, or the whole argument when a file of that name (with
     // its blanks) is found. Each is looked for at its path relative to the OBJ file's directory,
@@ -222,9 +231,11 @@ class CAMVIEW_MODEL_EXPORT ObjModel {
     int currentMaterial = -1;  // material of the last "usemtl", or being defined by the MTL reader
     std::vector<ObjGroup> groups;
     std::vector<ObjMaterial> materials;
-    std::vector<float> vertices;   // x, y, z per model vertex
-    std::vector<float> normals;    // x, y, z per model vertex
-    std::vector<float> texCoords;  // u, v per model vertex, v turned to 1 - v of the file
+    std::vector<float> vertices;  // x, y, z per model vertex
+    std::vector<float> normals;   // x, y, z per model vertex
+    // u, v per model vertex, v turned to 1 - v of the file unless texCoordsAsWritten
+    std::vector<float> texCoords;
+    bool texCoordsAsWritten = false;
     std::vector<unsigned int> indices;
     std::vector<Vector3> faceNormals;  // one unit normal per triangle
     std::vector<float> interleavedVertices;
@@ -247,4 +258,5 @@ class CAMVIEW_MODEL_EXPORT ObjModel {
     int threadCount = 0;
     std::size_t readBlockSize = std::size_t{4} << 20;
     std::size_t readLineLimit = std::size_t{256} << 20;
+    bool readValuesAsWritten = false;
 };

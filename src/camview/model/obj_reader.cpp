@@ -50,6 +50,8 @@ ObjModel ObjReader::emptyModelFor(const ObjModel& target, const std::string& pat
     loaded.threadCount = target.threadCount;
     loaded.readBlockSize = target.readBlockSize;
     loaded.readLineLimit = target.readLineLimit;
+    loaded.readValuesAsWritten = target.readValuesAsWritten;
+    loaded.texCoordsAsWritten = target.readValuesAsWritten;
     loaded.progressCallback = target.progressCallback;
     return loaded;
 }

@@ -186,13 +186,13 @@ VertexLines writeVertexValues(const ObjModel& model, const ObjTextOptions& optio
         });
     const std::size_t texCoordCount =
         options.writeTexCoords ? static_cast<std::size_t>(model.getTexCoordCount()) : 0;
-    lines.texCoord =
-        writeDistinctValues<2>(file, style, "vt", model.getTexCoords(), texCoordCount,
-                               [&style](const float* stored, const ValueCodes<2>& key) {
-                                   // The model keeps 1 - v of the file; the file gets its own
-                                   // convention back.
-                                   return ValueCodes<2>{key[0], style.code(1.0f - stored[1])};
-                               });
+    // A model that keeps 1 - v of the file gives the file its own convention back.
+    const bool flipped = !model.hasTexCoordsAsWritten();
+    lines.texCoord = writeDistinctValues<2>(
+        file, style, "vt", model.getTexCoords(), texCoordCount,
+        [&style, flipped](const float* stored, const ValueCodes<2>& key) {
+            return flipped ? ValueCodes<2>{key[0], style.code(1.0f - stored[1])} : key;
+        });
     return lines;
 }
 

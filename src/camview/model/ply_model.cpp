@@ -178,9 +178,10 @@ bool ObjModel::savePly(const char* path, bool writeTexCoords, const Matrix4* tra
             putFloat(out, n.z);
         }
         if (withTexCoords) {
-            // The model keeps 1 - v of the file, as OBJ's "vt" has it.
+            // Unless it keeps them as written, the model keeps 1 - v of the file, as OBJ's "vt"
+            // has it.
             putFloat(out, texCoords[2 * v]);
-            putFloat(out, 1.0f - texCoords[2 * v + 1]);
+            putFloat(out, texCoordsAsWritten ? texCoords[2 * v + 1] : 1.0f - texCoords[2 * v + 1]);
         }
         file.extend(out);
     }
