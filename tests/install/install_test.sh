@@ -69,12 +69,14 @@ camview/cameras/view.h
 camview/math/constants.h
 camview/math/export.h
 camview/math/frustum.h
+camview/math/gl_call_arguments.h
 camview/math/intrinsics_projection.h
 camview/math/line.h
 camview/math/matrix2.h
 camview/math/matrix3.h
 camview/math/matrix4.h
 camview/math/plane.h
+camview/math/point_spaces.h
 camview/math/polygon_clipping.h
 camview/math/projection_matrices.h
 camview/math/quaternion.h
