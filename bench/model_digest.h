@@ -4,6 +4,7 @@
 // builds against it too.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
@@ -48,16 +49,28 @@ inline uint64_t modelDigest(const ObjModel& model) {
 }
 
 // The bytes of the files after their first line, in the order given; a missing file counts as
-// empty. The first line of a saved file tells the time of the save.
+// empty. The first line of a saved file tells the time of the save. The files are read in pieces,
+// so that the digest adds nothing to the peak memory of the save it checks.
 inline uint64_t filesDigest(const std::vector<std::string>& paths) {
     Digest digest;
+    std::vector<char> piece(std::size_t{1} << 20);
     for (const std::string& path : paths) {
         std::ifstream file(path, std::ios::binary);
         std::string firstLine;
         std::getline(file, firstLine);
-        const std::vector<char> bytes{std::istreambuf_iterator<char>(file),
-                                      std::istreambuf_iterator<char>()};
-        digest.addArray(bytes.data(), bytes.size());
+        // A file of one line ends the getline at its end: nothing follows it.
+        const bool more = file.good();
+        const std::streamoff start = more ? static_cast<std::streamoff>(file.tellg()) : 0;
+        file.seekg(0, std::ios::end);
+        const std::streamoff end = more ? static_cast<std::streamoff>(file.tellg()) : 0;
+        file.seekg(start);
+        size_t count = static_cast<size_t>(end - start);
+        digest.add(&count, sizeof count);
+        while (count > 0 && file.read(piece.data(), static_cast<std::streamsize>(
+                                                        std::min(piece.size(), count)))) {
+            digest.add(piece.data(), static_cast<size_t>(file.gcount()));
+            count -= static_cast<size_t>(file.gcount());
+        }
     }
     return digest.result();
 }

@@ -4,16 +4,38 @@
 //
 //   camview_model_op read|merge|smooth|save OBJ [ANGLE_DEGREES|OUTPUT_OBJ]
 //
-// Prints "seconds S vertices V triangles T digest D" (the digest of the model after the step, or
-// of the OBJ and MTL files a save wrote).
+// Prints "seconds S vertices V triangles T digest D model_mb M step_peak_mb P": the digest of the
+// model after the step, or of the OBJ and MTL files a save wrote; the resident memory once the
+// model is read, and the peak resident memory during the step alone (Linux: the peak is reset
+// before the step; 0 where the system does not tell).
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <string>
 
 #include "camview/model/obj_model.h"
 #include "model_digest.h"
+
+namespace {
+
+// A "Vm...:" figure of /proc/self/status in megabytes, or 0.
+double statusMegabytes(const char* field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind(field, 0) == 0) {
+            return std::atof(line.c_str() + std::strlen(field)) / 1024.0;
+        }
+    }
+    return 0;
+}
+
+// Sets the process's peak resident memory (VmHWM) back to what it uses now.
+void resetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) {
@@ -29,6 +51,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "camview_model_op: %s\n", model.getErrorMessage().c_str());
         return 1;
     }
+    const double modelMegabytes = statusMegabytes("VmRSS:");
+    resetPeakMemory();
     const Clock::time_point stepStart = Clock::now();
     uint64_t digest = 0;
     if (step == "merge") {
@@ -45,6 +69,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const Clock::time_point stepEnd = Clock::now();
+    const double stepPeakMegabytes = statusMegabytes("VmHWM:");
     if (step == "save") {
         const std::string mtl = argument.substr(0, argument.size() - 4) + ".mtl";
         digest = filesDigest({argument, mtl});
@@ -54,7 +79,9 @@ int main(int argc, char** argv) {
     const double seconds =
         std::chrono::duration<double>(step == "read" ? stepStart - readStart : stepEnd - stepStart)
             .count();
-    std::printf("seconds %.6f vertices %d triangles %d digest %" PRIu64 "\n", seconds,
-                model.getVertexCount(), model.getTriangleCount(), digest);
+    std::printf("seconds %.6f vertices %d triangles %d digest %" PRIu64
+                " model_mb %.1f step_peak_mb %.1f\n",
+                seconds, model.getVertexCount(), model.getTriangleCount(), digest, modelMegabytes,
+                stepPeakMegabytes);
     return 0;
 }
