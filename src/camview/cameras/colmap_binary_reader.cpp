@@ -66,6 +66,7 @@ class BinaryCursor {
         }
         return fail(field, std::to_string(count) + " is more than the file holds");
     }
+    std::size_t bytesLeft() const { return data.size() - offset; }
     bool atEnd() {
         if (offset == data.size()) {
             return true;
@@ -266,15 +267,20 @@ bool readColmapBinary(const std::string& folder, CameraSet& set, std::string& er
         }
         return readCameraRecord(cursor, set, index);
     };
+    // The 2-D points and the tracks are most of their files' bytes: room for as many as the
+    // rest of the file could hold spares the copies of a growing list, and the pages of the room
+    // left over are never touched.
     const auto images = [&set, &index](BinaryCursor& cursor, std::uint64_t count) {
         if (set.views.empty()) {
             set.views.reserve(count);
+            set.keypoints.reserve(cursor.bytesLeft() / KEYPOINT_RECORD);
         }
         return readImageRecord(cursor, set, index);
     };
     const auto points = [&set](BinaryCursor& cursor, std::uint64_t count) {
         if (set.points.empty()) {
             set.points.reserve(count);
+            set.tracks.reserve(cursor.bytesLeft() / TRACK_RECORD);
         }
         return readPointRecord(cursor, set);
     };
