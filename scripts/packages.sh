@@ -26,3 +26,7 @@ BUILD_PACKAGES=(cmake g++ make freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev li
 
 # What bench/run.sh needs besides: the peers it measures the model against.
 BENCH_PACKAGES=(libtinyobjloader-dev libassimp-dev git)
+
+# What bench/data_run.sh needs besides: the peers of the camera data and the thumbnails (COLMAP,
+# djpeg) and the virtual display of the drawing cases. Kept apart, as the tests need none of it.
+DATA_BENCH_PACKAGES=(colmap libjpeg-turbo-progs xvfb)
