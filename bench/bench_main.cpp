@@ -78,14 +78,15 @@ Summary measure(const std::string& name, int runs, const std::function<CaseResul
     return summarise(times, peak, last);
 }
 
-// The same for a step of camview_model_op, which prints its time and digest on its last line.
+// The same for a step of camview_model_op, run in `folder`, which prints its time and digest on
+// its last line.
 Summary measureModelOp(const std::string& name, int runs, const std::vector<std::string>& command,
-                       const CoreSet& cores) {
+                       const CoreSet& cores, const std::string& folder = ".") {
     std::vector<double> times;
     double peak = 0;
     CaseResult last;
     for (int run = 0; run < runs; ++run) {
-        const ProgramRun program = runProgram(command, ".", cores);
+        const ProgramRun program = runProgram(command, folder, cores);
         long long vertices = 0;
         long long triangles = 0;
         uint64_t digest = 0;
@@ -416,9 +417,14 @@ void measureSteps(const Options& options, const GridFigures& grid, const CoreSet
     const std::string path = gridFile(options, grid.side);
     const std::string saveFolder = options.dataDirectory + "/save";
     mkdir(saveFolder.c_str(), 0755);
-    // Today's save and the baseline's write the same file name, so their files compare byte for
-    // byte, "mtllib" line included.
-    const std::string savedObj = saveFolder + "/grid.obj";
+    // The steps run in the save folder, and today's save and the baseline's write the same bare
+    // file name there, so that their files compare byte for byte, "mtllib" line included: a
+    // save given a path with folders names its library by that path in some versions and by its
+    // file name alone in others.
+    char* absolutePath = realpath(path.c_str(), nullptr);
+    const std::string gridPath = absolutePath != nullptr ? absolutePath : path;
+    std::free(absolutePath);
+    const std::string savedObj = "grid.obj";
     const std::string angle = std::to_string(SMOOTHING_DEGREES);
     const int runs = options.runs;
 
@@ -432,16 +438,16 @@ void measureSteps(const Options& options, const GridFigures& grid, const CoreSet
     // The writer may use several threads; the two model steps run on one core.
     const Step steps[] = {
         {"mergeIdenticalVertices",
-         {"merge", path},
+         {"merge", gridPath},
          true,
          AssimpStep::JOIN_IDENTICAL_VERTICES,
          "Assimp JoinIdenticalVertices"},
         {"smoothNormals(30)",
-         {"smooth", path, angle},
+         {"smooth", gridPath, angle},
          true,
          AssimpStep::GEN_SMOOTH_NORMALS,
          "Assimp GenSmoothNormals(30)"},
-        {"save", {"save", path, savedObj}, false, AssimpStep::EXPORT_OBJ, "Assimp OBJ export"},
+        {"save", {"save", gridPath, savedObj}, false, AssimpStep::EXPORT_OBJ, "Assimp OBJ export"},
     };
     std::printf(
         "\nsteps after the read of %s (a step's time excludes the read, its peak does not)\n",
@@ -459,9 +465,10 @@ void measureSteps(const Options& options, const GridFigures& grid, const CoreSet
         Summary previous;
         if (baseline != nullptr) {
             previous = measureModelOp(std::string("baseline ") + step.name, runs,
-                                      command(baseline->modelOp), cores);
+                                      command(baseline->modelOp), cores, saveFolder);
         }
-        const Summary current = measureModelOp(step.name, runs, command(today.modelOp), cores);
+        const Summary current =
+            measureModelOp(step.name, runs, command(today.modelOp), cores, saveFolder);
         const Summary peer = measure(
             step.peerName, runs,
             [&] {
