@@ -1,9 +1,9 @@
-// check: reads each file and reports what is wrong with it: the reader's message for a file it
-// rejects, and "FILE:LINE: message" for what it reads past in an OBJ text.
+// check: reads each file and reports what is wrong with it as "FILE:LINE: message": where the
+// reader stopped in a file it rejects, and what it reads past in an OBJ text.
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "camview/model/obj_model.h"
 #include "camview/text/printable_text.h"
@@ -16,16 +16,22 @@ using camview::detail::printableText;
 
 namespace {
 
-// The findings in a file the reader read: only an OBJ file named on the command line (standard
-// input has gone by then) is looked at line by line.
-std::vector<std::string> findingsOf(const std::string& path, const ObjModel& model) {
-    if (path == "-" || formatOfPath(path) != MeshFormat::OBJ) {
-        return {};
+// The reader's message for a file it rejects, as a finding at the line where it stopped ("FILE:
+// message" when it stopped at none), without the file's name and line that the message repeats.
+std::string rejectionFinding(const std::string& path, const ModelFile& file) {
+    std::string message = file.message;
+    if (message.rfind(path + ": ", 0) == 0) {
+        message.erase(0, path.size() + 2);
     }
-    std::ifstream file(path, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(file)),
-                           std::istreambuf_iterator<char>());
-    return lintObjText(path, text, model);
+    if (file.errorLine == 0) {
+        return path + ": " + message;
+    }
+    const std::string line = std::to_string(file.errorLine);
+    const std::string place = " in " + path + " line " + line;
+    if (const std::size_t at = message.find(place); at != std::string::npos) {
+        message.erase(at, place.size());
+    }
+    return path + ":" + line + ": " + message;
 }
 
 }  // namespace
@@ -36,17 +42,16 @@ int runCheck(const std::vector<std::string>& files, const Output& output) {
         ObjModel model;
         const ModelFile file = readModelFile(path, model, output);
         if (file.status == STATUS_FAILED) {
-            // The reader's message names the file, the line and the corner.
-            output.results << printableText(file.message) << '\n';
+            output.results << printableText(rejectionFinding(path, file)) << '\n';
         } else if (file.status != STATUS_OK) {
             printMessage(file.message, output);
         }
         printWarnings(file.warnings, output);
         status = std::max(status, file.status);
-        if (file.status != STATUS_OK) {
+        if (file.status != STATUS_OK || formatOfPath(path) != MeshFormat::OBJ) {
             continue;
         }
-        const std::vector<std::string> findings = findingsOf(path, model);
+        const std::vector<std::string> findings = lintObjText(path, file.text, model);
         for (const std::string& finding : findings) {
             output.results << printableText(finding) << '\n';
         }

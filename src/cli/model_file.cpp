@@ -1,11 +1,15 @@
 // Opens, times and reads the OBJ files of camview-obj's commands.
 #include "cli/model_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <iterator>
+#include <new>
 #include <system_error>
 
 #include "camview/model/obj_model.h"
@@ -27,12 +31,13 @@ double secondsNow() {
 
 // What the reader's failure tells the user: a file that the system would not let it read gives
 // the system's reason (a folder reads as what it is), one it read the text of gives the
-// reader's message.
-void describeReadFailure(const std::string& path, const ObjModel& model, ModelFile& file) {
-    const std::error_code& reason = model.getErrorCode();
+// reader's message and the line it stopped at.
+void describeReadFailure(const std::string& path, const std::error_code& reason,
+                         const ObjModel& model, ModelFile& file) {
     if (!reason) {
         file.status = STATUS_FAILED;
         file.message = model.getErrorMessage();
+        file.errorLine = model.getErrorLine();
         return;
     }
     file.status = STATUS_USAGE;
@@ -40,15 +45,67 @@ void describeReadFailure(const std::string& path, const ObjModel& model, ModelFi
                    (reason == std::errc::is_a_directory ? "it is a folder" : reason.message());
 }
 
-// "-": the OBJ text on standard input, read whole, named "-" in messages.
-bool readStandardInput(ObjModel& model, ModelFile& file) {
-    std::string text;
-    char chunk[65536];
-    while (std::cin.read(chunk, sizeof chunk) || std::cin.gcount() > 0) {
-        text.append(chunk, static_cast<std::size_t>(std::cin.gcount()));
+// Reads the whole text of the open file into text; the errno value of a read the system
+// refuses, else 0. A device or a pipe may not end: the text ends at its first NUL byte or
+// within its first line longer than lineLimit, which the reader then refuses, as it would
+// reading the file itself.
+int readWholeText(int descriptor, std::size_t lineLimit, std::string& text) {
+    constexpr std::size_t CHUNK = std::size_t{1} << 20;
+    struct stat status {};
+    if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
+        text.reserve(static_cast<std::size_t>(status.st_size) + 1);
     }
-    file.size = text.size();
-    return model.readText(text, "-");
+    std::size_t lineStart = 0;
+    for (;;) {
+        const std::size_t size = text.size();
+        text.resize(size + CHUNK);
+        const ssize_t got = read(descriptor, text.data() + size, CHUNK);
+        if (got < 0 && errno == EINTR) {
+            text.resize(size);
+            continue;
+        }
+        if (got <= 0) {
+            text.resize(size);
+            return got < 0 ? errno : 0;
+        }
+        const auto count = static_cast<std::size_t>(got);
+        text.resize(size + count);
+        const char* added = text.data() + size;
+        if (std::memchr(added, '\0', count) != nullptr) {
+            return 0;
+        }
+        if (const void* feed = memrchr(added, '\n', count); feed != nullptr) {
+            lineStart = static_cast<std::size_t>(static_cast<const char*>(feed) - text.data()) + 1;
+        }
+        if (text.size() - lineStart > lineLimit) {
+            return 0;
+        }
+    }
+}
+
+// Reads an OBJ input, "-" for standard input (named "-" in messages), through its text.
+bool readObjText(const std::string& path, ObjModel& model, ModelFile& file) {
+    const int descriptor = path == "-" ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        describeReadFailure(path, std::error_code(errno, std::generic_category()), model, file);
+        return false;
+    }
+    const int error = readWholeText(descriptor, model.getReadLineLimit(), file.text);
+    if (descriptor != STDIN_FILENO) {
+        close(descriptor);
+    }
+    if (error != 0) {
+        describeReadFailure(path, std::error_code(error, std::generic_category()), model, file);
+        return false;
+    }
+    if (path == "-") {
+        file.size = file.text.size();
+    }
+    if (!model.readText(file.text, path.c_str())) {
+        describeReadFailure(path, model.getErrorCode(), model, file);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -76,14 +133,24 @@ ModelFile readModelFile(const std::string& path, ObjModel& model, const Output& 
     // What the commands save gives back every normal and texture coordinate of the input.
     model.setKeepValuesAsWritten(true);
     const auto start = std::chrono::steady_clock::now();
-    const bool read = path == "-"                 ? readStandardInput(model, file)
-                      : format == MeshFormat::PLY ? model.readPly(path.c_str())
-                                                  : model.read(path.c_str());
+    bool read = false;
+    if (format == MeshFormat::PLY) {
+        read = model.readPly(path.c_str());
+        if (!read) {
+            describeReadFailure(path, model.getErrorCode(), model, file);
+        }
+    } else {
+        try {
+            read = readObjText(path, model, file);
+        } catch (const std::bad_alloc&) {
+            file.status = STATUS_FAILED;
+            file.message = "out of memory reading " + path;
+        }
+    }
     file.readSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     output.progress.erase();
     if (!read) {
-        describeReadFailure(path, model, file);
         return file;
     }
     file.warnings = model.getWarnings();
@@ -104,13 +171,10 @@ void printWarnings(const std::vector<std::string>& warnings, const Output& outpu
 }
 
 void addDroppedWarnings(const std::string& path, const ObjModel& model, ModelFile& file) {
-    if (file.status != STATUS_OK || path == "-" || formatOfPath(path) != MeshFormat::OBJ) {
+    if (file.status != STATUS_OK || formatOfPath(path) != MeshFormat::OBJ) {
         return;
     }
-    std::ifstream stream(path, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(stream)),
-                           std::istreambuf_iterator<char>());
-    const std::vector<std::string> dropped = droppedByModel(path, text, model);
+    const std::vector<std::string> dropped = droppedByModel(path, file.text, model);
     file.warnings.insert(file.warnings.end(), dropped.begin(), dropped.end());
 }
 

@@ -1,9 +1,6 @@
 // camview-obj's command-line conventions: -V, help SUB, -q, and --threads within the cores.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -45,17 +42,6 @@ TEST(CamviewObjConventions, VersionHelpQuietAndThreads) {
     EXPECT_NE(many.out.find("Triangle Count: 1\n"), std::string::npos);
 }
 
-// The tool run with its standard input read from a file.
-ToolRun runWithInput(const std::vector<std::string>& arguments, const std::string& input) {
-    TempFolder streams;
-    return finishTool(startTool(arguments, streams, [&input] {
-        const int file = open(input.c_str(), O_RDONLY);
-        if (file < 0 || dup2(file, 0) < 0) {
-            _exit(126);
-        }
-    }));
-}
-
 // "-" reads standard input and writes the OBJ text alone to standard output; --mtl says where a
 // library goes, or that none does.
 TEST(CamviewObjConventions, DashIsStandardInputAndOutputAndMtlSaysWhereTheLibraryGoes) {
@@ -69,7 +55,7 @@ TEST(CamviewObjConventions, DashIsStandardInputAndOutputAndMtlSaysWhereTheLibrar
     EXPECT_EQ(info.out.rfind("file: -\n===== ObjModel =====\nTriangle Count: 1\n", 0), 0u)
         << info.out;
     EXPECT_EQ(runWithInput({"check", "-"}, folder.write("bad.obj", "f 1 2 3\n")).out,
-              "Bad face index in - line 1: 1\n");
+              "-:1: Bad face index: 1\n");
 
     const ToolRun convert = runWithInput({"convert", "-", "-"}, triangle);
     EXPECT_EQ(convert.status, 0) << convert.err;

@@ -69,7 +69,7 @@ TEST_F(CamviewObjInput, ControlBytesFromAFileAreShownEscaped) {
     const std::string escaped = "Bad face index in " + bad + " line 4: \\x1b]2;X\\x07";
     const ToolRun check = runTool({"check", bad});
     EXPECT_EQ(check.status, 1);
-    EXPECT_EQ(check.out, escaped + "\n");
+    EXPECT_EQ(check.out, bad + ":4: Bad face index: \\x1b]2;X\\x07\n");
     const ToolRun convert = runTool({"convert", bad, folder.path("out.obj")});
     EXPECT_EQ(convert.status, 1);
     EXPECT_EQ(convert.err, "camview-obj: " + escaped + "\n");

@@ -2,6 +2,7 @@
 // past, status 1 for any finding and 0 for a clean file.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -34,6 +35,9 @@ TEST(CamviewObjLint, CheckNamesEachFindingWithItsFileAndLine) {
         {"undefined material",
          std::string("mtllib red.mtl\n") + TRIANGLE + "usemtl blue\nf 1 2 3\n",
          "6: no material library defines the material 'blue'"},
+        // Where the reader stops, its message without the file and line it repeats.
+        {"index out of range", std::string(TRIANGLE) + "f 1 2 9\n", "5: Bad face index: 9"},
+        {"a NUL byte", std::string("v 0 0 0\n\0\n", 10), "2: NUL byte: not OBJ text"},
     };
     for (const Case& row : cases) {
         const std::string path = folder.write("lint.obj", row.text);
@@ -52,6 +56,72 @@ TEST(CamviewObjLint, CheckNamesEachFindingWithItsFileAndLine) {
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.out, "");
     EXPECT_EQ(runTool({"check", folder.path("missing.obj")}).status, 2);
+}
+
+// A PLY file's findings are where its reader stops: a line of the header or of an ASCII body, the
+// file alone in a binary body. Standard input is checked as a file is.
+TEST(CamviewObjLint, CheckNamesTheLinesOfPlyFilesAndOfStandardInput) {
+    TempFolder folder;
+    const std::string header =
+        "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
+        "property float z\nelement face 1\nproperty list uchar int vertex_indices\nend_header\n";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string finding;  // after "FILE"
+    };
+    const Case cases[] = {
+        {"clean", header + "0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n", ""},
+        {"header", "ply\nformat ascii 1.0\nelement vertex\n",
+         ":3: an element line is not \"element NAME COUNT\""},
+        {"ascii row", header + "0 0 0\n1 zz 0\n0 1 0\n3 0 1 2\n",
+         ":11: the file ends or breaks off inside the vertex element, in row 2"},
+        {"ascii face", header + "0 0 0\n1 0 0\n0 1 0\n3 0 1 7\n",
+         ":13: face 1 names vertex 7 of 3"},
+        {"binary body",
+         "ply\nformat binary_little_endian 1.0\nelement vertex 1\nproperty float x\n"
+         "property float y\nproperty float z\nend_header\n\x01\x02",
+         ": the file ends or breaks off inside the vertex element, in row 1"},
+    };
+    for (const Case& row : cases) {
+        const std::string path = folder.write("lint.ply", row.bytes);
+        const ToolRun run = runTool({"check", path});
+        EXPECT_EQ(run.out, row.finding.empty() ? "" : path + row.finding + "\n") << row.name;
+        EXPECT_EQ(run.status, row.finding.empty() ? 0 : 1) << row.name;
+    }
+
+    const std::string input =
+        folder.write("input.obj", "mtllib none.mtl\nv 1 zz 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    const ToolRun run = runWithInput({"check", "-"}, input);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out,
+              "-:1: cannot read the material library none.mtl: No such file or directory\n"
+              "-:2: 'zz' is not a number\n");
+}
+
+// check, info and convert read a file once, for the model and for the checks of its lines.
+TEST(CamviewObjLint, EachCommandOpensTheFileOnce) {
+    if (std::system("strace -V > /dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "strace is not installed";
+    }
+    TempFolder folder;
+    TempFolder streams;
+    const std::string path = folder.write("once.obj", std::string(TRIANGLE) + "l 1 2\n");
+    const std::string trace = folder.path("trace");
+    for (const std::vector<std::string>& command : {std::vector<std::string>{"check", path},
+                                                    {"info", path},
+                                                    {"convert", path, folder.path("out.obj")}}) {
+        const ToolRun run = finishTool(startTool(
+            command, streams, {}, {"strace", "-f", "-qq", "-o", trace, "-e", "trace=open,openat"}));
+        EXPECT_EQ(run.status, 0) << command[0] << ": " << run.err;
+        const std::string calls = readWholeFile(trace);
+        std::size_t opens = 0;
+        for (std::size_t at = calls.find('"' + path + '"'); at != std::string::npos;
+             at = calls.find('"' + path + '"', at + 1)) {
+            ++opens;
+        }
+        EXPECT_EQ(opens, 1u) << command[0] << ":\n" << calls;
+    }
 }
 
 // A conversion names on standard error (and info --json under "warnings") what it drops.

@@ -174,7 +174,7 @@ TEST_F(CamviewObj, CheckPrintsTheReadersMessageForEachBadFileAndExitsByTheWorstF
         std::string err;
         int status;
     };
-    const std::string badMessage = "Bad face index in " + bad + " line 5: 9\n";
+    const std::string badMessage = bad + ":5: Bad face index: 9\n";
     const std::string missingMessage =
         "camview-obj: cannot read " + missing + ": No such file or directory\n";
     const Case cases[] = {

@@ -109,3 +109,15 @@ inline ToolRun runTool(const std::vector<std::string>& arguments, rlim_t fileSiz
         }
     }));
 }
+
+// The program run with its standard input read from the file at inputPath.
+inline ToolRun runWithInput(const std::vector<std::string>& arguments,
+                            const std::string& inputPath) {
+    TempFolder streams;
+    return finishTool(startTool(arguments, streams, [&inputPath] {
+        const int file = open(inputPath.c_str(), O_RDONLY);
+        if (file < 0 || dup2(file, 0) < 0) {
+            _exit(126);
+        }
+    }));
+}

@@ -98,6 +98,7 @@ void expectRefused(const std::string& text, const std::string& message, size_t l
     const std::string path = folder.path("bad.obj");
     const std::string expected =
         message.substr(0, message.find("PATH")) + path + message.substr(message.find("PATH") + 4);
+    const std::uint64_t line = std::stoull(message.substr(message.find(" line ") + 6));
     for (const int threads : {1, 4}) {
         SCOPED_TRACE(std::to_string(threads) + " threads");
         folder.write("bad.obj", text);
@@ -109,6 +110,7 @@ void expectRefused(const std::string& text, const std::string& message, size_t l
         const ModelSnapshot before(fromFile);
         EXPECT_FALSE(fromFile.read(path.c_str()));
         EXPECT_EQ(fromFile.getErrorMessage(), expected);
+        EXPECT_EQ(fromFile.getErrorLine(), line);
         EXPECT_TRUE(ModelSnapshot(fromFile) == before);
         ObjModel fromText;
         fromText.setThreadCount(threads);
@@ -116,12 +118,14 @@ void expectRefused(const std::string& text, const std::string& message, size_t l
         fromText.setReadLineLimit(lineLimit);
         EXPECT_FALSE(fromText.readText(text, path.c_str()));
         EXPECT_EQ(fromText.getErrorMessage(), expected);
+        EXPECT_EQ(fromText.getErrorLine(), line);
         ObjModel fromFifo;
         fromFifo.setThreadCount(threads);
         fromFifo.setReadBlockSize(32);
         fromFifo.setReadLineLimit(lineLimit);
         EXPECT_FALSE(readThroughFifo(fromFifo, path, text));
         EXPECT_EQ(fromFifo.getErrorMessage(), expected);
+        EXPECT_EQ(fromFifo.getErrorLine(), line);
     }
 }
 

@@ -703,6 +703,7 @@ TEST_F(ObjReader, BadFaceIndexFailsNamingFileLineAndCornerAndChangesNothing) {
         const std::string expected = "Bad face index in " + folder.path("data/bad.obj") + " line " +
                                      std::to_string(row.line + 1) + ": " + row.corner;
         EXPECT_EQ(model.getErrorMessage(), expected) << row.name;
+        EXPECT_EQ(model.getErrorLine(), static_cast<std::uint64_t>(row.line + 1)) << row.name;
         EXPECT_TRUE(ModelSnapshot(model) == before) << row.name;
         EXPECT_EQ(model.getInterleavedVertices(), cache) << row.name;
         EXPECT_EQ(model.getInterleavedStride(), 24) << row.name;
@@ -755,10 +756,13 @@ TEST_F(ObjReader, Utf16TextFailsAndChangesNothing) {
         const std::string expected = "File is UTF-16 text, not an OBJ file: " + path;
         EXPECT_FALSE(model.read(path.c_str())) << row.name;
         EXPECT_EQ(model.getErrorMessage(), expected) << row.name;
+        EXPECT_EQ(model.getErrorLine(), 1u) << row.name;
         EXPECT_TRUE(ModelSnapshot(model) == before) << row.name;
         model.read(nullptr);
+        EXPECT_EQ(model.getErrorLine(), 0u) << row.name;
         EXPECT_FALSE(model.readText(row.text, path.c_str())) << row.name;
         EXPECT_EQ(model.getErrorMessage(), expected) << row.name;
+        EXPECT_EQ(model.getErrorLine(), 1u) << row.name;
         EXPECT_TRUE(ModelSnapshot(model) == before) << row.name;
     }
 }

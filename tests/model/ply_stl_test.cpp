@@ -166,26 +166,28 @@ TEST(PlyTest, ABrokenFileFailsWithItsReasonAndChangesNothing) {
         const char* name;
         std::string bytes;
         std::string message;  // after the path and ": "
+        std::uint64_t line;   // where the read stopped; 0 for no line
     };
     const Case cases[] = {
-        {"not ply", "v 0 0 0\n", "not a PLY file (it does not start with a \"ply\" line)"},
+        {"not ply", "v 0 0 0\n", "not a PLY file (it does not start with a \"ply\" line)", 1},
         {"big-endian", "ply\nformat binary_big_endian 1.0\nend_header\n",
-         "the format binary_big_endian is not read (only ascii and binary_little_endian are)"},
-        {"no end", "ply\nformat ascii 1.0\nelement vertex 1\n",
-         "the header has no end_header line"},
+         "the format binary_big_endian is not read (only ascii and binary_little_endian are)", 2},
+        {"no end", "ply\nformat ascii 1.0\nelement vertex 1\n", "the header has no end_header line",
+         3},
         {"index past the vertices", vertexHeader + "0 0 0\n1 0 0\n0 1 0\n3 0 1 3\n",
-         "face 1 names vertex 3 of 3"},
+         "face 1 names vertex 3 of 3", 13},
         {"negative index", vertexHeader + "0 0 0\n1 0 0\n0 1 0\n3 0 -1 2\n",
-         "face 1 names vertex -1 of 3"},
+         "face 1 names vertex -1 of 3", 13},
         {"cut short", vertexHeader + "0 0 0\n1 0 0\n",
          "the file ends or breaks off inside the "
-         "vertex element, in row 3"},
+         "vertex element, in row 3",
+         11},
         {"not a number", vertexHeader + "0 0 0\n1 zz 0\n0 1 0\n3 0 1 2\n",
-         "the file ends or breaks off inside the vertex element, in row 2"},
+         "the file ends or breaks off inside the vertex element, in row 2", 11},
         {"binary cut short",
          "ply\nformat binary_little_endian 1.0\nelement vertex 1\nproperty float x\n"
          "property float y\nproperty float z\nend_header\n\x01\x02",
-         "the file ends or breaks off inside the vertex element, in row 1"},
+         "the file ends or breaks off inside the vertex element, in row 1", 0},
     };
     const std::string good =
         folder.write("good.ply", vertexHeader + "0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n");
@@ -195,6 +197,7 @@ TEST(PlyTest, ABrokenFileFailsWithItsReasonAndChangesNothing) {
         ASSERT_TRUE(model.readPly(good.c_str())) << row.name;
         EXPECT_FALSE(model.readPly(path.c_str())) << row.name;
         EXPECT_EQ(model.getErrorMessage(), path + ": " + row.message) << row.name;
+        EXPECT_EQ(model.getErrorLine(), row.line) << row.name;
         EXPECT_EQ(model.getTriangleCount(), 1) << row.name;
     }
     ObjModel model;

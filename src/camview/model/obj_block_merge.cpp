@@ -133,7 +133,7 @@ bool ObjBlockReader::mergeRound(Round& round) {
     const auto blocks = round.blocks.begin();
     const auto blocksEnd = blocks + static_cast<std::ptrdiff_t>(round.blockCount);
     if (round.blocks[0].parsed.utf16) {
-        return fail("File is UTF-16 text, not an OBJ file: " + path);
+        return fail("File is UTF-16 text, not an OBJ file: " + path, 1);
     }
     std::uint64_t linesBefore = linesRead;
     for (auto block = blocks; block != blocksEnd; ++block) {
@@ -426,10 +426,12 @@ bool ObjBlockReader::refuseText(const Block& block, std::uint64_t linesBefore) {
     }
     const std::uint64_t line = linesBefore + std::max(parsed.nulLine, parsed.longLine);
     if (parsed.nulLine > 0) {
-        return fail("NUL byte in " + path + " line " + std::to_string(line) + ": not OBJ text");
+        return fail("NUL byte in " + path + " line " + std::to_string(line) + ": not OBJ text",
+                    line);
     }
     return fail("Line longer than " + std::to_string(lineLimit) + " bytes in " + path + " line " +
-                std::to_string(line));
+                    std::to_string(line),
+                line);
 }
 
 // The block's lists join the file's.
@@ -682,9 +684,10 @@ bool ObjBlockReader::checkCorners(const WaitingBlock& block) {
                                (!obj::hasTexCoord(form) || corner[1] < lines[1]) &&
                                (!obj::hasNormal(form) || corner[2] < lines[2]);
             if (!named) {
-                return fail("Bad face index in " + path + " line " +
-                            std::to_string(block.place.lineBase + parsed.faceLines[f]) + ": " +
-                            cornerText(corner));
+                const std::uint64_t line = block.place.lineBase + parsed.faceLines[f];
+                return fail("Bad face index in " + path + " line " + std::to_string(line) + ": " +
+                                cornerText(corner),
+                            line);
             }
         }
     }

@@ -438,8 +438,9 @@ void ObjBlockReader::addSpelledFaceNormals() {
     });
 }
 
-bool ObjBlockReader::fail(std::string message) {
+bool ObjBlockReader::fail(std::string message, std::uint64_t line) {
     failureMessage = std::move(message);
+    failedLine = line;
     return false;
 }
 

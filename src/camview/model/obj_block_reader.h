@@ -40,6 +40,8 @@ class ObjBlockReader {
     const std::string& failure() const { return failureMessage; }
     // The system's reason when the file could not be read, else empty.
     const std::error_code& failureReason() const { return systemReason; }
+    // The line of the text at which the read stopped, counted from 1; 0 when it stopped at none.
+    std::uint64_t failureLine() const { return failedLine; }
 
   private:
     using Block = obj::Block;
@@ -155,7 +157,7 @@ class ObjBlockReader {
     template <typename Step>
     void runInParallel(std::size_t count, Step step) const;
     unsigned finishParts() const;
-    bool fail(std::string message);
+    bool fail(std::string message, std::uint64_t line = 0);
     // Fails for a read of the file that the system refused with the errno value.
     bool failRead(int error);
     bool refuseText(const Block& block, std::uint64_t linesBefore);
@@ -165,6 +167,7 @@ class ObjBlockReader {
     std::string path;
     std::string failureMessage;
     std::error_code systemReason;
+    std::uint64_t failedLine = 0;
     std::size_t threads;
     std::size_t blockSize;
     std::size_t lineLimit;        // the longest line the read takes

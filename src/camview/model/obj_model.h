@@ -103,6 +103,7 @@ class CAMVIEW_MODEL_EXPORT ObjModel {
     // The longest line a read takes (default 256 MB): a longer one fails the read, so that an
     // endless input without a line feed ends.
     void setReadLineLimit(std::size_t bytes) { readLineLimit = bytes > 0 ? bytes : 1; }
+    std::size_t getReadLineLimit() const { return readLineLimit; }
     // Whether the next reads keep each normal and texture coordinate as the file writes it
     // (default false). By default a normal is scaled to unit length and a texture coordinate's v
     // is stored as 1 - v, so that the first image row is at the top, as the renderer takes them;
@@ -141,6 +142,10 @@ class CAMVIEW_MODEL_EXPORT ObjModel {
     // category of errno values); empty when that failure lay in the file's text or the call, and
     // before the first failure.
     const std::error_code& getErrorCode() const { return errorCode; }
+    // The line of the file, counted from 1, at which the last failed read stopped (a face corner
+    // that names no line, a NUL byte, a line longer than the limit, a row of an ASCII PLY file);
+    // 0 when it stopped at no line, and before any read failed. Only a failed read sets it.
+    std::uint64_t getErrorLine() const { return errorLine; }
     // What the last successful read or the last save noticed and went past, one message per
     // matter, each naming its file: material libraries that are not regular files, a PLY file's
     // vertex colours, files that a save had to write in place.
@@ -254,6 +259,7 @@ class CAMVIEW_MODEL_EXPORT ObjModel {
     std::vector<std::string> warnings;
     std::string errorMessage = "No Error.";
     std::error_code errorCode;  // the system's reason beside errorMessage, when it has one
+    std::uint64_t errorLine = 0;
     ObjProgressCallback progressCallback;
     int threadCount = 0;
     std::size_t readBlockSize = std::size_t{4} << 20;

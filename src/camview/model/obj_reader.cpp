@@ -47,6 +47,7 @@ ObjModel ObjReader::emptyModelFor(const ObjModel& target, const std::string& pat
     loaded.fileName = path.substr(nameStart);
     loaded.errorMessage = target.errorMessage;
     loaded.errorCode = target.errorCode;
+    loaded.errorLine = target.errorLine;
     loaded.threadCount = target.threadCount;
     loaded.readBlockSize = target.readBlockSize;
     loaded.readLineLimit = target.readLineLimit;
@@ -60,6 +61,7 @@ bool ObjReader::readFileInto(ObjModel& target, const char* name) {
     if (name == nullptr) {
         target.errorMessage = "File name is not defined.";
         target.errorCode.clear();
+        target.errorLine = 0;
         return false;
     }
     const std::string path(name);
@@ -69,6 +71,7 @@ bool ObjReader::readFileInto(ObjModel& target, const char* name) {
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, std::fclose);
     if (file == nullptr) {
         target.errorCode = std::error_code(errno, std::generic_category());
+        target.errorLine = 0;
         target.directory = loaded.directory;
         target.fileName = loaded.fileName;
         target.mtlFileName.clear();
@@ -84,6 +87,7 @@ bool ObjReader::readTextInto(ObjModel& target, std::string_view text, const char
     if (name == nullptr) {
         target.errorMessage = "File name is not defined.";
         target.errorCode.clear();
+        target.errorLine = 0;
         return false;
     }
     const std::string path(name);
@@ -99,6 +103,7 @@ bool ObjReader::finishInto(ObjModel& target, ObjModel& loaded, bool ok,
     if (!ok) {
         target.errorMessage = reader.failure();
         target.errorCode = reader.failureReason();
+        target.errorLine = reader.failureLine();
         return false;
     }
     target = std::move(loaded);
@@ -115,6 +120,7 @@ bool ObjModel::read(const char* path) {
     } catch (const std::bad_alloc&) {
         errorMessage = "out of memory reading " + std::string(path);
         errorCode.clear();
+        errorLine = 0;
         return false;
     }
 }
@@ -125,6 +131,7 @@ bool ObjModel::readText(std::string_view text, const char* path) {
     } catch (const std::bad_alloc&) {
         errorMessage = "out of memory reading " + std::string(path);
         errorCode.clear();
+        errorLine = 0;
         return false;
     }
 }

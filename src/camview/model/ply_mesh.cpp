@@ -151,31 +151,53 @@ class PlyParser {
     }
 
     const std::string& failure() const { return failureMessage; }
+    // The line at which the parse failed, counted from 1: in the header, or in an ASCII body; 0
+    // for a failure at no line.
+    std::uint64_t failureLine() const { return failedLine; }
 
   private:
-    bool fail(const std::string& message) {
+    bool fail(const std::string& message, std::uint64_t line = 0) {
         failureMessage = path + ": " + message;
+        failedLine = line;
         return false;
+    }
+
+    bool failInHeader(const std::string& message) { return fail(message, headerLines); }
+
+    // The line of an ASCII body's byte at `at`, the last line for the end of the bytes; 0 in a
+    // binary body.
+    std::uint64_t bodyLineAt(const char* at) const {
+        if (format != Format::ASCII) {
+            return 0;
+        }
+        std::uint64_t line =
+            headerLines + 1 + static_cast<std::uint64_t>(std::count(bodyStart, at, '\n'));
+        if (at == bodyEnd && at > bodyStart && at[-1] == '\n') {
+            --line;
+        }
+        return line;
     }
 
     bool readHeader(std::string_view& bytes) {
         std::string_view line;
+        headerLines = 1;
         if (!nextHeaderLine(bytes, line) || line != "ply") {
-            return fail("not a PLY file (it does not start with a \"ply\" line)");
+            return failInHeader("not a PLY file (it does not start with a \"ply\" line)");
         }
         while (nextHeaderLine(bytes, line)) {
+            ++headerLines;
             const std::vector<std::string_view> words = wordsOf(line);
             if (words.empty() || words[0] == "comment" || words[0] == "obj_info") {
                 continue;
             }
             if (words[0] == "end_header") {
-                return format != Format::NONE || fail("the header names no format");
+                return format != Format::NONE || failInHeader("the header names no format");
             }
             if (!readHeaderLine(words)) {
                 return false;
             }
         }
-        return fail("the header has no end_header line");
+        return failInHeader("the header has no end_header line");
     }
 
     bool readHeaderLine(const std::vector<std::string_view>& words) {
@@ -185,9 +207,9 @@ class PlyParser {
             } else if (words.size() >= 2 && words[1] == "binary_little_endian") {
                 format = Format::BINARY_LITTLE_ENDIAN;
             } else {
-                return fail("the format " +
-                            std::string(words.size() >= 2 ? words[1] : std::string_view()) +
-                            " is not read (only ascii and binary_little_endian are)");
+                return failInHeader("the format " +
+                                    std::string(words.size() >= 2 ? words[1] : std::string_view()) +
+                                    " is not read (only ascii and binary_little_endian are)");
             }
             return true;
         }
@@ -195,7 +217,7 @@ class PlyParser {
             Element element;
             std::uint64_t count = 0;
             if (words.size() != 3 || !readCount(words[2], count)) {
-                return fail("an element line is not \"element NAME COUNT\"");
+                return failInHeader("an element line is not \"element NAME COUNT\"");
             }
             element.name = std::string(words[1]);
             element.count = count;
@@ -205,12 +227,12 @@ class PlyParser {
         if (words[0] == "property") {
             return readProperty(words);
         }
-        return fail("the header line \"" + std::string(words[0]) + " ...\" is not PLY");
+        return failInHeader("the header line \"" + std::string(words[0]) + " ...\" is not PLY");
     }
 
     bool readProperty(const std::vector<std::string_view>& words) {
         if (elements.empty()) {
-            return fail("a property comes before any element");
+            return failInHeader("a property comes before any element");
         }
         Property property;
         if (words.size() == 5 && words[1] == "list") {
@@ -219,16 +241,18 @@ class PlyParser {
             property.name = std::string(words[4]);
             if (property.countType == PlyType::NONE || !isInteger(property.countType) ||
                 property.type == PlyType::NONE) {
-                return fail("the list property " + property.name + " has a type PLY does not name");
+                return failInHeader("the list property " + property.name +
+                                    " has a type PLY does not name");
             }
         } else if (words.size() == 3) {
             property.type = typeNamed(words[1]);
             property.name = std::string(words[2]);
             if (property.type == PlyType::NONE) {
-                return fail("the property " + property.name + " has a type PLY does not name");
+                return failInHeader("the property " + property.name +
+                                    " has a type PLY does not name");
             }
         } else {
-            return fail("a property line is not \"property TYPE NAME\" or a list");
+            return failInHeader("a property line is not \"property TYPE NAME\" or a list");
         }
         if (elements.back().name == "vertex" && property.countType == PlyType::NONE) {
             property.slot = vertexSlot(property.name);
@@ -277,6 +301,8 @@ class PlyParser {
 
     bool readBody(std::string_view bytes) {
         body = bytes;
+        bodyStart = bytes.data();
+        bodyEnd = bytes.data() + bytes.size();
         for (const Element& element : elements) {
             if (!readElement(element)) {
                 return false;
@@ -296,7 +322,8 @@ class PlyParser {
             for (const Property& property : element.properties) {
                 if (!readProperty(property, isVertex, &property == list)) {
                     return fail("the file ends or breaks off inside the " + element.name +
-                                " element, in row " + std::to_string(number + 1));
+                                    " element, in row " + std::to_string(number + 1),
+                                bodyLineAt(body.data()));
                 }
             }
             if (isVertex) {
@@ -365,6 +392,7 @@ class PlyParser {
         const bool named = vertex >= 0 && vertex < static_cast<double>(vertexCount);
         if (!named && !hasBadCorner) {
             hasBadCorner = true;
+            badCornerLine = bodyLineAt(body.data());
             badCorner = vertex;
             badCornerFace = mesh.faceStarts.size();
         }
@@ -473,8 +501,9 @@ class PlyParser {
     bool checkFaces() {
         if (hasBadCorner) {
             return fail("face " + std::to_string(badCornerFace) + " names vertex " +
-                        std::to_string(static_cast<long long>(badCorner)) + " of " +
-                        std::to_string(vertexCount));
+                            std::to_string(static_cast<long long>(badCorner)) + " of " +
+                            std::to_string(vertexCount),
+                        badCornerLine);
         }
         return true;
     }
@@ -486,13 +515,18 @@ class PlyParser {
     std::string failureMessage;
     Format format = Format::NONE;
     std::vector<Element> elements;
-    std::string_view body;
+    std::string_view body;  // what is left of the body to read
+    const char* bodyStart = nullptr;
+    const char* bodyEnd = nullptr;
+    std::uint64_t headerLines = 0;  // the header's lines read so far
+    std::uint64_t failedLine = 0;
     std::uint64_t vertexCount = 0;
     bool has[static_cast<int>(Slot::ALPHA) + 1] = {};
     double vertexRow[static_cast<int>(Slot::ALPHA) + 1] = {};  // the vertex being read
     bool hasBadCorner = false;  // a corner names no vertex of the file
     double badCorner = 0;       // then the first such corner
     std::size_t badCornerFace = 0;
+    std::uint64_t badCornerLine = 0;
 };
 
 }  // namespace camview::detail
@@ -501,12 +535,14 @@ bool PlyMesh::read(const char* path) {
     if (path == nullptr) {
         errorMessage = "File name is not defined.";
         errorCode.clear();
+        errorLine = 0;
         return false;
     }
     std::FILE* file = std::fopen(path, "rb");
     if (file == nullptr) {
         errorMessage = std::string("cannot read ") + path;
         errorCode = std::error_code(errno, std::generic_category());
+        errorLine = 0;
         return false;
     }
     std::string bytes;
@@ -520,6 +556,7 @@ bool PlyMesh::read(const char* path) {
     if (error != 0) {
         errorMessage = std::string("cannot read ") + path;
         errorCode = std::error_code(error, std::generic_category());
+        errorLine = 0;
         return false;
     }
     return readBytes(bytes, path);
@@ -531,10 +568,12 @@ bool PlyMesh::readBytes(std::string_view bytes, const char* path) {
     if (!parser.parse(bytes)) {
         errorMessage = parser.failure();
         errorCode.clear();
+        errorLine = parser.failureLine();
         return false;
     }
     loaded.errorMessage = std::move(errorMessage);
     loaded.errorCode = errorCode;
+    loaded.errorLine = errorLine;
     *this = std::move(loaded);
     return true;
 }

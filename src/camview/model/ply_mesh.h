@@ -47,6 +47,10 @@ class CAMVIEW_MODEL_EXPORT PlyMesh {
 
     const std::string& getErrorMessage() const { return errorMessage; }
     const std::error_code& getErrorCode() const { return errorCode; }
+    // The line, counted from 1, at which the last failed read stopped: a header line, or a row
+    // of an ASCII file's body; 0 when it stopped at no line (a binary body, a file that cannot
+    // be opened), and before any read failed.
+    std::uint64_t getErrorLine() const { return errorLine; }
 
   private:
     friend class camview::detail::PlyParser;
@@ -59,4 +63,5 @@ class CAMVIEW_MODEL_EXPORT PlyMesh {
     std::vector<std::uint32_t> faceCorners;
     std::string errorMessage = "No Error.";
     std::error_code errorCode;
+    std::uint64_t errorLine = 0;
 };

@@ -124,6 +124,7 @@ bool ObjModel::readPly(const char* path) {
     if (!mesh.read(path)) {
         errorMessage = mesh.getErrorMessage();
         errorCode = mesh.getErrorCode();
+        errorLine = mesh.getErrorLine();
         return false;
     }
     if (!readText(objTextOf(mesh), path)) {
