@@ -5,8 +5,10 @@
 #include <GL/freeglut.h>
 
 #include "app/camera.h"
+#include "app/followed_point_drawing.h"
 #include "app/observer.h"
 #include "app/projection.h"
+#include "app/view_settings.h"
 #include "app/world_primitives.h"
 #include "camview/math/frustum.h"
 
@@ -15,6 +17,8 @@ namespace {
 // The frustum's colour: the cube is what the frustum becomes.
 constexpr float CUBE_COLOUR[3] = {1, 0, 1};
 constexpr float CUBE_LINE_WIDTH = 2;
+// The followed point's mark, a little larger than the target marker that sits inside it.
+constexpr float CLIP_SPACE_MARK_SIZE = 14;
 // The cube's own axes, dashed and pale so that they do not pass for the world's.
 constexpr GLushort AXIS_STIPPLE = 0x0F0F;
 constexpr float AXIS_COLOURS[3][3] = {{1, 0.6f, 0.6f}, {0.6f, 1, 0.6f}, {0.6f, 0.6f, 1}};
@@ -94,6 +98,9 @@ void drawClipSpaceView(const Matrix4& insetProjection, const Matrix4& mainProjec
     glDepthFunc(GL_ALWAYS);
     drawGridPlane(20, 1);
     drawWorldAxes(2.5f, 3);
+    if (viewSettings().pointFollowed) {
+        drawFollowedPointMark(CLIP_SPACE_MARK_SIZE);
+    }
     drawTargetMarker(10);
 
     // The cube after the world, compared with the world's depths: its edges in front of the

@@ -11,6 +11,7 @@
 #include "app/camera.h"
 #include "app/camera_model_drawing.h"
 #include "app/clip_space_drawing.h"
+#include "app/followed_point_drawing.h"
 #include "app/frustum_drawing.h"
 #include "app/help_panel.h"
 #include "app/lens_drawing.h"
@@ -40,6 +41,8 @@ struct ViewRect {
 ViewRect currentView{0, 0, 0, 0};
 
 constexpr float CROSSHAIR_SIZE = 100;
+// Larger than the target marker's 10 pixels, so that the target shows inside its mark.
+constexpr float FOLLOWED_POINT_MARK_SIZE = 16;
 // The longer side of the image plane's picture in pixels: about as large as the inset shows the
 // image plane, so that the picture is drawn for it instead of shrunk from the window's.
 constexpr int PICTURE_SIZE = 256;
@@ -81,6 +84,10 @@ void drawCameraPicture(float crosshairSize, const WarpGrid* lensGrid) {
     drawWorldAxes(2.5f, 5);
     drawGridPlane(20, 1);
     drawWorldData(viewMatrix, WorldView::MAIN);
+    // Under the target marker, which then sits inside it.
+    if (viewSettings().pointFollowed) {
+        drawFollowedPointMark(FOLLOWED_POINT_MARK_SIZE);
+    }
     if (isViewSelected()) {
         drawObservedPoints();
     } else {
@@ -139,6 +146,9 @@ void drawObserverView() {
     drawGridPlane(20, 1);
     drawWorldData(observerMatrix, WorldView::OBSERVER);
     drawViewRay();
+    if (viewSettings().pointFollowed) {
+        drawFollowedPointSightLine();
+    }
     if (viewSettings().frustumShown) {
         drawFrustum(mainViewProjection());
     }

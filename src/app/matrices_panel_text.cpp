@@ -7,11 +7,15 @@
 
 #include "app/camera.h"
 #include "app/main_view_lens.h"
+#include "app/matrices_panel_calls.h"
+#include "app/matrices_panel_point.h"
+#include "app/panel_number.h"
 #include "app/projection.h"
 #include "app/scene.h"
 #include "app/view_overlay_text.h"
 #include "app/view_selection.h"
 #include "app/view_settings.h"
+#include "camview/math/gl_call_arguments.h"
 #include "camview/math/projection_matrices.h"
 #include "camview/math/quaternion.h"
 
@@ -38,11 +42,7 @@ ShownMatrix shownMatrix(int index) {
     }
 }
 
-// The value to print with four decimals (three for the angles): one that rounds to zero prints
-// as 0, not as -0.0000, whose sign tells the reader nothing.
-double shown4(float value) {
-    return std::fabs(value) < 0.00005f ? 0.0 : static_cast<double>(value);
-}
+double shown4(float value) { return panelValue(value); }
 double shown3(float value) { return std::fabs(value) < 0.0005f ? 0.0 : static_cast<double>(value); }
 
 const char* formatMatrixLine(int line, char* buffer, std::size_t capacity) {
@@ -64,10 +64,18 @@ const char* formatProjectionLine(char* buffer, std::size_t capacity) {
         return formatIntrinsicsProjectionLine(projection, buffer, capacity);
     }
     const ProjectionSettings& settings = viewSettings().projection;
+    if (settings.orthographic) {
+        // The box, which a field of view does not describe: its width and height at any depth.
+        const FrustumCall box = frustumCallOf(projection);
+        std::snprintf(buffer, capacity, "Orthographic box %.4g by %.4g, near %.3g far %.0f",
+                      static_cast<double>(box.right - box.left),
+                      static_cast<double>(box.top - box.bottom), static_cast<double>(box.nearZ),
+                      static_cast<double>(box.farZ));
+        return buffer;
+    }
     // The aspect as the matrix holds it: width over height of the view it is drawn into.
     const float aspect = projection[5] / projection[0];
-    std::snprintf(buffer, capacity, "%s fovY %.1f aspect %.3f near %.3g far %.0f",
-                  settings.orthographic ? "Orthographic" : "Perspective",
+    std::snprintf(buffer, capacity, "Perspective fovY %.1f aspect %.3f near %.3g far %.0f",
                   static_cast<double>(settings.fovYDegrees), static_cast<double>(aspect),
                   static_cast<double>(nearDistance(projection)),
                   static_cast<double>(farDistance(projection)));
@@ -79,6 +87,17 @@ const char* formatQuaternionLine(char* buffer, std::size_t capacity) {
     std::snprintf(buffer, capacity, "View rotation q (w x y z) %.4f %.4f %.4f %.4f", shown4(q.w),
                   shown4(q.x), shown4(q.y), shown4(q.z));
     return buffer;
+}
+
+// The lines that follow the lens's while their keys are on: the calls, then the point.
+const char* formatAddedLine(int line, char* buffer, std::size_t capacity) {
+    if (viewSettings().callsShown) {
+        if (line < CALLS_LINE_COUNT) {
+            return formatCallsLine(line, buffer, capacity);
+        }
+        line -= CALLS_LINE_COUNT;
+    }
+    return formatPointLine(line, buffer, capacity);
 }
 
 }  // namespace
@@ -99,6 +118,11 @@ const char* formatMatricesPanelLine(int line, char* buffer, std::size_t capacity
     }
     const int intrinsicsEnd =
         MATRICES_PANEL_LINE_COUNT + (isViewSelected() ? INTRINSICS_LINE_COUNT : 0);
+    const int lensEnd =
+        intrinsicsEnd + (mainViewLensChoice() != LensChoice::NONE ? LENS_LINE_COUNT : 0);
+    if (line >= lensEnd) {
+        return formatAddedLine(line - lensEnd, buffer, capacity);
+    }
     if (line >= intrinsicsEnd) {
         return formatLensLine(line - intrinsicsEnd, buffer, capacity);
     }
@@ -112,5 +136,7 @@ const char* formatMatricesPanelLine(int line, char* buffer, std::size_t capacity
 
 int matricesPanelLineCount() {
     return MATRICES_PANEL_LINE_COUNT + (isViewSelected() ? INTRINSICS_LINE_COUNT : 0) +
-           (mainViewLensChoice() != LensChoice::NONE ? LENS_LINE_COUNT : 0);
+           (mainViewLensChoice() != LensChoice::NONE ? LENS_LINE_COUNT : 0) +
+           (viewSettings().callsShown ? CALLS_LINE_COUNT : 0) +
+           (viewSettings().pointFollowed ? POINT_LINE_COUNT : 0);
 }

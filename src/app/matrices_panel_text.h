@@ -18,6 +18,7 @@ constexpr int MATRICES_PANEL_COLUMNS = 56;
 // returns buffer.
 const char* formatMatricesPanelLine(int line, char* buffer, std::size_t capacity);
 
-// MATRICES_PANEL_LINE_COUNT, INTRINSICS_LINE_COUNT more while a view is selected, and the lens's
-// two lines (its model and coefficients, its formula) while one is on.
+// MATRICES_PANEL_LINE_COUNT, INTRINSICS_LINE_COUNT more while a view is selected, the lens's
+// two lines (its model and coefficients, its formula) while one is on, then the calls' lines
+// while "a" is on and the followed point's while "t" is.
 int matricesPanelLineCount();

@@ -1,6 +1,7 @@
 // The projection keys' changes to the view settings.
 #include "app/projection_keys.h"
 
+#include "app/followed_point.h"
 #include "app/view_settings.h"
 
 namespace {
@@ -32,6 +33,14 @@ bool applyProjectionKey(unsigned char key) {
         case 'm':
         case 'M':
             toggleSetting(&ViewSettings::matricesShown);
+            return true;
+        case 'a':
+        case 'A':
+            toggleSetting(&ViewSettings::callsShown);
+            return true;
+        case 't':
+        case 'T':
+            toggleFollowedPoint();
             return true;
         case 'o':
         case 'O':

@@ -4,6 +4,7 @@
 #include <GL/freeglut.h>
 
 #include "app/camera_data_drawing.h"
+#include "app/followed_point.h"
 #include "app/observer.h"
 #include "app/scene.h"
 #include "app/view_selection.h"
@@ -79,5 +80,7 @@ void onViewClick(int x, int y) {
     const int view = pickViewAt(x, y);
     if (view >= 0) {
         selectView(view);
+        return;
     }
+    pickFollowedPointAt(x, y);
 }

@@ -8,5 +8,6 @@
 int pickViewAt(int x, int y);
 
 // A click (a press and release of the left button without a drag) at window pixel (x, y):
-// looks through the view clicked on, if any.
+// looks through the view clicked on, if any; else, in the main view, follows the point of the grid
+// or the scene clicked on.
 void onViewClick(int x, int y);

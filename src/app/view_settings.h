@@ -12,6 +12,8 @@ struct ViewSettings {
     bool frustumShown = false;    // the main view's frustum in the observer's view
     bool clipSpaceShown = false;  // the inset shows clip space instead of the observer's view
     bool matricesShown = false;   // the matrices panel over the main view
+    bool callsShown = false;      // the panel adds the glFrustum and gluLookAt calls
+    bool pointFollowed = false;   // a point marked in the views and followed in the panel
     // The main view's projection; "r" restores it along with the camera.
     ProjectionSettings projection;
 };

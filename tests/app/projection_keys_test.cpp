@@ -17,7 +17,8 @@ class ProjectionKeysTest : public ::testing::Test {
 bool sameSettings(const ViewSettings& a, const ViewSettings& b) {
     return a.helpShown == b.helpShown && a.viewsSwapped == b.viewsSwapped &&
            a.frustumShown == b.frustumShown && a.clipSpaceShown == b.clipSpaceShown &&
-           a.matricesShown == b.matricesShown &&
+           a.matricesShown == b.matricesShown && a.callsShown == b.callsShown &&
+           a.pointFollowed == b.pointFollowed &&
            a.projection.orthographic == b.projection.orthographic &&
            a.projection.fovYDegrees == b.projection.fovYDegrees &&
            a.projection.nearZ == b.projection.nearZ && a.projection.farZ == b.projection.farZ;
@@ -49,6 +50,10 @@ TEST_F(ProjectionKeysTest, EachKeyChangesItsSetting) {
         {'9', 100, with([](ViewSettings& s) { s.projection.farZ = 12.5f; })},
         {'0', 1, with([](ViewSettings& s) { s.projection.farZ = 2000; })},
         {'0', 100, with([](ViewSettings& s) { s.projection.farZ = 16000; })},
+        {'a', 1, with([](ViewSettings& s) { s.callsShown = true; })},
+        {'A', 2, ViewSettings()},
+        {'t', 1, with([](ViewSettings& s) { s.pointFollowed = true; })},
+        {'T', 2, ViewSettings()},
     };
     for (const Row& row : rows) {
         resetViewSettings();
