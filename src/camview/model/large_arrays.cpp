@@ -1,7 +1,11 @@
-// Huge-page advice for the library's large arrays.
+// Huge-page advice for the library's large arrays, and memory given back to the system.
 #include "camview/model/large_arrays.h"
 
 #include <sys/mman.h>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace camview::detail {
 
@@ -17,6 +21,12 @@ void adviseHugePages(const void* data, std::size_t bytes) {
 #else
     (void)data;
     (void)bytes;
+#endif
+}
+
+void returnFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
 #endif
 }
 

@@ -1,6 +1,6 @@
 // The library's large arrays: room reserved with huge pages advised, arrays left uninitialised
 // for the threads that fill them, fresh pages touched ahead on several threads, and room given
-// back.
+// back to the allocator and the system.
 #pragma once
 
 #include <sys/mman.h>
@@ -29,6 +29,11 @@ std::unique_ptr<Value[]> uninitialisedArray(std::size_t count) {
     adviseHugePages(array.get(), count * sizeof(Value));
     return array;
 }
+
+// Gives the memory that the allocator keeps after frees back to the system, where the allocator
+// can: glibc keeps what each thread frees in that thread's arena, where the other threads'
+// allocations do not take it, and returns it only here.
+void returnFreedMemory();
 
 template <typename Value>
 void release(std::vector<Value>& values) {

@@ -78,6 +78,17 @@ void countBack(uint32_t* corner, std::uint32_t countsBack, const std::int64_t ba
     }
 }
 
+// Gives back the room of a block's list that holds less than half of it: the rooms that the
+// rounds of lines filled would otherwise stay in memory, unused, through the rounds of faces
+// that usually follow them, once for every block of every round parsed ahead.
+void releaseUnusedRoom(Lists& lists) {
+    for (std::vector<float>* list : {&lists.positions, &lists.texCoords, &lists.normals}) {
+        if (list->capacity() > 2 * list->size()) {
+            release(*list);
+        }
+    }
+}
+
 // A block whose corners are all of one plain form, or that has none, is numbered with the
 // other blocks of its round on their threads; any other is merged on its own.
 bool ofOnePlainForm(const ParsedBlock& parsed) {
@@ -239,6 +250,7 @@ bool ObjBlockReader::joinRound(Round& round) {
                   file.texCoords.begin() + static_cast<std::ptrdiff_t>(2 * at[1]));
         std::copy(lists.normals.begin(), lists.normals.end(),
                   file.normals.begin() + static_cast<std::ptrdiff_t>(3 * at[2]));
+        releaseUnusedRoom(block.parsed.ownLists);
         resolveCorners(block);
     });
     for (std::size_t b = 0; b < round.blockCount; ++b) {

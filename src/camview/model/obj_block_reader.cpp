@@ -35,6 +35,9 @@ bool isRegularFile(std::FILE* stream) {
 // parsed.
 constexpr std::size_t READ_CHUNK = std::size_t{256} << 10;
 
+// The most text that the rounds in the pipeline hold at once when several threads read.
+constexpr std::size_t TEXT_IN_FLIGHT = std::size_t{48} << 20;
+
 // A vertex's own normal in its count of the normals it adds.
 constexpr std::uint8_t NORMAL_OF_ITS_OWN = 0x80;
 
@@ -117,19 +120,25 @@ void ObjBlockReader::reportMerged(const Round& round) {
 }
 
 // The first round holds half a block's bytes in all, whatever the thread count, and its blocks
-// double each round up to blockSize, so that the first round, which nothing overlaps, is short;
-// near the end each round takes at most half the text left, so that the last merge, which
+// double each round up to the largest block, so that the first round, which nothing overlaps, is
+// short; near the end each round takes at most half the text left, so that the last merge, which
 // nothing overlaps either, is short too. One thread reads whole blocks: it overlaps nothing.
 std::size_t ObjBlockReader::nextBlockSize(std::uint64_t remaining) {
     if (threads == 1) {
         return blockSize;
     }
-    const std::size_t smallest = std::max<std::size_t>(1, blockSize / (2 * threads));
+    // Each block keeps what its lines give until its round is merged, and the pipeline holds
+    // several rounds of a block per thread: on many threads the blocks are smaller, so that
+    // the text of all the rounds held at once stays within TEXT_IN_FLIGHT.
+    const std::size_t largest = std::max<std::size_t>(
+        1, std::min(blockSize, TEXT_IN_FLIGHT / (threads * obj::RoundPipeline::ROUND_SLOTS)));
+    const std::size_t smallest =
+        std::max<std::size_t>(1, std::min(largest, blockSize / (2 * threads)));
     std::size_t& ramped = progress.rampedBlockSize;
-    ramped = ramped == 0 ? smallest : ramped > blockSize / 2 ? blockSize : 2 * ramped;
+    ramped = ramped == 0 ? smallest : ramped > largest / 2 ? largest : 2 * ramped;
     const std::uint64_t halfLeft = remaining / (2 * threads);
     return std::max<std::size_t>(
-        smallest, static_cast<std::size_t>(std::min<std::uint64_t>({blockSize, ramped, halfLeft})));
+        smallest, static_cast<std::size_t>(std::min<std::uint64_t>({largest, ramped, halfLeft})));
 }
 
 // The next piece of a text in memory: about a block for each thread, up to a line end.
@@ -257,6 +266,10 @@ void ObjBlockReader::parseRound(Round& round) {
     }
     runOnThreads(static_cast<unsigned>(round.blockCount),
                  [&](unsigned block) { parseBlock(round.blocks[block], nullptr, spelled); });
+    // The blocks' rooms grow and are given back on their threads while the first rounds ramp
+    // up; the memory they leave in the allocator goes back to the system here, on the thread
+    // that parses ahead of the merge, so that the read's peak holds the lists and corners alone.
+    returnFreedMemory();
 }
 
 // A block that cannot be read parses nothing and says so.

@@ -29,6 +29,9 @@ struct Round {
 
 class RoundPipeline {
   public:
+    // Rooms for the round being merged and those parsed ahead of it.
+    static constexpr std::size_t ROUND_SLOTS = 3;
+
     explicit RoundPipeline(std::size_t blocksPerRound) {
         for (Round& round : rounds) {
             round.blocks.resize(blocksPerRound);
@@ -192,8 +195,6 @@ class RoundPipeline {
         std::thread& parser;
     };
 
-    // Rooms for the round being merged and those parsed ahead of it.
-    static constexpr std::size_t ROUND_SLOTS = 3;
     Round rounds[ROUND_SLOTS];
 };
 
