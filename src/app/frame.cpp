@@ -71,7 +71,7 @@ void drawCameraPicture(float crosshairSize, const WarpGrid* lensGrid) {
         ViewRect photo = currentView;
         letterboxSelectedView(photo.x, photo.y, photo.width, photo.height);
         setView(photo);
-        drawSelectedViewPhoto();
+        drawSelectedViewPhoto(lensGrid);
     }
     selectMainViewProjection();
     loadProjection();

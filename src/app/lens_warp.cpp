@@ -48,6 +48,13 @@ camview::Intrinsics lensModel(camview::CameraModel model, std::vector<double> co
     return intrinsics;
 }
 
+// A photograph this camera took can be undistorted: it has a size and focal lengths, and a lens
+// the library projects through.
+bool canUndistort(const camview::Intrinsics& camera) {
+    return camera.width != 0 && camera.height != 0 && camera.fx != 0 && camera.fy != 0 &&
+           camview::cameraModelCanProject(camera.model) && camera.distortionFitsModel();
+}
+
 }  // namespace
 
 Lens builtInLens(LensChoice choice, const NormalisedRect& frame) {
@@ -211,14 +218,19 @@ void buildDistortedGridLines(const Lens& lens, const NormalisedRect& frame,
     }
 }
 
-bool buildUndistortGrid(const camview::Intrinsics& camera, WarpGrid& grid) {
-    if (camera.width == 0 || camera.height == 0 || camera.fx == 0 || camera.fy == 0 ||
-        !camview::cameraModelCanProject(camera.model) || !camera.distortionFitsModel()) {
+NormalisedRect cameraPinholeFrame(const camview::Intrinsics& camera) {
+    return {-camera.cornerCx() / camera.fx, (camera.width - camera.cornerCx()) / camera.fx,
+            -camera.cornerCy() / camera.fy, (camera.height - camera.cornerCy()) / camera.fy};
+}
+
+bool buildUndistortGrid(const camview::Intrinsics& camera, const NormalisedRect& area,
+                        OutsidePhoto outside, WarpGrid& grid) {
+    if (!canUndistort(camera)) {
         return false;
     }
     const double width = camera.width;
     const double height = camera.height;
-    grid.pinhole = {};
+    grid.pinhole = area;
     grid.vertices.resize(WARP_VERTEX_COUNT);
     for (int row = 0; row <= WARP_ROWS; ++row) {
         const double v = static_cast<double>(row) / WARP_ROWS;
@@ -228,14 +240,21 @@ bool buildUndistortGrid(const camview::Intrinsics& camera, WarpGrid& grid) {
                                                static_cast<std::size_t>(column)];
             vertex.x = static_cast<float>(u);
             vertex.y = static_cast<float>(1 - v);
-            const camview::Vec3 ray{(u * width - camera.cornerCx()) / camera.fx,
-                                    (v * height - camera.cornerCy()) / camera.fy, 1};
+            const camview::Vec3 ray{area.left + u * (area.right - area.left),
+                                    area.top + v * (area.bottom - area.top), 1};
             camview::Vec2 pixel{};
-            vertex.seen = camview::projectPoint(camera, ray, pixel) && pixel[0] >= 0 &&
-                          pixel[0] <= width && pixel[1] >= 0 && pixel[1] <= height;
-            vertex.s = static_cast<float>(pixel[0] / width);
-            vertex.t = static_cast<float>(pixel[1] / height);
+            const bool projected = camview::projectPoint(camera, ray, pixel);
+            const bool inside =
+                pixel[0] >= 0 && pixel[0] <= width && pixel[1] >= 0 && pixel[1] <= height;
+            vertex.seen = projected && (inside || outside == OutsidePhoto::CLAMP);
+            vertex.s = static_cast<float>(std::clamp(pixel[0] / width, 0.0, 1.0));
+            vertex.t = static_cast<float>(std::clamp(pixel[1] / height, 0.0, 1.0));
         }
     }
     return true;
+}
+
+bool buildUndistortGrid(const camview::Intrinsics& camera, WarpGrid& grid) {
+    return canUndistort(camera) &&
+           buildUndistortGrid(camera, cameraPinholeFrame(camera), OutsidePhoto::CUT, grid);
 }

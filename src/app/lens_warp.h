@@ -110,9 +110,21 @@ constexpr std::size_t GRID_LINE_POINT_COUNT =
 void buildDistortedGridLines(const Lens& lens, const NormalisedRect& frame,
                              const NormalisedRect& pinhole, std::vector<WarpVertex>& lines);
 
-// The grid that draws a data camera's photograph undistorted: vertices evenly over the pinhole
-// picture of the camera (x, y from 0 to 1 from the left and the bottom), each sampling the
-// photograph where the lens puts that pixel's ray (s, t from 0 to 1 from the left and the top,
-// as the photograph's rows run); seen is false where that lies outside the photograph. False
-// for a camera without a size or focal lengths, or one whose model the library cannot project.
+// The camera's own pinhole picture in its normalised coordinates: the rays through its image's
+// border with the lens taken away, as its K alone gives them.
+NormalisedRect cameraPinholeFrame(const camview::Intrinsics& camera);
+// What the undistort grid does with a ray the lens puts outside the photograph: CUT leaves the
+// vertex unseen, so that the photograph ends where it was taken; CLAMP samples the nearest edge
+// pixel, for a picture that a lens warps back into the photograph's own frame, where the cells
+// across the edge would otherwise leave a jagged black margin.
+enum class OutsidePhoto { CUT, CLAMP };
+// The grid that draws a data camera's photograph undistorted over area, a rectangle of the
+// camera's normalised coordinates: vertices evenly over it (x, y from 0 to 1 from the left and
+// the bottom), each sampling the photograph where the lens puts that vertex's ray (s, t from 0 to
+// 1 from the left and the top, as the photograph's rows run); seen is false where the lens gives
+// no pixel, or where outside is CUT and the pixel lies outside the photograph. False for a camera
+// without a size or focal lengths, or one whose model the library cannot project.
+bool buildUndistortGrid(const camview::Intrinsics& camera, const NormalisedRect& area,
+                        OutsidePhoto outside, WarpGrid& grid);
+// The same over the camera's own pinhole picture (cameraPinholeFrame), cut at its edges.
 bool buildUndistortGrid(const camview::Intrinsics& camera, WarpGrid& grid);

@@ -16,10 +16,12 @@ Lens lens;
 WarpGrid grid;
 std::vector<WarpVertex> gridLines;
 bool gridLinesShown = false;
-// The selected photograph's undistortion: asked for by "u", built for photoGridView.
+// The selected photograph's undistortion: asked for by "u", built for photoGridView over
+// photoGrid.pinhole.
 bool photoUndistorted = false;
 WarpGrid photoGrid;
 int photoGridView = -1;
+OutsidePhoto photoGridOutside = OutsidePhoto::CUT;
 bool photoGridBuilt = false;
 bool gridBuilt = false;
 bool lensChanged = true;
@@ -218,16 +220,24 @@ const std::vector<WarpVertex>* mainViewDistortedGridLines() {
     return gridLinesShown && gridBuilt ? &gridLines : nullptr;
 }
 
-const WarpGrid* selectedPhotoUndistortGrid() {
+const WarpGrid* selectedPhotoUndistortGrid(const WarpGrid* lensGrid) {
     const camview::Intrinsics* camera = selectedCamera();
-    if (!photoUndistorted || camera == nullptr) {
+    if (camera == nullptr || (lensGrid == nullptr && !photoUndistorted)) {
         return nullptr;
     }
-    if (selectedView() != photoGridView) {
-        photoGridBuilt = buildUndistortGrid(*camera, photoGrid);
+    const NormalisedRect area =
+        lensGrid != nullptr ? lensGrid->pinhole : cameraPinholeFrame(*camera);
+    const OutsidePhoto outside = lensGrid != nullptr ? OutsidePhoto::CLAMP : OutsidePhoto::CUT;
+    if (selectedView() != photoGridView || outside != photoGridOutside ||
+        !sameFrame(area, photoGrid.pinhole)) {
+        photoGridBuilt = buildUndistortGrid(*camera, area, outside, photoGrid);
+        photoGrid.pinhole = area;
         photoGridView = selectedView();
+        photoGridOutside = outside;
     }
     return photoGridBuilt ? &photoGrid : nullptr;
 }
+
+bool photoUndistortionAsked() { return photoUndistorted; }
 
 void resetMainViewLens() { chooseLens(LensChoice::NONE); }

@@ -33,10 +33,15 @@ const char* formatLensLine(int line, char* buffer, std::size_t capacity);
 // of the last mainViewWarpGrid that gave a grid, or nullptr while "g" hides them.
 const std::vector<WarpVertex>* mainViewDistortedGridLines();
 
-// While a view of the camera data is selected and "u" has asked for it, the grid that draws its
-// photograph undistorted (buildUndistortGrid), rebuilt only when the selection changes; else
-// nullptr.
-const WarpGrid* selectedPhotoUndistortGrid();
+// While a view of the camera data is selected, the grid that draws its photograph undistorted
+// (buildUndistortGrid) into the picture the main view draws before its lens: over the lens grid's
+// pinhole picture while a lens is on (lensGrid, from mainViewWarpGrid), since the main view's
+// lens puts a lens back and the camera's own then gives back the photograph as it was taken;
+// over the camera's own pinhole picture while "u" has asked for it without a lens. Else nullptr.
+// Rebuilt only when the view or the area changes.
+const WarpGrid* selectedPhotoUndistortGrid(const WarpGrid* lensGrid);
+// Whether "u" has asked for the selected view's photograph undistorted.
+bool photoUndistortionAsked();
 
 // No lens, as at start-up.
 void resetMainViewLens();

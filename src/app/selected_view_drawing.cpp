@@ -34,7 +34,7 @@ void letterboxSelectedView(int& x, int& y, int& width, int& height) {
     }
 }
 
-void drawSelectedViewPhoto() {
+void drawSelectedViewPhoto(const WarpGrid* lensGrid) {
     float s = 0;
     float t = 0;
     const unsigned int texture = photoTexture(selectedView(), s, t);
@@ -59,7 +59,7 @@ void drawSelectedViewPhoto() {
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glColor4f(1, 1, 1, opacity);
     // The picture's first row is its top: at the viewport's top edge.
-    if (const WarpGrid* undistort = selectedPhotoUndistortGrid()) {
+    if (const WarpGrid* undistort = selectedPhotoUndistortGrid(lensGrid)) {
         // Over the whole viewport, its cells whose corners all fall inside the photograph.
         drawWarpCells(*undistort, {-1, -1, 2, 2}, s, t);
     } else {

@@ -246,4 +246,38 @@ TEST(LensWarpTest, TheUndistortGridSamplesThePhotographWhereTheLensPutsEachRay) 
     EXPECT_FALSE(buildUndistortGrid(camera, grid));
 }
 
+// Over an area twice the camera's pinhole picture, the rays beyond the photograph are cut, or
+// sample its nearest edge pixel where they are clamped; the centre stays on the principal point.
+TEST(LensWarpTest, TheUndistortGridCutsOrClampsRaysOutsideThePhotograph) {
+    camview::Intrinsics camera;
+    camera.model = camview::CameraModel::SIMPLE_RADIAL;
+    camera.width = 640;
+    camera.height = 480;
+    camera.fx = camera.fy = 500;
+    camera.cx = 320;
+    camera.cy = 240;
+    camera.distortion = {-0.1};
+    const NormalisedRect frame = cameraPinholeFrame(camera);
+    EXPECT_EQ(frame.left, -0.64);
+    EXPECT_EQ(frame.right, 0.64);
+    EXPECT_EQ(frame.top, -0.48);
+    EXPECT_EQ(frame.bottom, 0.48);
+    const NormalisedRect twice{-1.28, 1.28, -0.96, 0.96};
+    WarpGrid cut;
+    WarpGrid clamped;
+    ASSERT_TRUE(buildUndistortGrid(camera, twice, OutsidePhoto::CUT, cut));
+    ASSERT_TRUE(buildUndistortGrid(camera, twice, OutsidePhoto::CLAMP, clamped));
+    EXPECT_FALSE(cut.at(0, 0).seen);
+    EXPECT_TRUE(clamped.at(0, 0).seen);
+    EXPECT_EQ(clamped.at(0, 0).s, 0);
+    EXPECT_EQ(clamped.at(0, 0).t, 0);
+    EXPECT_EQ(clamped.at(WARP_COLUMNS, WARP_ROWS / 2).s, 1);
+    for (const WarpGrid* grid : {&cut, &clamped}) {
+        const WarpVertex& centre = grid->at(WARP_COLUMNS / 2, WARP_ROWS / 2);
+        EXPECT_TRUE(centre.seen);
+        EXPECT_NEAR(centre.s, 0.5, 1e-6);
+        EXPECT_NEAR(centre.t, 0.5, 1e-6);
+    }
+}
+
 }  // namespace
