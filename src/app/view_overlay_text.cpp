@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <string>
 
+#include "app/main_view_lens.h"
 #include "app/view_selection.h"
 #include "app/world_data.h"
+#include "camview/cameras/camera_models.h"
 #include "camview/math/projection_matrices.h"
 
 namespace {
@@ -61,9 +63,15 @@ const char* formatViewLine(int line, char* buffer, std::size_t capacity) {
             if (glyph.observedCount == 0) {
                 std::snprintf(buffer, capacity, "reprojection: no observed points");
             } else {
+                // The error is measured through the lens whenever the library can project
+                // through it; said so while the photograph is undistorted, where the points on
+                // screen then agree with it.
+                const bool saysLens =
+                    photoUndistortionAsked() && camview::cameraModelCanProject(camera.model);
                 std::snprintf(buffer, capacity,
-                              "reprojection: mean %.3f px, largest %.3f px (%zu points)",
-                              glyph.meanError, glyph.largestError, glyph.observedCount);
+                              "reprojection%s: mean %.3f px, largest %.3f px (%zu points)",
+                              saysLens ? " through the lens" : "", glyph.meanError,
+                              glyph.largestError, glyph.observedCount);
             }
             break;
     }

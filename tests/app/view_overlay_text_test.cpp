@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/main_view_lens.h"
 #include "app/matrices_panel_text.h"
 #include "app/view_selection.h"
 #include "app/world_data.h"
@@ -46,6 +47,23 @@ TEST(ViewOverlayTextTest, TheSelectedViewsLinesGiveItsCameraCentreAndErrors) {
     returnToFreeCamera();
     EXPECT_FALSE(isViewSelected());
     EXPECT_EQ(matricesPanelLineCount(), MATRICES_PANEL_LINE_COUNT);
+}
+
+// While "u" shows the photograph undistorted, the error line says it is measured through the lens.
+TEST(ViewOverlayTextTest, TheErrorLineSaysSoWhileThePhotographIsUndistorted) {
+    ViewerOptions options;
+    options.dataPath = CAMVIEW_EXAMPLES_DATA "/maupertuis";
+    std::ostringstream err;
+    ASSERT_TRUE(loadWorldData(options, err)) << err.str();
+    stepSelectedView(1);
+    char line[VIEW_LINE_CAPACITY];
+    const std::string plain = formatViewLine(5, line, sizeof line);
+    ASSERT_TRUE(applyLensKey('u'));
+    const std::string undistorted = formatViewLine(5, line, sizeof line);
+    ASSERT_TRUE(applyLensKey('u'));
+    EXPECT_EQ(formatViewLine(5, line, sizeof line), plain);
+    EXPECT_EQ(undistorted, "reprojection through the lens" + plain.substr(plain.find(':')));
+    returnToFreeCamera();
 }
 
 TEST(ViewOverlayTextTest, TheProgressLineGoesOnceEveryPhotographIsIn) {

@@ -12,6 +12,7 @@
 #include "app/camera.h"
 #include "app/lens_warp.h"
 #include "app/observer.h"
+#include "app/screenshot.h"
 #include "camview/cameras/distortion.h"
 #include "camview/math/projection_matrices.h"
 #include "viewer_window_fixture.h"
@@ -243,20 +244,12 @@ TEST_F(LensWindowTest, FramesThroughALensDoNotAllocate) {
     EXPECT_EQ(allocationsOverFrames(30), 0u) << "barrel with its grid lines";
 }
 
-// The example reconstruction with its camera given a strong barrel, SIMPLE_RADIAL k1 = -0.3, in a
-// copy of its own: undistorting the photograph moves its pixels near the edges by tens of pixels
-// and leaves those at the principal point, the photograph's centre, where they were.
-class LensDataWindowTest : public ViewerWindowTest {
+// The viewer on camera data, started once the photographs are in (the progress line at the top
+// right has gone), with the pointer at the window's centre.
+class PhotoDataWindowTest : public ViewerWindowTest {
   protected:
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(ViewerWindowTest::SetUp());
-        const std::string folder = session.makeRunFolder("run", true);
-        const std::filesystem::path data = std::filesystem::path(folder) / "barrel";
-        std::filesystem::copy(CAMVIEW_EXAMPLES_DATA "/maupertuis", data,
-                              std::filesystem::copy_options::recursive);
-        std::ofstream(data / "cameras.txt")
-            << "1 SIMPLE_RADIAL 1919 1079 1847.53 959.5 539.5 -0.3\n";
-        ASSERT_TRUE(session.startViewer(folder, {data.string(), "--up", "-z"}));
+    void startWithPhotos(const std::string& folder, const std::vector<std::string>& arguments) {
+        ASSERT_TRUE(session.startViewer(folder, arguments));
         ASSERT_NO_FATAL_FAILURE(waitForFirstFrame());
         ASSERT_TRUE(session.waitForScreen(
             [](const Screenshot& s) {
@@ -272,6 +265,23 @@ class LensDataWindowTest : public ViewerWindowTest {
     }
 };
 
+// The example reconstruction with its camera given a strong barrel, SIMPLE_RADIAL k1 = -0.3, in a
+// copy of its own: undistorting the photograph moves its pixels near the edges by tens of pixels
+// and leaves those at the principal point, the photograph's centre, where they were.
+class LensDataWindowTest : public PhotoDataWindowTest {
+  protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(PhotoDataWindowTest::SetUp());
+        const std::string folder = session.makeRunFolder("run", true);
+        const std::filesystem::path data = std::filesystem::path(folder) / "barrel";
+        std::filesystem::copy(CAMVIEW_EXAMPLES_DATA "/maupertuis", data,
+                              std::filesystem::copy_options::recursive);
+        std::ofstream(data / "cameras.txt")
+            << "1 SIMPLE_RADIAL 1919 1079 1847.53 959.5 539.5 -0.3\n";
+        ASSERT_NO_FATAL_FAILURE(startWithPhotos(folder, {data.string(), "--up", "-z"}));
+    }
+};
+
 TEST_F(LensDataWindowTest, UndistortingThePhotographMovesItsEdgesAndKeepsItsCentre) {
     EXPECT_TRUE(session.pressKey("Next"));
     const Screenshot photo = shotDifferentFrom(startShot);
@@ -283,6 +293,178 @@ TEST_F(LensDataWindowTest, UndistortingThePhotographMovesItsEdgesAndKeepsItsCent
     const PixelRect rightSide{WIDTH - 200, 150, 180, 300};
     EXPECT_GT(countDifferences(photo, undistorted, rightSide, 24), area(rightSide) / 5);
     EXPECT_LT(countDifferences(photo, undistorted, centre, 24), area(centre) / 10);
+}
+
+// A camera of our own at the origin looking down +z, RADIAL with f 400, the principal point at
+// the centre of its 640 x 480 photograph and k1 = -0.25, and four points 4 units ahead. Each
+// keypoint is where the lens puts its point, the first 3 px right and 2 px up of it: its error
+// through the lens is 3.606 px, the others' 0. The photograph is grey with a magenta disc of
+// radius 9 at every keypoint, so that the window shows where the photograph has each one.
+struct MarkedPoint {
+    double x, y, z;
+    // Where the lens puts the point, and the keypoint.
+    double lensU, lensV;
+    double keypointU, keypointV;
+    // Worked out from the numbers above by a short script: the pinhole's pixel f (x, y) / z + c,
+    // and the pinhole pixel of the keypoint's ray (the lens inverted by Newton's method).
+    double pinholeU, pinholeV;
+    double undistortedU, undistortedV;
+};
+constexpr MarkedPoint MARKED_POINTS[] = {
+    {2, 1.2, 4, 503, 349.8, 506, 347.8, 520, 360, 523.6227, 358.0136},
+    {-2, -1.2, 4, 137, 130.2, 137, 130.2, 120, 120, 120, 120},
+    {2, -1.2, 4, 503, 130.2, 503, 130.2, 520, 120, 520, 120},
+    {0, 1.4, 4, 320, 375.7125, 320, 375.7125, 320, 380, 320, 380},
+};
+constexpr int MARKED_WIDTH = 640;
+constexpr int MARKED_HEIGHT = 480;
+constexpr double DISC_RADIUS = 9;
+// The photograph's letterbox in the window: 1067 of 1200 pixels wide, centred, 800 high.
+constexpr double LETTERBOX_X = 66;
+constexpr double SCALE_X = 1067.0 / MARKED_WIDTH;
+constexpr double SCALE_Y = static_cast<double>(HEIGHT) / MARKED_HEIGHT;
+
+struct WindowPoint {
+    double x, y;
+};
+
+WindowPoint toWindow(double u, double v) { return {LETTERBOX_X + u * SCALE_X, v * SCALE_Y}; }
+
+double distance(const WindowPoint& a, const WindowPoint& b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+// The photograph's magenta, also blended with its grey at the disc's rim.
+bool isDiscMagenta(Rgb p) { return p.r >= 150 && p.b >= 150 && p.g * 2 < p.r && p.g * 2 < p.b; }
+
+// The centre (pixel centres at +0.5) of the pixels that pass the test in the square of side
+// 2 reach + 1 around the point; NaN when none does.
+WindowPoint centroidNear(const Screenshot& shot, const WindowPoint& around, int reach,
+                         bool (*test)(Rgb)) {
+    double sumX = 0;
+    double sumY = 0;
+    int count = 0;
+    const int cx = static_cast<int>(around.x);
+    const int cy = static_cast<int>(around.y);
+    for (int y = cy - reach; y <= cy + reach; ++y) {
+        for (int x = cx - reach; x <= cx + reach; ++x) {
+            if (x >= 0 && y >= 0 && x < shot.width && y < shot.height && test(shot.at(x, y))) {
+                sumX += x + 0.5;
+                sumY += y + 0.5;
+                ++count;
+            }
+        }
+    }
+    if (count == 0) {
+        return {std::nan(""), std::nan("")};
+    }
+    return {sumX / count, sumY / count};
+}
+
+bool writeMarkedPhoto(const std::string& path) {
+    std::vector<unsigned char> rgb(static_cast<std::size_t>(MARKED_WIDTH) * MARKED_HEIGHT * 3, 128);
+    for (int row = 0; row < MARKED_HEIGHT; ++row) {
+        // The photograph's top row is its row 0; the PNG writer takes rows from the bottom up.
+        unsigned char* line =
+            rgb.data() + static_cast<std::size_t>(MARKED_HEIGHT - 1 - row) * MARKED_WIDTH * 3;
+        for (int column = 0; column < MARKED_WIDTH; ++column) {
+            for (const MarkedPoint& point : MARKED_POINTS) {
+                if (std::hypot(column + 0.5 - point.keypointU, row + 0.5 - point.keypointV) <=
+                    DISC_RADIUS) {
+                    line[3 * column] = 255;
+                    line[3 * column + 1] = 0;
+                    line[3 * column + 2] = 255;
+                }
+            }
+        }
+    }
+    std::string error;
+    return writePng(path, MARKED_WIDTH, MARKED_HEIGHT, rgb.data(), error);
+}
+
+// For every point, where the window shows its disc and its green square against where they
+// should be, within 1.5 pixels (the thumbnail's and the grids' smoothing, the square's
+// rounding to whole pixels), and the error the window shows (from the square to the disc)
+// against the one expected, within the two together.
+void expectOnScreen(const Screenshot& shot, const char* state,
+                    WindowPoint (*discAt)(const MarkedPoint&),
+                    WindowPoint (*squareAt)(const MarkedPoint&)) {
+    for (const MarkedPoint& point : MARKED_POINTS) {
+        const WindowPoint disc = centroidNear(shot, discAt(point), 40, isDiscMagenta);
+        const WindowPoint square = centroidNear(shot, squareAt(point), 12, isPureGreen);
+        const std::string row = std::string(state) + ", point at (" +
+                                std::to_string(point.keypointU) + ", " +
+                                std::to_string(point.keypointV) + ")";
+        EXPECT_NEAR(disc.x, discAt(point).x, 1.5) << row;
+        EXPECT_NEAR(disc.y, discAt(point).y, 1.5) << row;
+        EXPECT_NEAR(square.x, squareAt(point).x, 1.5) << row;
+        EXPECT_NEAR(square.y, squareAt(point).y, 1.5) << row;
+        EXPECT_NEAR(distance(disc, square), distance(discAt(point), squareAt(point)), 2.0) << row;
+    }
+}
+
+class LensMarkedDataWindowTest : public PhotoDataWindowTest {
+  protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(PhotoDataWindowTest::SetUp());
+        const std::filesystem::path data =
+            std::filesystem::path(session.makeRunFolder("run", true)) / "marked";
+        std::filesystem::create_directories(data);
+        std::ofstream(data / "cameras.txt") << "1 RADIAL 640 480 400 320 240 -0.25 0\n";
+        std::ofstream images(data / "images.txt");
+        std::ofstream points(data / "points3D.txt");
+        images << "1 1 0 0 0 0 0 0 1 photo.png\n";
+        for (std::size_t i = 0; i < std::size(MARKED_POINTS); ++i) {
+            const MarkedPoint& p = MARKED_POINTS[i];
+            images << p.keypointU << ' ' << p.keypointV << ' ' << i + 1 << ' ';
+            points << i + 1 << ' ' << p.x << ' ' << p.y << ' ' << p.z << " 255 255 255 0 1 " << i
+                   << '\n';
+        }
+        images << '\n';
+        // Not observed: a point far below puts the ground, and the world's axes on it, out of
+        // the view, clear of the discs.
+        points << std::size(MARKED_POINTS) + 1 << " 0 20 4 255 255 255 0\n";
+        images.close();
+        points.close();
+        ASSERT_TRUE(writeMarkedPhoto((data / "photo.png").string()));
+        ASSERT_NO_FATAL_FAILURE(
+            startWithPhotos(data.parent_path().string(), {data.string(), "--up", "-y"}));
+        // The view, its photograph drawn whole.
+        EXPECT_TRUE(session.pressKey("Next"));
+        const Screenshot selected = shotDifferentFrom(startShot);
+        EXPECT_TRUE(session.pressKey("i"));
+        photo = shotDifferentFrom(selected);
+    }
+
+    Screenshot photo;
+};
+
+WindowPoint keypointOf(const MarkedPoint& p) { return toWindow(p.keypointU, p.keypointV); }
+WindowPoint pinholeOf(const MarkedPoint& p) { return toWindow(p.pinholeU, p.pinholeV); }
+WindowPoint undistortedOf(const MarkedPoint& p) { return toWindow(p.undistortedU, p.undistortedV); }
+WindowPoint lensOf(const MarkedPoint& p) { return toWindow(p.lensU, p.lensV); }
+
+// The photograph as taken shows each disc at its keypoint and each square at the pinhole's pixel:
+// the error on screen is the pinhole's, 18.6 to 19.8 px at the sides. Undistorted, the discs move
+// to the pinhole's pixels of their rays and the squares stay: the error on screen falls to what
+// the lens leaves, 4.1 px for the first point (its 3.6 px through the lens, magnified by the
+// undistortion there) and 0 for the others.
+TEST_F(LensMarkedDataWindowTest, UndistortingThePhotographMovesTheErrorOnScreenAsPredicted) {
+    expectOnScreen(photo, "as taken", keypointOf, pinholeOf);
+    EXPECT_TRUE(session.pressKey("u"));
+    expectOnScreen(shotDifferentFrom(photo), "undistorted", undistortedOf, pinholeOf);
+}
+
+// The camera's own lens on the main view shows the photograph as it was taken, each disc at its
+// keypoint (not pulled in again by a second barrel), and the squares where the lens puts the
+// points: on screen, the errors through the lens.
+TEST_F(LensMarkedDataWindowTest, TheCamerasOwnLensShowsThePhotographAsTaken) {
+    Screenshot previous = photo;
+    for (int lens = 0; lens < 4; ++lens) {
+        EXPECT_TRUE(session.pressKey("l"));
+        previous = shotDifferentFromIn(previous, RIGHT_OF_INSET);
+    }
+    expectOnScreen(settledShot(), "own lens", keypointOf, lensOf);
 }
 
 }  // namespace
