@@ -91,13 +91,19 @@ void drawImagePlane(const Matrix4& projection) {
     drawRectangle(plane);
 }
 
+// The far plane lies beyond the target and within the observer's reach.
+bool farEndInReach(const Matrix4& projection) {
+    const float farPlane = farDistance(projection);
+    return farPlane <= FAR_END_REACH && farPlane > cameraDistance;
+}
+
 // Within the observer's reach, the true far end: thin edges on from the rectangle at the target's
 // distance to the far plane's rectangle.
 void drawFarEnd(const Matrix4& projection, const FrustumRectangle& atTarget) {
-    const float farPlane = farDistance(projection);
-    if (farPlane > FAR_END_REACH || farPlane <= cameraDistance) {
+    if (!farEndInReach(projection)) {
         return;
     }
+    const float farPlane = farDistance(projection);
     const FrustumRectangle farEnd = frustumRectangle(projection, cameraMatrix, farPlane);
     glLineWidth(1);
     glBegin(GL_LINES);
@@ -138,13 +144,29 @@ void drawTargetCross() {
     glEnd();
 }
 
+// The frustum's outlines through the lens, with the same far end, up triangle and target cross
+// as without one.
+void drawFrustumEdgesThroughLens(const Matrix4& projection, const WarpGrid& lensGrid) {
+    glColor3fv(FRUSTUM_COLOUR);
+    glLineWidth(FRUSTUM_LINE_WIDTH);
+    const float nearPlane = nearDistance(projection);
+    drawFrustumOutlinesThroughLens(lensGrid, nearPlane, cameraDistance);
+    FrustumRectangle nearMiddles;
+    if (middlesRectangleThroughLens(lensGrid, nearPlane, nearMiddles)) {
+        drawUpTriangle(nearMiddles);
+    }
+    if (farEndInReach(projection)) {
+        glLineWidth(1);
+        drawFarEndThroughLens(lensGrid, cameraDistance, farDistance(projection));
+    }
+    drawTargetCross();
+}
+
 // A perspective frustum's side edges start at the eye; an orthographic box's at the near plane.
 // Through a lens, the outlines follow the rays of the distorted frame's border.
 void drawFrustumEdges(const Matrix4& projection) {
     if (const WarpGrid* lensGrid = mainViewWarpGrid(projection)) {
-        glColor3fv(FRUSTUM_COLOUR);
-        glLineWidth(FRUSTUM_LINE_WIDTH);
-        drawFrustumOutlinesThroughLens(*lensGrid, nearDistance(projection), cameraDistance);
+        drawFrustumEdgesThroughLens(projection, *lensGrid);
         return;
     }
     const FrustumRectangle nearRectangle =

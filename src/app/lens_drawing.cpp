@@ -91,6 +91,19 @@ void drawBorderOutline(const WarpGrid& grid, float depth) {
     }
 }
 
+// The rays through the frame's corners, from fromZ ahead of the eye (0: from the eye) to toZ.
+void drawCornerRays(const WarpGrid& grid, float fromZ, float toZ) {
+    glBegin(GL_LINES);
+    for (const WarpVertex* corner : {&grid.at(0, 0), &grid.at(WARP_COLUMNS, 0),
+                                     &grid.at(WARP_COLUMNS, WARP_ROWS), &grid.at(0, WARP_ROWS)}) {
+        if (corner->seen) {
+            vertex(fromZ > 0 ? rayPoint(grid, *corner, fromZ) : cameraPosition);
+            vertex(rayPoint(grid, *corner, toZ));
+        }
+    }
+    glEnd();
+}
+
 }  // namespace
 
 Matrix4 lensPictureProjection(const Matrix4& projection, const WarpGrid& grid) {
@@ -125,15 +138,27 @@ void drawPictureThroughLens(const WarpGrid& grid, int x, int y, int width, int h
 void drawFrustumOutlinesThroughLens(const WarpGrid& grid, float nearZ, float farZ) {
     drawBorderOutline(grid, nearZ);
     drawBorderOutline(grid, farZ);
-    glBegin(GL_LINES);
-    for (const WarpVertex* corner : {&grid.at(0, 0), &grid.at(WARP_COLUMNS, 0),
-                                     &grid.at(WARP_COLUMNS, WARP_ROWS), &grid.at(0, WARP_ROWS)}) {
-        if (corner->seen) {
-            vertex(cameraPosition);
-            vertex(rayPoint(grid, *corner, farZ));
-        }
+    drawCornerRays(grid, 0, farZ);
+}
+
+void drawFarEndThroughLens(const WarpGrid& grid, float fromZ, float farZ) {
+    drawCornerRays(grid, fromZ, farZ);
+    drawBorderOutline(grid, farZ);
+}
+
+bool middlesRectangleThroughLens(const WarpGrid& grid, float depth, FrustumRectangle& rectangle) {
+    const WarpVertex& centre = grid.at(WARP_COLUMNS / 2, WARP_ROWS / 2);
+    const WarpVertex& right = grid.at(WARP_COLUMNS, WARP_ROWS / 2);
+    const WarpVertex& top = grid.at(WARP_COLUMNS / 2, 0);
+    if (!centre.seen || !right.seen || !top.seen) {
+        return false;
     }
-    glEnd();
+    const Vector3 middle = rayPoint(grid, centre, depth);
+    const Vector3 halfRight = rayPoint(grid, right, depth) - middle;
+    const Vector3 halfUp = rayPoint(grid, top, depth) - middle;
+    rectangle = {{middle - halfRight - halfUp, middle + halfRight - halfUp,
+                  middle + halfRight + halfUp, middle - halfRight + halfUp}};
+    return true;
 }
 
 void drawDistortedGridLines(const std::vector<WarpVertex>& lines, int width, int height) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/lens_warp.h"
+#include "camview/math/frustum.h"
 #include "camview/math/matrix4.h"
 
 // The projection the pinhole picture is rendered with for the grid: the main view's widened to
@@ -38,3 +39,10 @@ void drawDistortedGridLines(const std::vector<WarpVertex>& lines, int width, int
 // eye (curves, broken where a border point has no ray in the picture), and the rays through the
 // frame's corners from the eye to the far outline.
 void drawFrustumOutlinesThroughLens(const WarpGrid& grid, float nearZ, float farZ);
+// The frustum's far end through the lens, as drawFrustumOutlinesThroughLens draws its outlines:
+// the rays through the frame's corners on from fromZ to farZ, and the outline at farZ.
+void drawFarEndThroughLens(const WarpGrid& grid, float fromZ, float farZ);
+// The rectangle depth ahead of the eye whose edges' middles and centre are where the rays through
+// the distorted frame's edge middles and centre cross that plane, corners in frustumRectangle's
+// order; false where one of those points has no ray in the picture.
+bool middlesRectangleThroughLens(const WarpGrid& grid, float depth, FrustumRectangle& rectangle);

@@ -99,13 +99,13 @@ void insetPixel(const Vector3& point, int& x, int& y) {
         static_cast<int>((cy / cw + 1) / 2 * static_cast<float>(INSET.height));
 }
 
-// The world point 10 units ahead of the camera at home on the ray the lens sends to the frame's
-// normalised point (x, y), y down.
-Vector3 rayPointAtTarget(const Lens& lens, double x, double y) {
+// The world point depth units (10 by default: the target's distance) ahead of the camera at home
+// on the ray the lens sends to the frame's normalised point (x, y), y down.
+Vector3 rayPointAtTarget(const Lens& lens, double x, double y,
+                         float depth = static_cast<float>(cameraDistance)) {
     camview::Vec2 ideal{};
     EXPECT_TRUE(
         camview::undistortPoint(lens.model, {x / lens.frameUnit, y / lens.frameUnit}, ideal));
-    const auto depth = static_cast<float>(cameraDistance);
     return cameraMatrix * Vector3(static_cast<float>(ideal[0] * lens.rayUnit) * depth,
                                   static_cast<float>(-ideal[1] * lens.rayUnit) * depth, -depth);
 }
@@ -230,6 +230,50 @@ TEST_F(LensWindowTest, TheFrustumsOutlineCurvesThroughTheLens) {
     const Screenshot frustum = shotAfterKey("f", startShot);
     EXPECT_TRUE(magentaNear(frustum, straightX, straightY)) << straightX << ", " << straightY;
     const Screenshot throughLens = shotAfterKey("l", frustum);
+    EXPECT_TRUE(magentaNear(throughLens, curveX, curveY)) << curveX << ", " << curveY;
+    EXPECT_FALSE(magentaNear(throughLens, chordX, chordY)) << chordX << ", " << chordY;
+}
+
+// With the far plane brought within the observer's reach, its outline follows the lens as the
+// target's does: along its bottom edge through the ray of the bottom pixel a quarter of the way
+// across, away from the chord.
+TEST_F(LensWindowTest, TheFarPlanesOutlineCurvesThroughTheLens) {
+    resetCamera();
+    resetObserver();
+    // Ten wheel steps take the observer back far enough to see the far plane clear of the rest.
+    for (int step = 0; step < 10; ++step) {
+        zoomObserverSteps(-1);
+    }
+    ASSERT_TRUE(turnWheel(5, 10));
+    startShot = shotDifferentFromIn(startShot, INSET);
+    // Six halvings of the far plane's 1000 units: within reach, beyond the target.
+    constexpr float farPlane = 1000.0f / 64;
+    const NormalisedRect frame = startFrame();
+    const double quarter = frame.left + 0.25 * (frame.right - frame.left);
+    const Lens barrel = builtInLens(LensChoice::BARREL, frame);
+    int chordX = 0;
+    int chordY = 0;
+    insetPixel(0.5f * (rayPointAtTarget(barrel, frame.left, frame.bottom, farPlane) +
+                       rayPointAtTarget(barrel, 0, frame.bottom, farPlane)),
+               chordX, chordY);
+    int curveX = 0;
+    int curveY = 0;
+    insetPixel(rayPointAtTarget(barrel, quarter, frame.bottom, farPlane), curveX, curveY);
+    int straightX = 0;
+    int straightY = 0;
+    insetPixel(
+        rayPointAtTarget(builtInLens(LensChoice::NONE, frame), quarter, frame.bottom, farPlane),
+        straightX, straightY);
+    ASSERT_GT(std::abs(curveX - chordX) + std::abs(curveY - chordY), 6)
+        << "the bow is too small to see in the inset";
+    ASSERT_TRUE(curveX > INSET.x && curveX < INSET.x + INSET.width && curveY > INSET.y &&
+                curveY < INSET.y + INSET.height)
+        << curveX << ", " << curveY;
+
+    const Screenshot frustum = shotAfterKey("f", startShot);
+    const Screenshot nearFar = shotAfterKey("9", frustum, 6);
+    EXPECT_TRUE(magentaNear(nearFar, straightX, straightY)) << straightX << ", " << straightY;
+    const Screenshot throughLens = shotAfterKey("l", nearFar);
     EXPECT_TRUE(magentaNear(throughLens, curveX, curveY)) << curveX << ", " << curveY;
     EXPECT_FALSE(magentaNear(throughLens, chordX, chordY)) << chordX << ", " << chordY;
 }
