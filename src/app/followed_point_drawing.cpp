@@ -10,7 +10,9 @@
 
 namespace {
 
-constexpr float MARK_COLOUR[3] = {1, 0.5f, 0};
+// Pink: apart from the target's yellow, the frustum's magenta and the camera data's cyan and
+// orange.
+constexpr float MARK_COLOUR[3] = {1, 0.4f, 0.7f};
 constexpr float OBSERVER_MARK_SIZE = 8;
 
 }  // namespace

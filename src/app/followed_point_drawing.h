@@ -1,4 +1,4 @@
-// Marks the followed point in the views while "t" is on: an orange square at it in the main view
+// Marks the followed point in the views while "t" is on: a pink square at it in the main view
 // and in clip space, and in the observer's view the square and the line from the eye to it.
 #pragma once
 
