@@ -10,6 +10,7 @@
 #include <cstring>
 #include <utility>
 
+#include "camview/model/face_normals.h"
 #include "camview/model/finite_normals.h"
 #include "camview/model/large_arrays.h"
 #include "camview/model/obj_lines.h"
@@ -408,15 +409,7 @@ void ObjBlockReader::buildFaceNormals() {
     const float* positions = model.vertices.data();
     const unsigned int* indices = model.indices.data();
     runInParallel(triangleCount, [&](std::size_t first, std::size_t last) {
-        for (std::size_t t = first; t < last; ++t) {
-            Vector3 corners[3];
-            for (std::size_t c = 0; c < 3; ++c) {
-                const float* p = positions + 3 * std::size_t{indices[3 * t + c]};
-                corners[c] = Vector3(p[0], p[1], p[2]);
-            }
-            model.faceNormals[t] = obj::withCanonicalNaN(
-                ObjModel::computeFaceNormal(corners[0], corners[1], corners[2]));
-        }
+        computeFaceNormals(positions, indices, first, last, model.faceNormals.data());
     });
     for (const auto& override : faceNormalOverrides) {
         model.faceNormals[override.first] = override.second;
