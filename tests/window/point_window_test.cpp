@@ -42,7 +42,8 @@ class PointWindowTest : public ViewerWindowTest {
   protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(ViewerWindowTest::SetUp());
-        ASSERT_NO_FATAL_FAILURE(startViewer(true));
+        ASSERT_TRUE(startCountingViewer(session.makeRunFolder("run", true)));
+        ASSERT_NO_FATAL_FAILURE(waitForFirstFrame());
         centredShot = pointerAtCentre();
         resetCamera();
         resetObserver();
@@ -145,6 +146,20 @@ TEST_F(PointWindowTest, AAndTAddTheirLinesToTheMatricesPanel) {
     ASSERT_TRUE(session.pressKey("a"));
     ASSERT_TRUE(session.pressKey("t"));
     EXPECT_TRUE(restoredAfterKey("m", centredShot)) << "all off again";
+}
+
+// The point's marks and the panel's added lines are worked out afresh every frame, from the heap
+// never.
+TEST_F(PointWindowTest, FramesFollowingAPickedPointDoNotAllocate) {
+    ASSERT_TRUE(session.movePointer(750, 300));
+    const Screenshot turned = shotDifferentFrom(centredShot);
+    ASSERT_EQ(runCommand({"xdotool", "click", "1"}, display()), 0);
+    const Screenshot picked = shotDifferentFromIn(turned, around(750, 300, 12));
+    for (const char* key : {"m", "a", "n"}) {
+        ASSERT_TRUE(session.pressKey(key)) << key;
+    }
+    shotDifferentFromIn(picked, INSET);
+    EXPECT_EQ(allocationsOverFrames(30), 0u) << "picked point, panel with calls, clip space";
 }
 
 }  // namespace
