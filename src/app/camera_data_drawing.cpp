@@ -23,6 +23,7 @@ Vector3 corner(const ViewGlyph& glyph, int i, float depth) {
     return glyph.centre + glyph.corners[i] * depth;
 }
 
+// Inside drawPhotos' texturing: one quad with the view's texture bound.
 void drawPhoto(int view, const ViewGlyph& glyph, float depth) {
     float s = 0;
     float t = 0;
@@ -32,59 +33,96 @@ void drawPhoto(int view, const ViewGlyph& glyph, float depth) {
     }
     // Top-left, top-right, bottom-right, bottom-left: the picture's rows run from its top.
     const float texCoords[4][2] = {{0, 0}, {s, 0}, {s, t}, {0, t}};
-    glColor4f(1, 1, 1, 1);
-    glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     glBegin(GL_QUADS);
     for (int i = 0; i < 4; ++i) {
         glTexCoord2fv(texCoords[i]);
         vertex(corner(glyph, i, depth));
     }
     glEnd();
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glDisable(GL_TEXTURE_2D);
 }
 
-void drawFrustumLines(const ViewGlyph& glyph, float depth) {
-    glBegin(GL_LINES);
+// The frustum's side edges and its image plane's outline, inside glBegin(GL_LINES).
+void addFrustumEdges(const ViewGlyph& glyph, float depth) {
     for (int i = 0; i < 4; ++i) {
         vertex(glyph.centre);
         vertex(corner(glyph, i, depth));
     }
-    glEnd();
-    glBegin(GL_LINE_LOOP);
     for (int i = 0; i < 4; ++i) {
         vertex(corner(glyph, i, depth));
+        vertex(corner(glyph, (i + 1) % 4, depth));
     }
-    glEnd();
-    // The up mark: a triangle on the top edge (corners 0 and 1), pointing the image's up.
-    glBegin(GL_TRIANGLES);
+}
+
+// The up mark, inside glBegin(GL_TRIANGLES): a triangle on the top edge (corners 0 and 1),
+// pointing the image's up.
+void addUpMark(const ViewGlyph& glyph, float depth) {
     const Vector3 left = corner(glyph, 0, depth);
     const Vector3 right = corner(glyph, 1, depth);
     vertex(left * 0.75f + right * 0.25f);
     vertex(left * 0.25f + right * 0.75f);
     vertex(glyph.centre + glyph.upMark * depth);
+}
+
+void drawFrustumLines(const ViewGlyph& glyph, float depth) {
+    glBegin(GL_LINES);
+    addFrustumEdges(glyph, depth);
+    glEnd();
+    glBegin(GL_TRIANGLES);
+    addUpMark(glyph, depth);
     glEnd();
 }
 
 bool isDrawn(int view) { return !isTrajectory() || view % trajectoryStride() == 0; }
 
+// The frustums other than the selected one in one batch of lines and one of triangles: the
+// renderer pays for every primitive it is handed, and a thousand views drawn one by one cost
+// more than their vertices.
+void drawFrustumBatch(const std::vector<ViewGlyph>& glyphs, float depth, int selected) {
+    glColor3fv(FRUSTUM_COLOUR);
+    glLineWidth(FRUSTUM_LINE_WIDTH);
+    glBegin(GL_LINES);
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        if (isDrawn(static_cast<int>(i)) && static_cast<int>(i) != selected) {
+            addFrustumEdges(glyphs[i], depth);
+        }
+    }
+    glEnd();
+    glBegin(GL_TRIANGLES);
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        if (isDrawn(static_cast<int>(i)) && static_cast<int>(i) != selected) {
+            addUpMark(glyphs[i], depth);
+        }
+    }
+    glEnd();
+}
+
+// The photographs, then the frustums over them; from the selected view, its own frustum and
+// photograph are left out.
 void drawViews(bool fromSelectedView) {
     const float depth = frustumDepth();
     const std::vector<ViewGlyph>& glyphs = viewGlyphs().views;
-    for (std::size_t i = 0; i < glyphs.size(); ++i) {
-        const int view = static_cast<int>(i);
-        const bool selected = view == selectedView();
-        if ((!isDrawn(view) && !selected) || (fromSelectedView && selected)) {
-            continue;
+    const int selected = selectedView();
+    if (!fromSelectedView) {
+        // Texturing is set once for all the photographs: each change of state between two
+        // primitives costs the renderer a flush.
+        glColor4f(1, 1, 1, 1);
+        glEnable(GL_TEXTURE_2D);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+        for (std::size_t i = 0; i < glyphs.size(); ++i) {
+            const int view = static_cast<int>(i);
+            if (isDrawn(view) || view == selected) {
+                drawPhoto(view, glyphs[i], depth);
+            }
         }
-        if (!fromSelectedView) {
-            drawPhoto(view, glyphs[i], depth);
-        }
-        glColor3fv(selected ? SELECTED_COLOUR : FRUSTUM_COLOUR);
-        glLineWidth(selected ? SELECTED_LINE_WIDTH : FRUSTUM_LINE_WIDTH);
-        drawFrustumLines(glyphs[i], depth);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glDisable(GL_TEXTURE_2D);
+    }
+    drawFrustumBatch(glyphs, depth, selected);
+    if (selected >= 0 && static_cast<std::size_t>(selected) < glyphs.size() && !fromSelectedView) {
+        glColor3fv(SELECTED_COLOUR);
+        glLineWidth(SELECTED_LINE_WIDTH);
+        drawFrustumLines(glyphs[static_cast<std::size_t>(selected)], depth);
     }
     glLineWidth(1);
 }
