@@ -349,24 +349,40 @@ void measureThumbnails(const Options& options, const CoreSet& oneCore, int cores
 }
 
 // The viewer's frame and the reference program's, each the median of 20 frames after 3, on
-// every core: the frame drawn and finished by the software renderer.
+// every core: the frame drawn and finished by the software renderer; the median of the runs.
 struct FrameFigures {
     double milliseconds = 0;
-    double allocations = 0;  // heap allocations of the window's thread per frame (median)
+    double allocations = 0;  // the window thread's heap allocations per frame (the runs' most)
     double peakMegabytes = 0;
 };
 
+// The median over the runs of each run's median frame; with thumbnails > 0, the frames after the
+// one that shows the last of them.
 FrameFigures measureFrames(const std::string& name, const std::vector<std::string>& command,
-                           const Options& options) {
+                           int thumbnails, const Options& options) {
     const std::string report = absolutePath(options.dataDirectory) + "/frame_times";
-    const WindowRun run = runWindowProgram(name, command, CAMVIEW_ASSETS_PATH,
-                                           {{"CAMVIEW_FRAME_CLOCK_REPORT", report}}, report, {});
-    FrameFigures figures;
-    figures.peakMegabytes = run.peakMegabytes;
-    if (std::sscanf(run.report.c_str(), "%lf %lf", &figures.milliseconds, &figures.allocations) !=
-        2) {
-        failCase(name, "its frame report is unreadable");
+    std::vector<std::pair<std::string, std::string>> environment = {
+        {"CAMVIEW_FRAME_CLOCK_REPORT", report}};
+    if (thumbnails > 0) {
+        environment.emplace_back("CAMVIEW_THUMBNAILS_EXPECTED", std::to_string(thumbnails));
     }
+    std::vector<double> times;
+    std::vector<double> allocations;
+    FrameFigures figures;
+    for (int run = 0; run < options.runs; ++run) {
+        const WindowRun window =
+            runWindowProgram(name, command, CAMVIEW_ASSETS_PATH, environment, report, {});
+        double milliseconds = 0;
+        double count = 0;
+        if (std::sscanf(window.report.c_str(), "%lf %lf", &milliseconds, &count) != 2) {
+            failCase(name, "its frame report is unreadable");
+        }
+        times.push_back(milliseconds);
+        allocations.push_back(count);
+        figures.peakMegabytes = std::max(figures.peakMegabytes, window.peakMegabytes);
+    }
+    figures.milliseconds = median(times);
+    figures.allocations = *std::max_element(allocations.begin(), allocations.end());
     return figures;
 }
 
@@ -386,26 +402,31 @@ void measureDrawing(const Options& options) {
         std::string label;
         std::vector<std::string> viewer;
         std::vector<std::string> reference;
+        int thumbnails;
     };
     const std::vector<DrawingCase> cases = {
         {"the 2 M-triangle grid as the scene model",
          {CAMVIEW_VIEWER_PATH, "--model", grid},
-         {CAMVIEW_REFERENCE_DRAWING_PATH, "grid", grid}},
+         {CAMVIEW_REFERENCE_DRAWING_PATH, "grid", grid},
+         0},
         {"1 million points",
          {CAMVIEW_VIEWER_PATH, points},
-         {CAMVIEW_REFERENCE_DRAWING_PATH, "points", points}},
+         {CAMVIEW_REFERENCE_DRAWING_PATH, "points", points},
+         0},
         {"1000 frustums and their thumbnails",
          {CAMVIEW_VIEWER_PATH, frustums},
-         {CAMVIEW_REFERENCE_DRAWING_PATH, "frustums", frustums}},
+         {CAMVIEW_REFERENCE_DRAWING_PATH, "frustums", frustums},
+         1000},
     };
     std::printf(
         "\nframe times in a window of 1200 x 800 on the virtual display (Mesa's software "
-        "renderer), median of 20 frames after 3, every core\n");
+        "renderer), median of 20 frames after 3 (after the last thumbnail is shown), the median of "
+        "the runs, every core\n");
     for (const DrawingCase& drawing : cases) {
         const FrameFigures viewer =
-            measureFrames("viewer: " + drawing.label, drawing.viewer, options);
-        const FrameFigures reference =
-            measureFrames("reference: " + drawing.label, drawing.reference, options);
+            measureFrames("viewer: " + drawing.label, drawing.viewer, drawing.thumbnails, options);
+        const FrameFigures reference = measureFrames(
+            "reference: " + drawing.label, drawing.reference, drawing.thumbnails, options);
         printFrameRow("viewer, " + drawing.label, viewer);
         printFrameRow("  display list of the same geometry", reference);
         addTarget("drawing: viewer / display list, " + drawing.label,

@@ -5,7 +5,9 @@
 //   the OpenGL driver's C code) makes on the window's thread during it are counted; once
 //   CAMVIEW_FRAME_CLOCK_SKIP frames (default 3) and then CAMVIEW_FRAME_CLOCK_FRAMES (default 20)
 //   have been drawn, the median time in milliseconds and the median allocations of the measured
-//   frames go to the file CAMVIEW_FRAME_CLOCK_REPORT;
+//   frames go to the file CAMVIEW_FRAME_CLOCK_REPORT; with CAMVIEW_THUMBNAILS_EXPECTED set, the
+//   frames are counted from the one that shows the last thumbnail, so that no decoding runs
+//   beside them;
 // - with CAMVIEW_THUMBNAILS_EXPECTED=N, the buffer swap after the N-th texture upload
 //   (glTexSubImage2D: each photograph's thumbnail) writes the CLOCK_MONOTONIC time in seconds
 //   to CAMVIEW_THUMBNAIL_REPORT.
@@ -106,6 +108,9 @@ void publish(const char* path, const std::string& text) {
     }
 }
 
+int uploads = 0;
+bool thumbnailsReported = false;
+
 void (*display)() = nullptr;
 std::vector<double> frameTimes;
 std::vector<double> frameAllocations;
@@ -133,6 +138,10 @@ void timedDisplay() {
     glFinish();
     const double took = monotonicSeconds() - start;
     counting.store(false);
+    static const bool waitsForThumbnails = environmentNumber("CAMVIEW_THUMBNAILS_EXPECTED", 0) > 0;
+    if (waitsForThumbnails && !thumbnailsReported) {
+        return;
+    }
     ++framesDrawn;
     if (framesDrawn <= skip || framesDrawn > skip + measured) {
         return;
@@ -146,9 +155,6 @@ void timedDisplay() {
         publish(std::getenv("CAMVIEW_FRAME_CLOCK_REPORT"), text);
     }
 }
-
-int uploads = 0;
-bool thumbnailsReported = false;
 
 }  // namespace
 

@@ -1,9 +1,10 @@
 // camview_reference_drawing: the frame-time reference of the drawing benchmark, the least an
 // OpenGL 1.1 program can do to draw the same geometry as the viewer on the same renderer: the
 // geometry is put in vertex arrays and compiled once into a display list, and each frame clears
-// the window and calls the list twice, as the viewer's frame draws the world twice: in the whole
-// window and in the observer's inset at its lower left. camview_data_bench loads its frame clock
-// into this program as into the viewer.
+// the window and calls the list three times, as the viewer's frame draws the world three times:
+// into the camera's picture of 256 pixels (which the viewer copies onto the frustum's image
+// plane), in the whole window and in the observer's inset at its lower left. camview_data_bench
+// loads its frame clock into this program as into the viewer.
 //
 //   camview_reference_drawing grid OBJ          the model, lit, filled triangles
 //   camview_reference_drawing points COLMAP     the model's sparse points in their colours
@@ -33,11 +34,16 @@ constexpr int INSET_X = 13;
 constexpr int INSET_Y = 13;
 constexpr int INSET_WIDTH = 400;
 constexpr int INSET_HEIGHT = 250;
+constexpr int PICTURE_WIDTH = 256;
+constexpr int PICTURE_HEIGHT = 171;
 
 GLuint displayList = 0;
 float sceneCentre[3] = {0, 0, 0};
 float sceneRadius = 1;
 bool lit = false;
+// Seen from above the centre, as the viewer's camera starts over the views' ring, instead of
+// from the side.
+bool fromAbove = false;
 
 // Frames the bounding box of the points, three floats each.
 void frameBox(const float* points, std::size_t count) {
@@ -200,7 +206,9 @@ bool compileFrustums(const std::string& path) {
                                        static_cast<float>(centre[2])});
     }
     frameBox(centres.data(), centres.size() / 3);
-    const double depth = sceneRadius * 0.05;
+    fromAbove = true;
+    // The viewer's frustum depth: 6 % of the diagonal of the box of the views' centres.
+    const double depth = 0.06 * 2 * sceneRadius;
     std::vector<GLuint> textures;
     std::vector<float> shares;
     for (const camview::View& view : data.getViews()) {
@@ -214,13 +222,29 @@ bool compileFrustums(const std::string& path) {
         const camview::View& view = data.getViews()[i];
         float corners[5][3];
         frustumCorners(view, data.cameraOf(view), depth, corners);
-        glColor3f(0.9f, 0.8f, 0.2f);
+        // As the viewer draws a frustum: lines 1.5 pixels wide, and a triangle on the top edge.
+        glColor3f(0.3f, 0.85f, 1);
+        glLineWidth(1.5f);
         glBegin(GL_LINES);
         for (int k = 1; k <= 4; ++k) {
             glVertex3fv(corners[0]);
             glVertex3fv(corners[k]);
             glVertex3fv(corners[k]);
             glVertex3fv(corners[k % 4 + 1]);
+        }
+        glEnd();
+        const camview::Vec3 up = view.up();
+        float mark[3][3];
+        for (int c = 0; c < 3; ++c) {
+            const float edge = corners[2][c] - corners[1][c];
+            mark[0][c] = corners[1][c] + edge * 0.25f;
+            mark[1][c] = corners[1][c] + edge * 0.75f;
+            mark[2][c] =
+                (corners[1][c] + corners[2][c]) / 2 + static_cast<float>(up[c] * depth * 0.2);
+        }
+        glBegin(GL_TRIANGLES);
+        for (const float* vertex : mark) {
+            glVertex3fv(vertex);
         }
         glEnd();
         if (textures[i] == 0) {
@@ -252,8 +276,13 @@ void drawScene(int width, int height, double distance) {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     const double eye = sceneRadius * distance;
-    gluLookAt(sceneCentre[0], sceneCentre[1] - eye * 0.6, sceneCentre[2] + eye * 0.8,
-              sceneCentre[0], sceneCentre[1], sceneCentre[2], 0, 0, 1);
+    if (fromAbove) {
+        gluLookAt(sceneCentre[0], sceneCentre[1] - eye * 0.2, sceneCentre[2] + eye * 0.5,
+                  sceneCentre[0], sceneCentre[1], sceneCentre[2], 0, 1, 0);
+    } else {
+        gluLookAt(sceneCentre[0], sceneCentre[1] - eye * 0.6, sceneCentre[2] + eye * 0.8,
+                  sceneCentre[0], sceneCentre[1], sceneCentre[2], 0, 0, 1);
+    }
     if (lit) {
         const GLfloat position[] = {0, 0, 1, 0};
         glLightfv(GL_LIGHT0, GL_POSITION, position);
@@ -261,16 +290,20 @@ void drawScene(int width, int height, double distance) {
     glCallList(displayList);
 }
 
-void onDisplay() {
-    glViewport(0, 0, WINDOW_WIDTH, WINDOW_HEIGHT);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    drawScene(WINDOW_WIDTH, WINDOW_HEIGHT, 2.2);
-    glViewport(INSET_X, INSET_Y, INSET_WIDTH, INSET_HEIGHT);
+// The list seen into a cleared rectangle of the window.
+void drawView(int x, int y, int width, int height, double distance) {
+    glViewport(x, y, width, height);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(INSET_X, INSET_Y, INSET_WIDTH, INSET_HEIGHT);
+    glScissor(x, y, width, height);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
-    drawScene(INSET_WIDTH, INSET_HEIGHT, 3.5);
+    drawScene(width, height, distance);
+}
+
+void onDisplay() {
+    drawView(0, 0, PICTURE_WIDTH, PICTURE_HEIGHT, 2.2);
+    drawView(0, 0, WINDOW_WIDTH, WINDOW_HEIGHT, 2.2);
+    drawView(INSET_X, INSET_Y, INSET_WIDTH, INSET_HEIGHT, 3.5);
     glutSwapBuffers();
 }
 
