@@ -453,6 +453,7 @@ TEST(ObjWriterTest, OddModelsSaveAfterSmoothingAndMergingAndReadBack) {
          "v nan 0 0\nv inf -inf 0\nv 0 1 0\nv 1 1 1\nvn nan 0 1\nf 1//1 2//1 3//1\nf 3 4 1\n", 2},
         {"face of two corners", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2\nf 1 2 3\n", 1},
         {"group without faces between groups", "v 0 0 0\nv 1 0 0\nv 0 1 0\ng a\ng b\nf 1 2 3\n", 1},
+        {"group name that ends in a backslash", "v 0 0 0\nv 1 0 0\nv 0 1 0\ng a\\ \nf 1 2 3\n", 1},
     };
     TempFolder folder;
     for (const Case& c : cases) {

@@ -28,5 +28,8 @@ struct ObjTextOptions {
 void writeObjText(const ObjModel& model, const ObjTextOptions& options, SafeFileWriter& file);
 // The header, then each material's colours, shininess and texture.
 void writeMtlText(const ObjModel& model, std::string_view generated, SafeFileWriter& file);
+// A keyword, a blank, a name and a line feed, as in "g box": a name that ends in a backslash
+// takes a blank after it, since a backslash before a line break continues the line on the next.
+void writeNameLine(SafeFileWriter& file, std::string_view keyword, std::string_view name);
 
 }  // namespace camview::detail

@@ -24,9 +24,7 @@ void writeValueLine(SafeFileWriter& file, std::string_view keyword, const float*
 }
 
 void writeMaterial(SafeFileWriter& file, const ObjMaterial& material) {
-    file.write("newmtl ");
-    file.write(material.name);
-    file.write("\n");
+    writeNameLine(file, "newmtl", material.name);
     writeValueLine(file, "Ka", material.ambient, 3);
     writeValueLine(file, "Kd", material.diffuse, 3);
     writeValueLine(file, "Ks", material.specular, 3);
@@ -37,9 +35,7 @@ void writeMaterial(SafeFileWriter& file, const ObjMaterial& material) {
         writeValueLine(file, "d", &material.diffuse[3], 1);
     }
     if (!material.textureName.empty()) {
-        file.write("map_Kd ");
-        file.write(material.textureName);
-        file.write("\n");
+        writeNameLine(file, "map_Kd", material.textureName);
     }
     file.write("\n");
 }

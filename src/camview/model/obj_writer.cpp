@@ -316,6 +316,14 @@ std::string timeText(std::time_t now) {
 
 }  // namespace
 
+void camview::detail::writeNameLine(SafeFileWriter& file, std::string_view keyword,
+                                    std::string_view name) {
+    file.write(keyword);
+    file.write(" ");
+    file.write(name);
+    file.write(!name.empty() && name.back() == '\\' ? " \n" : "\n");
+}
+
 void camview::detail::writeObjText(const ObjModel& model, const ObjTextOptions& options,
                                    SafeFileWriter& file) {
     file.write(options.generated);
@@ -323,9 +331,8 @@ void camview::detail::writeObjText(const ObjModel& model, const ObjTextOptions& 
     writeCount(file, "#   Vertex Count: ", static_cast<std::size_t>(model.getVertexCount()));
     writeCount(file, "#    Group Count: ", static_cast<std::size_t>(model.getGroupCount()));
     if (!options.mtlPath.empty()) {
-        file.write("\nmtllib ");
-        file.write(options.mtlPath);
         file.write("\n");
+        writeNameLine(file, "mtllib", options.mtlPath);
     }
     file.write("\n");
 
@@ -335,18 +342,14 @@ void camview::detail::writeObjText(const ObjModel& model, const ObjTextOptions& 
     std::string_view selected;
     for (int g = 0; g < model.getGroupCount(); ++g) {
         const ObjGroup& group = model.getGroups()[static_cast<std::size_t>(g)];
-        file.write("g ");
-        file.write(group.name);
-        file.write("\n");
+        writeNameLine(file, "g", group.name);
         // A group without a material after one with a material names one that no library
         // holds, so that its faces take the default material.
         const std::string_view material = group.materialName.empty() && !selected.empty()
                                               ? NO_MATERIAL
                                               : std::string_view(group.materialName);
         if (!material.empty()) {
-            file.write("usemtl ");
-            file.write(material);
-            file.write("\n");
+            writeNameLine(file, "usemtl", material);
             selected = material == NO_MATERIAL ? std::string_view() : material;
         }
         // In pieces of whole triangles, each followed by a progress report.
