@@ -48,8 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // faces then keep the default material.
     const bool nameFitsObjText =
         !materials.empty() && materials[0].name.find('\0') == std::string::npos;
+    // The blank after the name keeps a name that ends in a backslash from continuing the line.
     if (nameFitsObjText) {
-        obj += "usemtl " + materials[0].name + "\n";
+        obj += "usemtl " + materials[0].name + " \n";
     }
     obj += "f 1 2 3\n";
     ObjModel named;

@@ -56,11 +56,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // With a long comment after them, the text's lines stand far from its end, where the reader
     // takes the plainest of them in one pass; they read the same. A final carriage return would
-    // join the comment's line feed, so such a text is left as it is.
+    // join the comment's line feed, so such a text is left as it is. A last line that continues
+    // on the next takes an empty line before the comment, as it takes the end of the text.
     if (text.empty() || text.back() != '\r') {
-        const std::string padded = std::string(text) +
-                                   (text.empty() || text.back() == '\n' ? "" : "\n") + "#" +
-                                   std::string(80, ' ') + "\n";
+        const bool continues = !text.empty() && text.back() == '\\';
+        const bool continuesAfterFeed =
+            text.size() >= 2 && text.back() == '\n' &&
+            (text[text.size() - 2] == '\\' ||
+             (text.size() >= 3 && text[text.size() - 2] == '\r' && text[text.size() - 3] == '\\'));
+        const char* const lineBreaks = continues                             ? "\n\n"
+                                       : continuesAfterFeed                  ? "\n"
+                                       : text.empty() || text.back() == '\n' ? ""
+                                                                             : "\n";
+        const std::string padded =
+            std::string(text) + lineBreaks + "#" + std::string(80, ' ') + "\n";
         ObjModel fromPadded;
         fromPadded.setThreadCount(1);
         fuzz::require(fromPadded.readText(padded, path.c_str()) == read);

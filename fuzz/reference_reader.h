@@ -88,6 +88,16 @@ class Reader {
         if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
             text.erase(0, 3);
         }
+        // A backslash before a line break (CRLF as one) or at the end is a space, the break gone.
+        for (size_t at = text.find('\\'); at != std::string::npos; at = text.find('\\', at + 1)) {
+            const size_t breakSize =
+                text.compare(at + 1, 2, "\r\n") == 0                                            ? 2
+                : at + 1 == text.size() || std::memchr(LINE_BREAKS, text[at + 1], 3) != nullptr ? 1
+                                                                                                : 0;
+            if (breakSize > 0) {
+                text.replace(at, 1 + std::min(breakSize, text.size() - at - 1), " ");
+            }
+        }
         for (const std::string& line : splitRuns(text, LINE_BREAKS, 3)) {
             if (line[0] == '#') {
                 continue;
@@ -200,9 +210,14 @@ class Reader {
         ListCounts before;
     };
 
+    // A line that ends in a backslash is joined with the next, the backslash a space, and keeps
+    // the number of its first line.
     void sortLines(const std::string& text) {
         size_t start = 0;
         size_t number = 0;
+        std::string joined;
+        size_t joinedNumber = 0;
+        bool continues = false;
         while (start < text.size()) {
             size_t end = text.find('\n', start);
             const bool last = end == std::string::npos;
@@ -213,8 +228,22 @@ class Reader {
             if (!last && lineEnd > start && text[lineEnd - 1] == '\r') {
                 --lineEnd;
             }
-            classify(text.substr(start, lineEnd - start), ++number);
+            ++number;
+            if (!continues) {
+                joined.clear();
+                joinedNumber = number;
+            }
+            joined += text.substr(start, lineEnd - start);
+            continues = lineEnd > start && text[lineEnd - 1] == '\\';
+            if (continues) {
+                joined.back() = ' ';
+            } else {
+                classify(joined, joinedNumber);
+            }
             start = end + 1;
+        }
+        if (continues) {
+            classify(joined, joinedNumber);
         }
     }
 

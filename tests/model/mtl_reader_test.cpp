@@ -85,6 +85,12 @@ TEST(MtlReader, LibraryTextsGiveTheirMaterials) {
          "newmtl m\nillum 2\nKe 1 1 1\nkd 0 0 0\n",
          {"m||0 0 0 1|1 1 1 1|1 1 1 1|128"}},
         {"carriage returns", "newmtl m\r\nKd 0 0 1\r\n", {"m||0 0 0 1|0 0 1 1|1 1 1 1|128"}},
+        {"a backslash at the end of a line continues it, before LF, CRLF or the text's end",
+         "newmtl \\\nm\nKd 0.5 \\\r\n0.25 1\n# Ks 0 0 0 \\\nKs 0 0 0\nmap_Kd wood.png\\",
+         {"m|wood.png|0 0 0 1|0.5 0.25 1 1|1 1 1 1|128"}},
+        {"a backslash before a blank ends no line",
+         "newmtl m\\ \nKd 0 0 1\n",
+         {"m\\||0 0 0 1|0 0 1 1|1 1 1 1|128"}},
     };
     for (const Row& row : rows) {
         ObjModel model;

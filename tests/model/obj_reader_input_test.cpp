@@ -68,6 +68,7 @@ TEST(ObjReaderInput, PipeAndFifoReadAsTheSameBytesFromAFile) {
         {"mixed corner forms", square + "f 1 2 3\nf 3//1 4//1 5\nf 1/1/1 2 3//1 5\n"},
         {"a face before its lines", "f 1 2 4\n" + square + "v 3 3 3\n"},
         {"a bad index", square + "f 1 2 3\nf 1 2 -9\n"},
+        {"lines that backslashes continue", square + "f 1 \\\n2 \\\r\n3\nf 3 \\\n4 5\n# \\\nf 9\n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -145,6 +146,8 @@ TEST(ObjReaderInput, TextWithANulByteIsRefusedAtItsLine) {
          "NUL byte in PATH line 5: not OBJ text"},
         {"in the last line, without a line feed", lines + std::string("f 1 2 3\0", 8),
          "NUL byte in PATH line 4: not OBJ text"},
+        {"in a line that a backslash continues, at its own line",
+         lines + std::string("f 1 \\\n2 \\\n3\0\n", 13), "NUL byte in PATH line 6: not OBJ text"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -171,6 +174,9 @@ TEST(ObjReaderInput, ALineLongerThanTheLimitIsRefusedAtItsLine) {
         {"a last line without a line feed, far longer than a block",
          lines + "# " + std::string(5000, 'x'), "Line longer than 100 bytes in PATH line 4"},
         {"a NUL byte past the limit", lines + longest + "nn" + std::string("\0", 1) + "\n",
+         "Line longer than 100 bytes in PATH line 4"},
+        {"lines that backslashes join past the limit, at the first of them",
+         lines + "g " + std::string(60, 'n') + "\\\n" + std::string(60, 'n') + "\nf 1 2 3\n",
          "Line longer than 100 bytes in PATH line 4"},
         {"a NUL byte within the limit of a long line",
          lines + "g " + std::string("\0", 1) + std::string(5000, 'x') + "\n",

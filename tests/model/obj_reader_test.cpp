@@ -488,6 +488,47 @@ TEST_F(ObjReader, CarriageReturnsBeforeLineFeedsAreNotPartOfTheLines) {
     EXPECT_EQ(model.getVertexCount(), 3) << "corners 1 and 3 are the same texts in both faces";
 }
 
+TEST_F(ObjReader, ABackslashAtTheEndOfALineContinuesItOnTheNextLine) {
+    // Each row's text reads as its statement written on one line; the backslash and the line
+    // break after it are one space.
+    struct Row {
+        const char* name;
+        std::string continued;
+        std::string oneLine;
+    };
+    const std::vector<Row> rows = {
+        {"a face over two lines", "f 1 2 \\\n3 4\n", "f 1 2 3 4\n"},
+        {"no blank before the backslash", "f 1 2\\\n3\n", "f 1 2 3\n"},
+        {"a backslash before CRLF", "f 1 2 \\\r\n3\r\n", "f 1 2 3\n"},
+        {"over several lines, one of them empty", "f 1\\\n2\\\n\\\n3\n", "f 1 2 3\n"},
+        {"a continued line ends at an empty line", "f 1 2 3 \\\n\nf 1 3 4\n", "f 1 2 3\nf 1 3 4\n"},
+        {"a position line", "v 2 \\\n3 4\nf 5 2 3\n", "v 2 3 4\nf 5 2 3\n"},
+        {"a position line that continues after its numbers", "v 2 3 4 \\\nf 1 2 3\nf 5 2 3\n",
+         "v 2 3 4\nf 5 2 3\n"},
+        {"a comment", "# note \\\nf 1 2 3\nf 1 3 4\n", "f 1 3 4\n"},
+        {"group, library and material names",
+         "mtllib \\\nm.mtl\ng \\\nbox\nusemtl \\\nred\nf 1 2 3\n",
+         "mtllib m.mtl\ng box\nusemtl red\nf 1 2 3\n"},
+        {"a backslash that ends the file", "f 1 2 3\\", "f 1 2 3\n"},
+        {"a backslash before the last line feed", "f 1 2 3 \\\n", "f 1 2 3\n"},
+        {"a backslash before the last CRLF", "f 1 2 3 \\\r\n", "f 1 2 3\n"},
+    };
+    folder.write("m.mtl", "newmtl red\nKd 1 0 0\n");
+    const std::string lists = "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\n";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(readObj(lists + row.oneLine)) << model.getErrorMessage();
+        const ModelSnapshot expected(model);
+        ASSERT_TRUE(readObj(lists + row.continued)) << model.getErrorMessage();
+        EXPECT_TRUE(ModelSnapshot(model) == expected);
+    }
+    // A backslash with a blank after it ends no line: it is a field of its own.
+    ASSERT_TRUE(readObj(lists + "g a\\ \nf 1 2 3\n"));
+    ASSERT_EQ(model.getGroups().size(), 1U);
+    EXPECT_EQ(model.getGroups()[0].name, "a\\");
+    EXPECT_EQ(model.getGroups()[0].indexCount, 3);
+}
+
 TEST_F(ObjReader, LinesReadTheSameWhereverTheyStand) {
     // The reader takes the plainest lines in one pass where enough text follows them, any other
     // line through its fields. Each row's line is read last in the text, and again with a long
@@ -690,6 +731,9 @@ TEST_F(ObjReader, BadFaceIndexFailsNamingFileLineAndCornerAndChangesNothing) {
         {"first bad corner of the file", lists + "f 1 2 9\nf x 1 2\nv 0 0 1\n", 7, "9"},
         {"first bad corner of the line", lists + "f 7 x 1\nv 0 0 1\n", 7, "7"},
         {"line of a file without a final line feed", lists + "\r\n\r\nf 1 2 3/3", 9, "3/3"},
+        {"after lines that backslashes continue", lists + "f 1 \\\n2 \\\r\n3\nf 1 2 9\n", 10, "9"},
+        {"in a face that backslashes continue, at its first line", lists + "f 1 \\\n2 \\\n9\n", 7,
+         "9"},
     };
     folder.write("good.mtl", "newmtl red\n");
     ASSERT_TRUE(
@@ -901,6 +945,20 @@ std::string sharedCornersText() {
     return text;
 }
 
+// Faces, positions, groups and comments that backslashes continue, before line feeds and CRLFs,
+// the last one at the end of the text.
+std::string continuedLinesText() {
+    std::string text = "v 0 0 0\nv 2 0 0\nv 2 2 0\nv 1 1 0\nv 0 2 0\n";
+    for (int i = 0; i < 30; ++i) {
+        const std::string k = std::to_string(i % 5 + 1);
+        text += "f 1 \\\n2\\\r\n " + k + " \\\n\nv " + k + " \\\n0.5 1\n# comment \\\nf 1 1 1\n";
+        if (i % 7 == 0) {
+            text += "g \\\r\ngroup" + k + "\n";
+        }
+    }
+    return text + "f 3 4 \\\n5 \\";
+}
+
 // The threads this process has, as the system lists them.
 std::ptrdiff_t threadsOfProcess() {
     return std::distance(std::filesystem::directory_iterator("/proc/self/task"),
@@ -953,6 +1011,9 @@ TEST_F(ObjReader, SeveralThreadsReadTheModelThatOneThreadReads) {
         {"UTF-16", std::string("\xFF\xFEv\0 \0", 6)},
         {"face normals of NaN corners, before the normals the face names",
          "v \nv nan -nan\nv \nf 1//1 2//2 3//3\nvn\nvn\nvn"},
+        {"lines that backslashes continue across blocks", continuedLinesText()},
+        {"a bad index after lines that backslashes continue",
+         continuedLinesText() + "f 1 \\\n2 \\\n9\n"},
         {"a line longer than the blocks", square + "g " + std::string(500, 'n') + "\nf 1 2 3\n"},
         {"a line longer than a block of a file reads at once",
          square + "g " + std::string(10000, 'n') + "\nf 1 2 3\n"},

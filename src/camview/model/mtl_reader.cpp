@@ -99,6 +99,29 @@ std::string findLibrary(const std::string& directory, const std::string& name) {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
+// A line whose last byte is a backslash continues on the next line: the backslash and the line
+// break after it (CRLF as one) read as a space, and so does a backslash that ends the text.
+// Text without a backslash is returned as it is.
+std::string_view joinContinuedLines(std::string_view text, std::string& joined) {
+    if (text.find('\\') == std::string_view::npos) {
+        return text;
+    }
+    joined.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool ends = text[i] == '\\' && (i + 1 == text.size() || isLineBreak(text[i + 1]));
+        if (!ends) {
+            joined.push_back(text[i]);
+            continue;
+        }
+        joined.push_back(' ');
+        if (i + 1 < text.size()) {
+            const bool crlf = text[i + 1] == '\r' && i + 2 < text.size() && text[i + 2] == '\n';
+            i += crlf ? 2 : 1;
+        }
+    }
+    return joined;
+}
+
 }  // namespace
 
 // An argument with blanks in it names one library when a file of that whole name is found, and
@@ -148,7 +171,8 @@ bool ObjModel::readMtlLibrary(const std::string& name) {
 // Property lines change the current material; before the first "newmtl" that is the one the
 // OBJ reader left current, if any. A UTF-8 byte-order mark before the first line is skipped.
 void ObjModel::readMtlText(std::string_view text) {
-    Lines lines(withoutUtf8Mark(text));
+    std::string joined;
+    Lines lines(joinContinuedLines(withoutUtf8Mark(text), joined));
     for (std::string_view line = lines.next(); !line.empty(); line = lines.next()) {
         if (line[0] == '#') {
             continue;

@@ -37,7 +37,8 @@ const char* readShortEntry(const char* p, uint32_t& entry) {
 
 // The numbers of a "v", "vn" or "vt" line from p, `count` plain decimals separated by single
 // spaces; fields after them are ignored, as the line's general reading ignores them. Returns
-// the position after the line's line feed; null when the line is spelled otherwise.
+// the position after the line's line feed; null when the line is spelled otherwise or continues
+// on the next.
 const char* readLineFloats(const char* p, const char* end, float* values, int count) {
     for (int i = 0;; ++i) {
         p = readShortDecimal(p, values[i]);
@@ -65,9 +66,14 @@ const char* readLineFloats(const char* p, const char* end, float* values, int co
     if (found == nullptr) {
         return nullptr;
     }
-    // Fields that hold a NUL byte are for the line's general reading to refuse.
+    // Fields that hold a NUL byte are for the line's general reading to refuse, a line that
+    // continues for it to join.
     const auto* feed = static_cast<const char*>(found);
-    return std::memchr(p, '\0', static_cast<std::size_t>(feed - p)) == nullptr ? feed + 1 : nullptr;
+    const auto length = static_cast<std::size_t>(feed - p);
+    if (continuesLine(p, length)) {
+        return nullptr;
+    }
+    return std::memchr(p, '\0', length) == nullptr ? feed + 1 : nullptr;
 }
 
 // What follows a corner's position index and its first slash: "t", "/n" or "t/n", into the
@@ -239,6 +245,8 @@ class BlockParser {
     const char* parsePlainLine(const char* line, const char* end);
     const char* parsePlainFace(const char* p, const char* end);
     const char* parseAnyLine(const char* line, const char* end);
+    bool acceptText(const char* line, std::size_t length);
+    const char* parseContinuedLine(const char* line, const char* end);
     void parseLine(std::string_view line);
     void parseFace(std::string_view corners);
     void parseSpelledFace(std::string_view corners);
@@ -253,6 +261,7 @@ class BlockParser {
     std::size_t lineLimit;
     bool valuesAsWritten;  // normals and texture coordinates kept as the file writes them
     std::vector<uint32_t> faceEntries;  // those of the face being read field by field
+    std::string joinedLine;             // a line that continues, joined with the lines it takes
     CountedBackCorner lastCounted;
     uint32_t lastCountedNumber = UINT32_MAX;
 };
@@ -442,17 +451,68 @@ const char* BlockParser::parseAnyLine(const char* line, const char* end) {
     if (found != nullptr && lineEnd > line && lineEnd[-1] == '\r') {
         --lineEnd;
     }
-    // A NUL byte within the limit's bytes, then a line past the limit, is not OBJ text.
-    const auto length = static_cast<std::size_t>(lineEnd - line);
-    if (std::memchr(line, '\0', std::min(length, lineLimit)) != nullptr) {
-        parsed.nulLine = parsed.lineCount;
+    if (lineEnd > line && lineEnd[-1] == '\\') {
+        return parseContinuedLine(line, end);
+    }
+    if (!acceptText(line, static_cast<std::size_t>(lineEnd - line))) {
         return next;
+    }
+    parseLine(std::string_view(line, static_cast<std::size_t>(lineEnd - line)));
+    return next;
+}
+
+// A NUL byte within the limit's bytes, then a line past the limit, is not OBJ text: false then,
+// with the line of the NUL byte, or where the long one starts, kept. length counts the bytes
+// from the line's start to its end, the backslashes and line breaks within it included.
+bool BlockParser::acceptText(const char* line, std::size_t length) {
+    const void* nul = std::memchr(line, '\0', std::min(length, lineLimit));
+    if (nul != nullptr) {
+        const auto before = static_cast<std::size_t>(static_cast<const char*>(nul) - line);
+        parsed.nulLine =
+            parsed.lineCount + static_cast<std::size_t>(std::count(line, line + before, '\n'));
+        return false;
     }
     if (length > lineLimit) {
         parsed.longLine = parsed.lineCount;
-        return next;
+        return false;
     }
-    parseLine(std::string_view(line, length));
+    return true;
+}
+
+// A line that ends in a backslash goes on with the next line, and so on while each ends in one:
+// every backslash with the line break after it reads as a space, and a backslash that ends the
+// text as one too. The joined line is parsed as one line of the number where it starts, and the
+// lines after it keep their own numbers. Returns the position after the last line it joined.
+const char* BlockParser::parseContinuedLine(const char* line, const char* end) {
+    joinedLine.clear();
+    std::size_t joinedBreaks = 0;
+    const char* piece = line;
+    const char* lastEnd = end;
+    const char* next = end;
+    for (;;) {
+        const void* found = std::memchr(piece, '\n', static_cast<std::size_t>(end - piece));
+        const char* pieceEnd = found == nullptr ? end : static_cast<const char*>(found);
+        if (found != nullptr && pieceEnd > piece && pieceEnd[-1] == '\r') {
+            --pieceEnd;
+        }
+        if (pieceEnd == piece || pieceEnd[-1] != '\\') {
+            joinedLine.append(piece, pieceEnd);
+            lastEnd = pieceEnd;
+            next = found == nullptr ? end : static_cast<const char*>(found) + 1;
+            break;
+        }
+        joinedLine.append(piece, pieceEnd - 1);
+        joinedLine.push_back(' ');
+        if (found == nullptr) {
+            break;
+        }
+        ++joinedBreaks;
+        piece = static_cast<const char*>(found) + 1;
+    }
+    if (acceptText(line, static_cast<std::size_t>(lastEnd - line))) {
+        parseLine(joinedLine);
+    }
+    parsed.lineCount += joinedBreaks;
     return next;
 }
 
@@ -619,31 +679,34 @@ uint32_t BlockParser::numberCountedBack(const CountedBackCorner& counted) {
     return lastCountedNumber;
 }
 
-// A line starts at the file's first byte and after each line feed; the bytes from the one before
-// fileStart on are read in small pieces, lines being short, until a line feed tells where the
-// first line starts: lineStart is fileEnd when no line starts in the range. False when the file
-// cannot be read.
+// A line starts at the file's first byte and after each line feed that ends a line which does
+// not continue; the bytes from the one before fileStart on are read in small pieces, lines being
+// short, each with the two bytes before it that tell whether its line feeds end such a line,
+// until one tells where the first line starts: lineStart is fileEnd when no line starts in the
+// range. False when the file cannot be read.
 bool findFirstLine(const BlockText& source, int file, std::uint64_t& lineStart) {
     lineStart = source.fileStart;
     if (source.fileStart == 0) {
         return true;
     }
-    char bytes[4096];
+    constexpr std::size_t PIECE = 4096;
+    constexpr std::size_t CONTEXT = 2;
+    char bytes[CONTEXT + PIECE];
     for (std::uint64_t offset = source.fileStart - 1; offset < source.fileEnd - 1;
-         offset += sizeof bytes) {
-        const auto wanted = static_cast<std::size_t>(
-            std::min<std::uint64_t>(sizeof bytes, source.fileEnd - 1 - offset));
+         offset += PIECE) {
+        const auto before = static_cast<std::size_t>(std::min<std::uint64_t>(CONTEXT, offset));
+        const auto wanted =
+            static_cast<std::size_t>(std::min<std::uint64_t>(PIECE, source.fileEnd - 1 - offset));
         std::size_t got = 0;
-        if (!readAt(file, offset, bytes, wanted, got)) {
+        if (!readAt(file, offset - before, bytes, before + wanted, got)) {
             return false;
         }
-        const void* found = std::memchr(bytes, '\n', got);
-        if (found != nullptr) {
-            lineStart =
-                offset + static_cast<std::uint64_t>(static_cast<const char*>(found) - bytes) + 1;
+        const std::size_t feed = findLineEnd(std::string_view(bytes, got), before);
+        if (feed != std::string_view::npos) {
+            lineStart = offset - before + feed + 1;
             return true;
         }
-        if (got < wanted) {
+        if (got < before + wanted) {
             break;
         }
     }
@@ -677,19 +740,14 @@ bool readAndParse(Block& block, const ParseSettings& settings) {
         char* data = buffer.bytes.get();
         const auto searchFrom =
             static_cast<std::size_t>(std::min<std::uint64_t>(filled, lastByte - offset));
-        const void* lastFeed = std::memchr(data + searchFrom, '\n', filled - searchFrom);
-        if (lastFeed != nullptr || filled < buffer.capacity) {
-            const std::size_t end =
-                lastFeed != nullptr
-                    ? static_cast<std::size_t>(static_cast<const char*>(lastFeed) - data) + 1
-                    : filled;
+        const std::size_t lastFeed = findLineEnd(std::string_view(data, filled), searchFrom);
+        if (lastFeed != std::string_view::npos || filled < buffer.capacity) {
+            const std::size_t end = lastFeed != std::string_view::npos ? lastFeed + 1 : filled;
             parser.parseLines(std::string_view(data, end), atTextStart);
             return true;
         }
-        const void* feed = memrchr(data, '\n', filled);
-        const std::size_t cut =
-            feed != nullptr ? static_cast<std::size_t>(static_cast<const char*>(feed) - data) + 1
-                            : 0;
+        const std::size_t feed = findLastLineEnd(data, 0, filled);
+        const std::size_t cut = feed != std::string_view::npos ? feed + 1 : 0;
         // A line that fills the room is read no further than it takes to tell that it holds a
         // NUL byte or is longer than the limit: its start is then parsed as the block's last.
         const std::size_t cutLine = cut == 0 ? cutLongLine(data, filled, settings.lineLimit) : 0;

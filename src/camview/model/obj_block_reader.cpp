@@ -142,7 +142,8 @@ std::size_t ObjBlockReader::nextBlockSize(std::uint64_t remaining) {
         smallest, static_cast<std::size_t>(std::min<std::uint64_t>({largest, ramped, halfLeft})));
 }
 
-// The next piece of a text in memory: about a block for each thread, up to a line end.
+// The next piece of a text in memory: about a block for each thread, up to the end of a line
+// that does not continue.
 bool ObjBlockReader::nextTextOf(std::string_view& rest, Round& round) {
     if (rest.empty()) {
         return false;
@@ -150,7 +151,7 @@ bool ObjBlockReader::nextTextOf(std::string_view& rest, Round& round) {
     const std::size_t size = nextBlockSize(rest.size());
     std::size_t end = std::min(rest.size(), threads * size);
     if (end < rest.size()) {
-        const std::size_t lineEnd = rest.find('\n', end - 1);
+        const std::size_t lineEnd = obj::findLineEnd(rest, end - 1);
         end = lineEnd == std::string_view::npos ? rest.size() : lineEnd + 1;
     }
     round.text = rest.substr(0, end);
@@ -161,7 +162,8 @@ bool ObjBlockReader::nextTextOf(std::string_view& rest, Round& round) {
 }
 
 // The next piece of a file: the line the last piece cut, then about a block for each thread up
-// to the last line feed read; the buffer grows to hold a longer line.
+// to the end of the last whole line read, a line that continues on the next one not being
+// whole; the buffer grows to hold a longer line.
 bool ObjBlockReader::nextFileText(std::FILE* stream, std::string& carried, bool& ended,
                                   Round& round) {
     if (ended) {
@@ -194,11 +196,11 @@ bool ObjBlockReader::nextFileText(std::FILE* stream, std::string& carried, bool&
             cutIntoBlocks(round, blockSize, threads);
             return filled > 0;
         }
-        const void* found = memrchr(data + searched, '\n', filled - searched);
+        const std::size_t found = obj::findLastLineEnd(data, searched, filled);
         // A line as long as all the room read so far is read no further than it takes to tell
         // that it is not OBJ text; it ends the text.
         const std::size_t cutLine =
-            found == nullptr ? obj::cutLongLine(data, filled, lineLimit) : 0;
+            found == std::string_view::npos ? obj::cutLongLine(data, filled, lineLimit) : 0;
         if (cutLine > 0) {
             ended = true;
             round.text = std::string_view(data, cutLine);
@@ -206,9 +208,8 @@ bool ObjBlockReader::nextFileText(std::FILE* stream, std::string& carried, bool&
             cutIntoBlocks(round, blockSize, threads);
             return true;
         }
-        if (found != nullptr) {
-            const std::size_t end =
-                static_cast<std::size_t>(static_cast<const char*>(found) - data) + 1;
+        if (found != std::string_view::npos) {
+            const std::size_t end = found + 1;
             round.text = std::string_view(data, end);
             round.bytes = filled - carriedSize;
             carried.assign(data + end, filled - end);
@@ -239,15 +240,15 @@ bool ObjBlockReader::nextFileRange(Round& round) {
     return true;
 }
 
-// Blocks of about `size` bytes, each ending after a line feed (the last one at the round's end),
-// at most maxBlocks.
+// Blocks of about `size` bytes, each ending after the line feed of a line that does not continue
+// (the last one at the round's end), at most maxBlocks.
 void ObjBlockReader::cutIntoBlocks(Round& round, std::size_t size, std::size_t maxBlocks) {
     std::string_view rest = round.text;
     round.blockCount = 0;
     while (!rest.empty()) {
         std::size_t end = rest.size();
         if (round.blockCount + 1 < maxBlocks && rest.size() > size) {
-            const std::size_t lineEnd = rest.find('\n', size - 1);
+            const std::size_t lineEnd = obj::findLineEnd(rest, size - 1);
             end = lineEnd == std::string_view::npos ? rest.size() : lineEnd + 1;
         }
         obj::BlockText& source = round.blocks[round.blockCount++].source;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,42 @@ namespace obj {
 inline std::uint64_t fileSize(std::FILE* file) {
     struct stat status;
     return fstat(fileno(file), &status) == 0 ? static_cast<std::uint64_t>(status.st_size) : 0;
+}
+
+// A line whose last byte is a backslash, before its line feed or before the carriage return of
+// its CRLF, continues on the next line. feed is the place of a line feed in text, where a line
+// starts at text[0]: the bytes before it that text holds tell.
+inline bool continuesLine(const char* text, std::size_t feed) {
+    return (feed >= 1 && text[feed - 1] == '\\') ||
+           (feed >= 2 && text[feed - 1] == '\r' && text[feed - 2] == '\\');
+}
+
+// The place of the first line feed at or after `from` that ends a line which does not continue
+// on the next; npos when there is none. text starts at the start of a line.
+inline std::size_t findLineEnd(std::string_view text, std::size_t from) {
+    for (std::size_t feed = text.find('\n', from); feed != std::string_view::npos;
+         feed = text.find('\n', feed + 1)) {
+        if (!continuesLine(text.data(), feed)) {
+            return feed;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// The place of the last such line feed in text[from, size), or npos.
+inline std::size_t findLastLineEnd(const char* text, std::size_t from, std::size_t size) {
+    while (size > from) {
+        const void* found = memrchr(text + from, '\n', size - from);
+        if (found == nullptr) {
+            return std::string_view::npos;
+        }
+        const auto feed = static_cast<std::size_t>(static_cast<const char*>(found) - text);
+        if (!continuesLine(text, feed)) {
+            return feed;
+        }
+        size = feed;
+    }
+    return std::string_view::npos;
 }
 
 // Fields of an OBJ line are separated by runs of spaces and tabs.
