@@ -2,9 +2,12 @@
 // of a clicked pixel.
 #include "app/followed_point.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/camera.h"
+#include "app/lens_warp.h"
+#include "app/main_view_lens.h"
 #include "app/scene.h"
 #include "app/view_settings.h"
 #include "app/world_data.h"
@@ -84,6 +87,52 @@ void hitScene(const WindowRay& ray, SegmentHit& best) {
     }
 }
 
+// Where the lens shows frame point (x, y), 0 to 1 from the frame's left and bottom: the pinhole
+// picture's point (0 to 1 likewise), between the warp grid's four vertices around it; false
+// where one of them sees nothing.
+bool pinholePointOf(const WarpGrid& grid, float x, float y, float& s, float& t) {
+    const float column = x * WARP_COLUMNS;
+    const float rowFromTop = (1 - y) * WARP_ROWS;
+    const int c = std::clamp(static_cast<int>(column), 0, WARP_COLUMNS - 1);
+    const int r = std::clamp(static_cast<int>(rowFromTop), 0, WARP_ROWS - 1);
+    const WarpVertex* corners[4] = {&grid.at(c, r), &grid.at(c + 1, r), &grid.at(c, r + 1),
+                                    &grid.at(c + 1, r + 1)};
+    for (const WarpVertex* corner : corners) {
+        if (!corner->seen) {
+            return false;
+        }
+    }
+    const float u = column - static_cast<float>(c);
+    const float v = rowFromTop - static_cast<float>(r);
+    const auto blend = [&](float WarpVertex::*value) {
+        const float top = corners[0]->*value + (corners[1]->*value - corners[0]->*value) * u;
+        const float bottom = corners[2]->*value + (corners[3]->*value - corners[2]->*value) * u;
+        return top + (bottom - top) * v;
+    };
+    s = blend(&WarpVertex::s);
+    t = blend(&WarpVertex::t);
+    return true;
+}
+
+// The window ray of the main view's pixel centre (x, y), from its lower-left: through the lens
+// while one bends the picture, into the pinhole picture it was warped from.
+bool mainViewRay(float x, float y, const ViewportTransform& view, WindowRay& ray) {
+    const Matrix4 projection = mainViewProjection();
+    const WarpGrid* grid = mainViewWarpGrid(projection);
+    if (grid == nullptr) {
+        ray = unprojectWindowPoint(x, y, viewMatrix, projection, view);
+        return true;
+    }
+    float s = 0;
+    float t = 0;
+    if (!pinholePointOf(*grid, (x - view.x) / view.width, (y - view.y) / view.height, s, t)) {
+        return false;
+    }
+    ray = unprojectWindowPoint(s, t, viewMatrix, projectionOntoRect(projection, grid->pinhole),
+                               {0, 0, 1, 1, 0, 1});
+    return true;
+}
+
 bool isInside(int x, int row, const ViewportTransform& view) {
     return static_cast<float>(x) >= view.x && static_cast<float>(x) < view.x + view.width &&
            static_cast<float>(row) >= view.y && static_cast<float>(row) < view.y + view.height;
@@ -129,11 +178,10 @@ bool pickFollowedPointAt(int x, int y) {
         return false;
     }
     // Through the pixel's centre, as the picture samples it.
-    const WindowRay ray =
-        unprojectWindowPoint(static_cast<float>(x) + 0.5f, static_cast<float>(row) + 0.5f,
-                             viewMatrix, mainViewProjection(), view);
+    WindowRay ray;
     Vector3 point;
-    if (!nearestPickedPoint(ray, point)) {
+    if (!mainViewRay(static_cast<float>(x) + 0.5f, static_cast<float>(row) + 0.5f, view, ray) ||
+        !nearestPickedPoint(ray, point)) {
         return false;
     }
     pickedPoint = point;

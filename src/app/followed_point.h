@@ -26,6 +26,6 @@ PointThroughSpaces followedPointInMainView();
 // segment of a window ray, from its near end; false when the segment meets neither.
 bool nearestPickedPoint(const WindowRay& ray, Vector3& point);
 // A click at window pixel (x, y), origin at the top-left as the toolkit reports it: in the main
-// view, outside the inset that lies over it, picks the point drawn there and follows it. True
-// when it picked one.
+// view, outside the inset that lies over it, picks the point drawn there (through the main view's
+// lens while one is on) and follows it. True when it picked one.
 bool pickFollowedPointAt(int x, int y);

@@ -127,6 +127,22 @@ TEST_F(PointWindowTest, AClickInTheMainViewFollowsThePointUnderThePointer) {
         << "a click in the inset";
 }
 
+// Through the fisheye (the third lens of "l") a pixel 180 pixels off the centre sees the world 36
+// degrees off the axis, where the pinhole picture has it 28 degrees off: picked through the
+// pinhole alone, the mark would land some 40 pixels nearer the centre.
+TEST_F(PointWindowTest, AClickThroughTheLensFollowsThePointUnderThePointer) {
+    ASSERT_TRUE(session.pressKey("l", 3));
+    const Screenshot fisheye = shotDifferentFromIn(centredShot, {0, 16, WIDTH, HEIGHT - 16});
+    const int clickX = 750;
+    const int clickY = 300;
+    ASSERT_TRUE(session.movePointer(clickX, clickY));
+    const Screenshot turned = shotDifferentFrom(fisheye);
+    ASSERT_EQ(runCommand({"xdotool", "click", "1"}, display()), 0);
+    const Screenshot picked = shotDifferentFromIn(turned, around(clickX, clickY, 12));
+    EXPECT_GE(picked.countSolid(around(clickX, clickY, 8), isPink, 2), 25)
+        << "the mark on the clicked pixel";
+}
+
 TEST_F(PointWindowTest, AAndTAddTheirLinesToTheMatricesPanel) {
     // Without the panel, "a" shows nothing.
     ASSERT_TRUE(session.pressKey("a"));
