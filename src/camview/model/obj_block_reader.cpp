@@ -109,6 +109,12 @@ bool ObjBlockReader::readRounds(NextText nextText, HasMore hasMore) {
     if (!mergeWaiting()) {
         return false;
     }
+    // What the blocks parsed is now in the file's lists and the vertices: their rooms go back
+    // before the model's arrays are made, so that the read's peak does not hold both.
+    if (usedThreads > 1) {
+        pipeline.release();
+        returnFreedMemory();
+    }
     finish();
     model.reportProgress("reading", "bytes", progress.textBytes, progress.textBytes);
     return true;
@@ -305,8 +311,9 @@ unsigned ObjBlockReader::finishParts() const {
     return usedThreads == 1 ? 1 : 4 * static_cast<unsigned>(usedThreads);
 }
 
-// The file's lists and the corner chains are released before the face normals are made, so
-// that the read's peak memory holds them or the face normals, not both.
+// The file's lists and the corner chains are released, and their memory given back to the
+// system (the allocator would keep most of it), before the face normals are made, so that the
+// read's peak memory holds them or the face normals, not both.
 void ObjBlockReader::finish() {
     statements.finish();
     if (layout == obj::SPELLED) {
@@ -320,6 +327,7 @@ void ObjBlockReader::finish() {
     release(vertices.entries);
     release(vertices.firstAt);
     release(vertices.next);
+    returnFreedMemory();
     buildFaceNormals();
     if (layout == obj::SPELLED) {
         addSpelledFaceNormals();

@@ -61,6 +61,14 @@ class RoundPipeline {
         return mergeOneByOne(nextText, parse, merge);
     }
 
+    // Gives back the rooms of every round, once the last one is merged.
+    void release() {
+        for (Round& round : rounds) {
+            std::vector<Block>(round.blocks.size()).swap(round.blocks);
+            round.buffer = TextBuffer();
+        }
+    }
+
   private:
     enum class Outcome { MERGED, STOPPED, NO_THREAD };
 
