@@ -13,6 +13,7 @@
 #include "app/render_mode.h"
 #include "app/scene.h"
 #include "app/screenshot_capture.h"
+#include "app/shown_layout.h"
 #include "app/special_keys.h"
 #include "app/view_keys.h"
 #include "app/view_selection.h"
@@ -44,7 +45,7 @@ void onSpecialKey(int key, int, int) {
         leaveSelectedView();
     }
     if (key == GLUT_KEY_F1) {
-        toggleSetting(&ViewSettings::helpShown);
+        stepHelpPanel(shownWindowLayout().help.pageCount);
     }
     shiftCameraForKey(key);
 }
@@ -96,7 +97,7 @@ void onKeyboard(unsigned char key, int, int) {
             break;
         case 'h':
         case 'H':
-            toggleSetting(&ViewSettings::helpShown);
+            stepHelpPanel(shownWindowLayout().help.pageCount);
             break;
         case 'p':
         case 'P':

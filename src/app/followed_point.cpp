@@ -9,6 +9,7 @@
 #include "app/lens_warp.h"
 #include "app/main_view_lens.h"
 #include "app/scene.h"
+#include "app/shown_layout.h"
 #include "app/view_settings.h"
 #include "app/world_data.h"
 
@@ -138,6 +139,15 @@ bool isInside(int x, int row, const ViewportTransform& view) {
            static_cast<float>(row) >= view.y && static_cast<float>(row) < view.y + view.height;
 }
 
+ViewportTransform viewportOf(const ScreenRect& view) {
+    return {static_cast<float>(view.x),
+            static_cast<float>(view.y),
+            static_cast<float>(view.width),
+            static_cast<float>(view.height),
+            0,
+            1};
+}
+
 }  // namespace
 
 void toggleFollowedPoint() {
@@ -149,10 +159,8 @@ Vector3 followedPoint() { return isFollowedPointPicked() ? pickedPoint : cameraT
 bool isFollowedPointPicked() { return picked && viewSettings().pointFollowed; }
 
 ViewportTransform mainViewViewport() {
-    if (viewSettings().viewsSwapped) {
-        return {INSET_X, INSET_Y, INSET_WIDTH, INSET_HEIGHT, 0, 1};
-    }
-    return {0, 0, static_cast<float>(windowWidth), static_cast<float>(windowHeight), 0, 1};
+    const WindowLayout& layout = shownWindowLayout();
+    return viewportOf(viewSettings().viewsSwapped ? layout.secondView : layout.firstView);
 }
 
 PointThroughSpaces followedPointInMainView() {
@@ -173,7 +181,7 @@ bool nearestPickedPoint(const WindowRay& ray, Vector3& point) {
 bool pickFollowedPointAt(int x, int y) {
     const int row = windowHeight - 1 - y;
     const ViewportTransform view = mainViewViewport();
-    const ViewportTransform inset{INSET_X, INSET_Y, INSET_WIDTH, INSET_HEIGHT, 0, 1};
+    const ViewportTransform inset = viewportOf(shownWindowLayout().secondView);
     if (!isInside(x, row, view) || (!viewSettings().viewsSwapped && isInside(x, row, inset))) {
         return false;
     }

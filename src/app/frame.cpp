@@ -11,6 +11,7 @@
 #include "app/camera.h"
 #include "app/camera_model_drawing.h"
 #include "app/clip_space_drawing.h"
+#include "app/current_layout.h"
 #include "app/followed_point_drawing.h"
 #include "app/frustum_drawing.h"
 #include "app/help_panel.h"
@@ -22,6 +23,7 @@
 #include "app/scene.h"
 #include "app/screenshot_capture.h"
 #include "app/selected_view_drawing.h"
+#include "app/shown_layout.h"
 #include "app/view_overlay.h"
 #include "app/view_selection.h"
 #include "app/view_settings.h"
@@ -31,14 +33,7 @@
 namespace {
 
 // The rectangle of the view being drawn, in window pixels from the lower-left corner.
-struct ViewRect {
-    int x;
-    int y;
-    int width;
-    int height;
-};
-
-ViewRect currentView{0, 0, 0, 0};
+ScreenRect currentView;
 
 constexpr float CROSSHAIR_SIZE = 100;
 // Larger than the target marker's 10 pixels, so that the target shows inside its mark.
@@ -47,7 +42,7 @@ constexpr float FOLLOWED_POINT_MARK_SIZE = 16;
 // image plane, so that the picture is drawn for it instead of shrunk from the window's.
 constexpr int PICTURE_SIZE = 256;
 
-void setView(const ViewRect& view) {
+void setView(const ScreenRect& view) {
     glViewport(view.x, view.y, view.width, view.height);
     glScissor(view.x, view.y, view.width, view.height);
     currentView = view;
@@ -68,7 +63,7 @@ void loadProjection() {
 void drawCameraPicture(float crosshairSize, const WarpGrid* lensGrid) {
     clearView(0);
     if (isViewSelected()) {
-        ViewRect photo = currentView;
+        ScreenRect photo = currentView;
         letterboxSelectedView(photo.x, photo.y, photo.width, photo.height);
         setView(photo);
         drawSelectedViewPhoto(lensGrid);
@@ -115,7 +110,7 @@ void drawCameraView() { drawPictureThroughMainLens(CROSSHAIR_SIZE); }
 
 // The image plane's picture of this frame: the camera's view drawn small into the back buffer's
 // lower-left corner and copied into its texture before the frame covers that corner.
-void renderImagePlanePicture(const ViewRect& mainView) {
+void renderImagePlanePicture(const ScreenRect& mainView) {
     const float aspect = static_cast<float>(mainView.width) / static_cast<float>(mainView.height);
     const float longer = static_cast<float>(PICTURE_SIZE);
     int width =
@@ -164,27 +159,30 @@ void drawObserverView() {
 }  // namespace
 
 void onDisplay() {
-    const ViewRect window{0, 0, windowWidth, windowHeight};
-    const ViewRect inset{INSET_X, INSET_Y, INSET_WIDTH, INSET_HEIGHT};
+    const WindowLayout layout = currentWindowLayout();
+    setShownWindowLayout(layout);
+    const ScreenRect& first = layout.firstView;
+    const ScreenRect& second = layout.secondView;
     // "v" swaps the views: the observer's then fills the window and the camera's the inset.
-    void (*const windowView)() = viewSettings().viewsSwapped ? drawObserverView : drawCameraView;
-    void (*const insetView)() = viewSettings().viewsSwapped ? drawCameraView : drawObserverView;
+    void (*const drawFirstView)() = viewSettings().viewsSwapped ? drawObserverView : drawCameraView;
+    void (*const drawSecondView)() =
+        viewSettings().viewsSwapped ? drawCameraView : drawObserverView;
     if (viewSettings().frustumShown && !viewSettings().clipSpaceShown) {
-        renderImagePlanePicture(viewSettings().viewsSwapped ? inset : window);
+        renderImagePlanePicture(viewSettings().viewsSwapped ? second : first);
     }
-    setView(window);
-    windowView();
-    setView(inset);
-    insetView();
+    setView(first);
+    drawFirstView();
+    setView(second);
+    drawSecondView();
     // The overlay goes over both views, in window pixels.
-    setView(window);
+    setView({0, 0, windowWidth, windowHeight});
     drawHud();
     drawViewOverlay();
-    if (viewSettings().matricesShown) {
-        drawMatricesPanel();
+    if (layout.matricesPanelLines > 0) {
+        drawMatricesPanel(layout.matricesPanel, layout.matricesPanelLines);
     }
     if (viewSettings().helpShown) {
-        drawHelpPanel();
+        drawHelpPanel(layout.help);
     }
     saveRequestedScreenshot();
     drawScreenshotNotice();

@@ -37,7 +37,7 @@ inline constexpr KeyHelp KEY_TABLE[] = {
     {"l", "cycle the main view's lens: none, barrel, pincushion, fisheye, the view's own"},
     {"j / k, ; / '", "lens k1 (j / k) or k2 (; / ') down / up by 0.05, within -1 to 1"},
     {"g / u", "show the pinhole grid lines through the lens / undistort the view's photograph"},
-    {"h / F1", "show or hide the list of keys"},
+    {"h / F1", "show the list of keys, turn to its next page, or hide it"},
     {"p", "save a screenshot: camview-0001.png, camview-0002.png, ..."},
     {"Escape", "quit"},
 };

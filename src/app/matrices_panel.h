@@ -2,5 +2,8 @@
 // matrices and the projection's parameters, in light text on a dark backing.
 #pragma once
 
-// Draws the panel in window pixels; returns with both matrices and the matrix mode as they were.
-void drawMatricesPanel();
+#include "app/window_layout.h"
+
+// Draws the first `lines` lines of the panel in the rectangle the layout gives it, in window
+// pixels; returns with both matrices and the matrix mode as they were.
+void drawMatricesPanel(const ScreenRect& rect, int lines);

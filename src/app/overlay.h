@@ -2,9 +2,9 @@
 // bottom-left, in an 8 by 13 bitmap font.
 #pragma once
 
+#include "app/window_layout.h"
+
 extern void* hudFont;
-// The width in pixels of each of hudFont's characters, for text laid out in columns.
-constexpr int HUD_CHARACTER_WIDTH = 8;
 
 // Saves both matrices and sets them to the pixels of a viewport width by height, origin at its
 // lower-left corner; popScreenMatrices puts both back and leaves the modelview matrix current.

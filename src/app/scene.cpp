@@ -11,12 +11,12 @@
 #include "app/render_mode.h"
 #include "app/view_selection.h"
 #include "app/view_settings.h"
+#include "app/window_layout.h"
 #include "camview/math/projection_matrices.h"
 
 namespace {
 
 constexpr float INSET_FOV_Y = 60;
-constexpr float INSET_ASPECT = static_cast<float>(INSET_WIDTH) / static_cast<float>(INSET_HEIGHT);
 constexpr float NEAR_Z = 1;
 constexpr float FAR_Z = 1000;
 constexpr float HARD_EDGE_DEGREES = 70;
@@ -31,7 +31,18 @@ Matrix4 projectionMatrix;
 
 namespace {
 
-float windowAspect() { return static_cast<float>(windowWidth) / static_cast<float>(windowHeight); }
+float aspectOf(const ScreenRect& view) {
+    return static_cast<float>(view.width) / static_cast<float>(view.height);
+}
+
+// The aspect of the camera's view (main) or of the observer's, wherever the layout puts them.
+float viewAspect(bool main) {
+    ScreenRect firstView;
+    ScreenRect secondView;
+    layoutViews(windowWidth, windowHeight, viewSettings().sideBySide, firstView, secondView);
+    const bool first = main != viewSettings().viewsSwapped;
+    return aspectOf(first ? firstView : secondView);
+}
 
 }  // namespace
 
@@ -39,13 +50,11 @@ Matrix4 mainViewProjection() {
     if (isViewSelected()) {
         return selectedViewProjection();
     }
-    const float aspect = viewSettings().viewsSwapped ? INSET_ASPECT : windowAspect();
-    return projectionMatrixFor(viewSettings().projection, aspect, cameraDistance);
+    return projectionMatrixFor(viewSettings().projection, viewAspect(true), cameraDistance);
 }
 
 Matrix4 insetViewProjection() {
-    const float aspect = viewSettings().viewsSwapped ? windowAspect() : INSET_ASPECT;
-    return perspectiveMatrix(INSET_FOV_Y, aspect, NEAR_Z, FAR_Z);
+    return perspectiveMatrix(INSET_FOV_Y, viewAspect(false), NEAR_Z, FAR_Z);
 }
 
 void selectMainViewProjection() { projectionMatrix = mainViewProjection(); }

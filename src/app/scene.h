@@ -4,18 +4,12 @@
 
 #include "camview/math/matrix4.h"
 
-// The inset: 400 by 250 pixels at (13, 13) from the window's lower-left corner.
-constexpr int INSET_X = 13;
-constexpr int INSET_Y = 13;
-constexpr int INSET_WIDTH = 400;
-constexpr int INSET_HEIGHT = 250;
-
 extern int windowWidth;
 extern int windowHeight;
 extern Matrix4 projectionMatrix;
 
-// The main view's projection for the current window size and projection settings, and the
-// inset's fixed one.
+// The main view's projection for the current window size, layout and projection settings, and
+// the observer's, each with the aspect of the rectangle the layout gives it.
 Matrix4 mainViewProjection();
 Matrix4 insetViewProjection();
 // Make projectionMatrix the projection of the view about to be drawn.

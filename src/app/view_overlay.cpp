@@ -1,6 +1,7 @@
 // The camera data's lines of text over the main view, right-aligned under the window's top edge.
 #include "app/view_overlay.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "app/overlay.h"
@@ -24,6 +25,28 @@ void drawRightAligned(const char* text, int line, const float* colour) {
 }
 
 }  // namespace
+
+void measureViewOverlay(int& lines, int& columns) {
+    lines = 0;
+    columns = 0;
+    if (!hasCameraData()) {
+        return;
+    }
+    char text[VIEW_LINE_CAPACITY];
+    const auto measure = [&](const char* line) {
+        ++lines;
+        columns = std::max(columns, static_cast<int>(std::strlen(line)));
+    };
+    if (isViewSelected()) {
+        for (int line = 0; line < VIEW_LINE_COUNT; ++line) {
+            measure(formatViewLine(line, text, sizeof text));
+        }
+    }
+    formatPhotoProgress(photosFinished(), photosTotal(), text, sizeof text);
+    if (text[0] != '\0') {
+        measure(text);
+    }
+}
 
 void drawViewOverlay() {
     if (!hasCameraData()) {

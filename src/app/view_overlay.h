@@ -3,3 +3,6 @@
 #pragma once
 
 void drawViewOverlay();
+
+// How many lines drawViewOverlay draws now, and the longest of them in characters.
+void measureViewOverlay(int& lines, int& columns);

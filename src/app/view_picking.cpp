@@ -7,26 +7,18 @@
 #include "app/followed_point.h"
 #include "app/observer.h"
 #include "app/scene.h"
+#include "app/shown_layout.h"
 #include "app/view_selection.h"
 #include "app/view_settings.h"
 #include "app/world_data.h"
 
 namespace {
 
-struct Rectangle {
-    int x;
-    int y;
-    int width;
-    int height;
-};
-
-// The observer's view in window pixels from the lower-left corner: the inset, or the whole
-// window while the views are swapped.
-Rectangle observerRectangle() {
-    if (viewSettings().viewsSwapped) {
-        return {0, 0, windowWidth, windowHeight};
-    }
-    return {INSET_X, INSET_Y, INSET_WIDTH, INSET_HEIGHT};
+// The observer's view in window pixels from the lower-left corner: the inset (or the right half
+// side by side), or the first view while the views are swapped.
+ScreenRect observerRectangle() {
+    const WindowLayout& layout = shownWindowLayout();
+    return viewSettings().viewsSwapped ? layout.firstView : layout.secondView;
 }
 
 }  // namespace
@@ -35,7 +27,7 @@ int pickViewAt(int x, int y) {
     if (!hasCameraData() || viewSettings().clipSpaceShown) {
         return -1;
     }
-    const Rectangle view = observerRectangle();
+    const ScreenRect view = observerRectangle();
     const int row = windowHeight - 1 - y;
     if (x < view.x || x >= view.x + view.width || row < view.y || row >= view.y + view.height) {
         return -1;

@@ -8,6 +8,8 @@
 
 struct ViewSettings {
     bool helpShown = false;       // the key-help panel over the main view
+    int helpPage = 0;             // its page shown, where the window is too small for one
+    bool sideBySide = false;      // two equal views side by side instead of the inset
     bool viewsSwapped = false;    // the observer's view fills the window, the camera's the inset
     bool frustumShown = false;    // the main view's frustum in the observer's view
     bool clipSpaceShown = false;  // the inset shows clip space instead of the observer's view
@@ -22,6 +24,10 @@ const ViewSettings& viewSettings();
 
 // Flips one toggle, for example toggleSetting(&ViewSettings::helpShown).
 void toggleSetting(bool ViewSettings::*toggle);
+
+// "h" and F1: shows the key help at its first page, then turns to its next page, and hides it
+// after the last of pageCount pages.
+void stepHelpPanel(int pageCount);
 
 // Replaces the main view's projection settings, for example by a step of projection.h.
 void setProjectionSettings(const ProjectionSettings& projection);

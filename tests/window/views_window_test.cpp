@@ -2,6 +2,12 @@
 // back, the overlay with the camera's values throughout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <iterator>
+#include <string>
+
 #include "viewer_window_fixture.h"
 
 namespace {
@@ -31,8 +37,8 @@ TEST_F(ViewsWindowTest, VSwapsTheObserversViewIntoTheWindowAndBack) {
     EXPECT_TRUE(waitForPicture(before)) << "a second \"v\" did not give back the start-up frame";
 }
 
-// Inside the help panel, which starts 330 pixels from the left and 13 from the top.
-constexpr PixelRect PANEL_PART{332, 15, 600, 200};
+// Inside the help panel, which starts 8 pixels right of the inset and 13 from the top.
+constexpr PixelRect PANEL_PART{423, 15, 600, 200};
 
 bool isDark(Rgb p) { return p.r <= 60 && p.g <= 60 && p.b <= 60; }
 // The panel's light grey text and its pale yellow title.
@@ -55,6 +61,112 @@ TEST_F(ViewsWindowTest, HAndF1ShowTheKeyHelpOverTheMainViewAndHideItAgain) {
 
         ASSERT_TRUE(session.pressKey(key)) << key;
         EXPECT_TRUE(waitForPicture(before)) << key << " again did not give back the start-up frame";
+    }
+}
+
+// The smallest rectangle around the pixels that pass the test; empty when none does.
+// With a radius, only pixels whose whole square of side 2 radius + 1 passes count.
+PixelRect boundsOf(const Screenshot& shot, const std::function<bool(Rgb)>& test, int radius = 0) {
+    int left = shot.width;
+    int top = shot.height;
+    int right = -1;
+    int bottom = -1;
+    for (int y = radius; y < shot.height - radius; ++y) {
+        for (int x = radius; x < shot.width - radius; ++x) {
+            if (test(shot.at(x, y)) &&
+                (radius == 0 || shot.countSolid({x, y, 1, 1}, test, radius) == 1)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    return right < 0 ? PixelRect{0, 0, 0, 0}
+                     : PixelRect{left, top, right - left + 1, bottom - top + 1};
+}
+
+bool overlaps(const PixelRect& a, const PixelRect& b) {
+    return a.width > 0 && b.width > 0 && a.x < b.x + b.width && b.x < a.x + a.width &&
+           a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+std::string describe(const PixelRect& r) {
+    return "{" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) +
+           ", " + std::to_string(r.height) + "}";
+}
+
+bool near(Rgb p, int r, int g, int b) {
+    return std::abs(p.r - r) <= 2 && std::abs(p.g - g) <= 2 && std::abs(p.b - b) <= 2;
+}
+
+// Each part of the window found by its own colours: the inset's grey, the overlay's white text
+// at the top, the matrices panel's blue-white text, the key help's grey text and yellow title.
+void expectNothingOverlaps(const Screenshot& shot, const std::string& name) {
+    struct Part {
+        const char* what;
+        PixelRect bounds;
+    };
+    const Part parts[] = {
+        // Filled grey, not the grey edge of a smoothed grid line.
+        {"inset", boundsOf(shot, isInsetGrey, 2)},
+        {"overlay", boundsOf(shot.crop({0, 0, shot.width, 130}),
+                             [](Rgb p) { return near(p, 255, 255, 255); })},
+        {"matrices panel", boundsOf(shot, [](Rgb p) { return near(p, 217, 230, 255); })},
+        {"key help",
+         boundsOf(shot, [](Rgb p) { return near(p, 230, 230, 230) || near(p, 255, 255, 102); })},
+    };
+    for (std::size_t i = 0; i < std::size(parts); ++i) {
+        const PixelRect& r = parts[i].bounds;
+        // Nothing runs off: text keeps a few pixels from the window's right and bottom edges.
+        EXPECT_TRUE(r.width == 0 ||
+                    (r.x + r.width <= shot.width - 4 && r.y + r.height <= shot.height - 4))
+            << name << ": " << parts[i].what << " " << describe(r);
+        for (std::size_t j = i + 1; j < std::size(parts); ++j) {
+            EXPECT_FALSE(overlaps(r, parts[j].bounds))
+                << name << ": " << parts[i].what << " " << describe(r) << " and " << parts[j].what
+                << " " << describe(parts[j].bounds);
+        }
+    }
+}
+
+TEST_F(ViewsWindowTest, ThePanelsKeepClearOfTheInsetTheOverlayAndEachOtherInSmallWindows) {
+    startViewer(true);
+    for (const PixelRect size : {PixelRect{0, 0, 800, 600}, PixelRect{0, 0, 640, 480}}) {
+        const std::string name = std::to_string(size.width) + " by " + std::to_string(size.height);
+        ASSERT_TRUE(session.resizeWindow(size.width, size.height)) << name;
+        ASSERT_TRUE(session.movePointer(size.width / 2, size.height / 2)) << name;
+        sleepMs(300);
+        const Screenshot plain = settledShot();
+        ASSERT_TRUE(session.pressKey("m")) << name;
+        const Screenshot matrices =
+            shotDifferentFromIn(plain, {0, 130, size.width, size.height - 130});
+        EXPECT_GT(matrices.count({0, 0, size.width, size.height},
+                                 [](Rgb p) { return near(p, 217, 230, 255); }),
+                  1000)
+            << name << ": no matrices panel";
+        expectNothingOverlaps(matrices, name + ", matrices panel");
+        ASSERT_TRUE(session.pressKey("h")) << name;
+        const Screenshot both = shotDifferentFromIn(matrices, {0, 0, size.width, size.height});
+        EXPECT_GT(both.count({0, 0, size.width, size.height},
+                             [](Rgb p) { return near(p, 230, 230, 230); }),
+                  1000)
+            << name << ": no key help";
+        expectNothingOverlaps(both, name + ", matrices panel and key help");
+        // Through every page of the key help, then without the panels: the plain picture again.
+        const PixelRect below{0, 16, size.width, size.height - 16};
+        int presses = 0;
+        while (presses < 10 && countDifferences(matrices, settledShot(), below, 24) > 20) {
+            ASSERT_TRUE(session.pressKey("h")) << name;
+            ++presses;
+        }
+        EXPECT_GE(presses, 2) << name << ": the key help has one page";
+        EXPECT_LT(presses, 10) << name << ": the key help did not go";
+        ASSERT_TRUE(session.pressKey("m")) << name;
+        Screenshot last;
+        EXPECT_TRUE(session.waitForScreen(
+            [&](const Screenshot& s) { return countDifferences(plain, s, below, 24) <= 20; }, last))
+            << name << ": the matrices panel did not go";
     }
 }
 

@@ -1,0 +1,9 @@
+// The layout of the frame on the screen: the frame sets it as it starts drawing, and the input
+// reads it, so that a click or a key acts on the rectangles the user sees.
+#pragma once
+
+#include "app/window_layout.h"
+
+// Before the first frame, the layout of the default window with no panel shown.
+const WindowLayout& shownWindowLayout();
+void setShownWindowLayout(const WindowLayout& layout);
