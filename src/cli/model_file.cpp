@@ -52,8 +52,9 @@ void describeReadFailure(const std::string& path, const std::error_code& reason,
 int readWholeText(int descriptor, std::size_t lineLimit, std::string& text) {
     constexpr std::size_t CHUNK = std::size_t{1} << 20;
     struct stat status {};
+    // Room for a regular file and the last chunk's read past its end, so that it is not moved.
     if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
-        text.reserve(static_cast<std::size_t>(status.st_size) + 1);
+        text.reserve(static_cast<std::size_t>(status.st_size) + CHUNK);
     }
     std::size_t lineStart = 0;
     for (;;) {
