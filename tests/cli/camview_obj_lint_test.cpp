@@ -108,11 +108,17 @@ TEST(CamviewObjLint, EachCommandOpensTheFileOnce) {
     TempFolder streams;
     const std::string path = folder.write("once.obj", std::string(TRIANGLE) + "l 1 2\n");
     const std::string trace = folder.path("trace");
+    // LeakSanitizer cannot run under ptrace: in a sanitizer build the traced program runs without.
+    const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
+    const std::string withoutLeakCheck =
+        std::string(sanitizerOptions != nullptr ? sanitizerOptions : "") + ":detect_leaks=0";
     for (const std::vector<std::string>& command : {std::vector<std::string>{"check", path},
                                                     {"info", path},
                                                     {"convert", path, folder.path("out.obj")}}) {
-        const ToolRun run = finishTool(startTool(
-            command, streams, {}, {"strace", "-f", "-qq", "-o", trace, "-e", "trace=open,openat"}));
+        const ToolRun run = finishTool(
+            startTool(command, streams,
+                      [&withoutLeakCheck] { setenv("ASAN_OPTIONS", withoutLeakCheck.c_str(), 1); },
+                      {"strace", "-f", "-qq", "-o", trace, "-e", "trace=open,openat"}));
         EXPECT_EQ(run.status, 0) << command[0] << ": " << run.err;
         const std::string calls = readWholeFile(trace);
         std::size_t opens = 0;
