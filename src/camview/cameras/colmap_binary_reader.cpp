@@ -1,13 +1,21 @@
 // COLMAP's binary model: cameras.bin, images.bin and points3D.bin, little-endian, each a count
 // followed by its records. Every count is checked against the bytes left before anything is
 // reserved for it, so that a corrupt count fails instead of allocating.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <string_view>
 
 #include "camview/cameras/camera_readers.h"
 #include "camview/cameras/colmap_model.h"
 #include "camview/cameras/text_fields.h"
+#include "camview/model/large_arrays.h"
 
 namespace camview::detail {
 
@@ -17,7 +25,7 @@ namespace {
 // which names the file, the record and the field.
 class BinaryCursor {
   public:
-    BinaryCursor(const std::string& content, const std::string& fileName, const char* recordKind)
+    BinaryCursor(std::string_view content, const std::string& fileName, const char* recordKind)
         : data(content), file(fileName), kind(recordKind) {}
 
     // The record that the following fields belong to, for the messages.
@@ -55,7 +63,7 @@ class BinaryCursor {
         if (end == std::string::npos) {
             return truncated(field);
         }
-        name = std::string_view(data).substr(offset, end - offset);
+        name = data.substr(offset, end - offset);
         offset = end + 1;
         return true;
     }
@@ -90,12 +98,62 @@ class BinaryCursor {
         return false;
     }
 
-    const std::string& data;
+    std::string_view data;
     const std::string& file;
     const char* kind;
     std::size_t offset = 0;
     std::uint64_t record = 0;
 };
+
+// A file's bytes, in a block left uninitialised and advised to huge pages before the read fills
+// it: the page faults of a fresh block of a hundred megabytes otherwise take longer than the
+// parse.
+struct FileBytes {
+    std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;
+    std::string text;  // what a pipe gave, whose size is unknown
+
+    std::string_view view() const {
+        return bytes ? std::string_view(bytes.get(), size) : std::string_view(text);
+    }
+};
+
+// An ordinary file is read into an uninitialised block; anything else (a pipe, a folder, a file
+// that cannot be opened) goes through readWholeFile, which also words the failure.
+bool readFileBytes(const std::string& path, FileBytes& content, std::string& error) {
+    struct stat status {};
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0 || fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        if (descriptor >= 0) {
+            close(descriptor);
+        }
+        return readWholeFile(path, content.text, error);
+    }
+    const auto size = static_cast<std::size_t>(status.st_size);
+    content.bytes.reset(new char[size]);
+    adviseHugePages(content.bytes.get(), size);
+    std::size_t done = 0;
+    int failure = 0;
+    while (done < size) {
+        const ssize_t count = read(descriptor, content.bytes.get() + done, size - done);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            failure = count < 0 ? errno : 0;
+            break;
+        }
+        done += static_cast<std::size_t>(count);
+    }
+    close(descriptor);
+    if (done < size) {
+        error = "cannot read " + path + ": " +
+                (failure != 0 ? std::strerror(failure) : "it was cut short while being read");
+        return false;
+    }
+    content.size = size;
+    return true;
+}
 
 // The smallest record of each file: its fixed fields, a one-byte name, no points, no track.
 constexpr std::uint64_t CAMERA_RECORD = 4 + 4 + 8 + 8;
@@ -232,11 +290,11 @@ bool readPointRecord(BinaryCursor& cursor, CameraSet& set) {
 template <typename ReadRecord>
 bool readFile(const std::string& path, const char* kind, std::uint64_t smallestRecord,
               std::string& error, ReadRecord readRecord) {
-    std::string content;
-    if (!readWholeFile(path, content, error)) {
+    FileBytes content;
+    if (!readFileBytes(path, content, error)) {
         return false;
     }
-    BinaryCursor cursor(content, path, kind);
+    BinaryCursor cursor(content.view(), path, kind);
     std::uint64_t count = 0;
     if (!cursor.read("count", count) || !cursor.fits("count", count, smallestRecord)) {
         error = std::move(cursor.message);
@@ -269,18 +327,22 @@ bool readColmapBinary(const std::string& folder, CameraSet& set, std::string& er
     };
     // The 2-D points and the tracks are most of their files' bytes: room for as many as the
     // rest of the file could hold spares the copies of a growing list, and the pages of the room
-    // left over are never touched.
+    // left over are never touched. The large lists are advised to huge pages, as the files'
+    // bytes are.
     const auto images = [&set, &index](BinaryCursor& cursor, std::uint64_t count) {
         if (set.views.empty()) {
             set.views.reserve(count);
             set.keypoints.reserve(cursor.bytesLeft() / KEYPOINT_RECORD);
+            adviseHugePages(set.keypoints.data(), set.keypoints.capacity() * sizeof(Keypoint));
         }
         return readImageRecord(cursor, set, index);
     };
     const auto points = [&set](BinaryCursor& cursor, std::uint64_t count) {
         if (set.points.empty()) {
             set.points.reserve(count);
+            adviseHugePages(set.points.data(), set.points.capacity() * sizeof(Point));
             set.tracks.reserve(cursor.bytesLeft() / TRACK_RECORD);
+            adviseHugePages(set.tracks.data(), set.tracks.capacity() * sizeof(TrackElement));
         }
         return readPointRecord(cursor, set);
     };

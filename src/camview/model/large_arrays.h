@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "camview/model/export.h"
 #include "camview/model/parallel.h"
 
 namespace camview::detail {
@@ -18,8 +19,9 @@ namespace camview::detail {
 // Asks the system to back a large block with huge pages: with small pages, nearly every access
 // to an array far larger than the caches would also miss the address-translation cache, and
 // filling it would take a page fault every 4 KB. Only whole huge pages inside the block are
-// advised; the system may decline.
-void adviseHugePages(const void* data, std::size_t bytes);
+// advised; the system may decline. Exported from a shared model library for the camera-data
+// library's readers.
+CAMVIEW_MODEL_EXPORT void adviseHugePages(const void* data, std::size_t bytes);
 
 // An array of `count` values left uninitialised and advised to huge pages, so that the threads
 // that first write its parts also take their page faults.
