@@ -343,7 +343,8 @@ void measureThumbnails(const Options& options, const CoreSet& oneCore, int cores
     const Figures viewer{median(times), peak};
     printRow("viewer start-up to the last thumbnail shown", viewer,
              std::to_string(cores) + " cores");
-    const double limit = cores >= 8 ? 0.3 : 2.4 / cores;
+    // The limit for fewer than 8 cores, which is also the stricter one beyond.
+    const double limit = 2.4 / cores;
     addTarget("thumbnails: viewer start-up / djpeg, on " + std::to_string(cores) + " cores",
               viewer.seconds / djpeg.seconds, limit);
 }
