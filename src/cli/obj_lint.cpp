@@ -55,6 +55,51 @@ std::string restFrom(std::string_view line, std::string_view word) {
     return std::string(rest);
 }
 
+// The lines of an OBJ text as the reader takes them: a line whose last byte is a backslash goes
+// on with the next, the backslash and the line break a space, and keeps the number of the line
+// where it starts.
+class ObjTextLines {
+  public:
+    explicit ObjTextLines(std::string_view objText) : text(objText) {}
+
+    // The next line and its number, counted from 1; false after the last.
+    bool next(std::string_view& line, std::size_t& number) {
+        if (start >= text.size()) {
+            return false;
+        }
+        number = nextNumber;
+        joined.clear();
+        for (bool continued = false;; continued = true) {
+            const std::size_t end = std::min(text.find('\n', start), text.size());
+            const std::string_view piece = text.substr(start, end - start);
+            start = end + 1;
+            ++nextNumber;
+            const std::size_t body = end < text.size() && !piece.empty() && piece.back() == '\r'
+                                         ? piece.size() - 1
+                                         : piece.size();
+            const bool continues = body > 0 && piece[body - 1] == '\\';
+            if (!continues && !continued) {
+                line = piece;
+                return true;
+            }
+            joined.append(continues ? piece.substr(0, body - 1) : piece);
+            if (continues) {
+                joined.push_back(' ');
+            }
+            if (!continues || start >= text.size()) {
+                line = joined;
+                return true;
+            }
+        }
+    }
+
+  private:
+    std::string_view text;
+    std::size_t start = 0;
+    std::size_t nextNumber = 1;
+    std::string joined;
+};
+
 bool isNumber(std::string_view word) {
     const std::string text(word);
     char* end = nullptr;
@@ -121,13 +166,11 @@ std::vector<std::string> lintObjText(const std::string& path, std::string_view t
         findings.push_back(path + ":1: the file is empty");
         return findings;
     }
-    std::size_t lineNumber = 0;
     bool nonTextSeen = false;
-    for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        const std::string_view line = text.substr(start, end - start);
-        start = end + 1;
-        ++lineNumber;
+    ObjTextLines lines(text);
+    std::string_view line;
+    std::size_t lineNumber = 0;
+    while (lines.next(line, lineNumber)) {
         const std::string at = path + ":" + std::to_string(lineNumber) + ": ";
         // One finding for the first line of bytes that are not text: a binary file has many.
         if (!nonTextSeen && holdsNonText(line)) {
@@ -153,12 +196,10 @@ std::vector<std::string> droppedByModel(const std::string& path, std::string_vie
     bool colours = false;
     bool smoothing = false;
     std::vector<std::string> warnings;
+    ObjTextLines lines(text);
+    std::string_view line;
     std::size_t lineNumber = 0;
-    for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        const std::string_view line = text.substr(start, end - start);
-        start = end + 1;
-        ++lineNumber;
+    while (lines.next(line, lineNumber)) {
         const std::vector<std::string_view> words = wordsOf(line);
         if (words.empty()) {
             continue;

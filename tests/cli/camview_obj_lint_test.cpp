@@ -38,6 +38,10 @@ TEST(CamviewObjLint, CheckNamesEachFindingWithItsFileAndLine) {
         // Where the reader stops, its message without the file and line it repeats.
         {"index out of range", std::string(TRIANGLE) + "f 1 2 9\n", "5: Bad face index: 9"},
         {"a NUL byte", std::string("v 0 0 0\n\0\n", 10), "2: NUL byte: not OBJ text"},
+        {"lines that backslashes continue",
+         "v 0 0 \\\n0\nv 1 0 0\r\nv 0 1 0\nmtllib \\\r\nred.mtl\n"
+         "f 1 2 3\nusemtl \\\nblue\nf 1 2 3\\",
+         "8: no material library defines the material 'blue'"},
     };
     for (const Case& row : cases) {
         const std::string path = folder.write("lint.obj", row.text);
