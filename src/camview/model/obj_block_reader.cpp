@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <utility>
 
+#include "camview/model/bounding_box.h"
 #include "camview/model/face_normals.h"
 #include "camview/model/finite_normals.h"
 #include "camview/model/large_arrays.h"
@@ -334,8 +336,34 @@ void ObjBlockReader::finish() {
     }
     release(vertices.triangle);
     release(vertices.normals);
-    replaceNonFiniteNormals(model.indices, model.faceNormals, model.normals);
-    model.computeBoundingBox();
+    findBoundingBoxAndFiniteNormals();
+}
+
+// The bounding box of the vertices, a box per part joined in order, and on the same pass whether
+// every vertex normal is finite: a read of a file without flat triangles or zero-length normals
+// leaves them so, and otherwise they are replaced.
+void ObjBlockReader::findBoundingBoxAndFiniteNormals() {
+    const unsigned parts = finishParts();
+    std::vector<BoundingBox> boxes(parts);
+    std::vector<std::uint8_t> finite(parts, 1);
+    const float* positions = model.vertices.data();
+    const float* normals = model.normals.data();
+    const std::size_t normalCount = model.normals.size();
+    parallelFor(model.vertices.size() / 3, parts, static_cast<unsigned>(usedThreads),
+                [&](unsigned part, std::size_t first, std::size_t last) {
+                    boxes[part].addPositions(positions, first, last);
+                    const float* end = normals + std::min(normalCount, 3 * last);
+                    finite[part] = std::all_of(normals + std::min(normalCount, 3 * first), end,
+                                               [](float value) { return std::isfinite(value); });
+                });
+    BoundingBox box;
+    for (const BoundingBox& part : boxes) {
+        box.join(part);
+    }
+    model.setBoundingBox(box);
+    if (std::find(finite.begin(), finite.end(), 0) != finite.end()) {
+        replaceNonFiniteNormals(model.indices, model.faceNormals, model.normals);
+    }
 }
 
 // Each vertex takes the position, texture coordinate and normal of the lines its corner names.

@@ -154,6 +154,7 @@ class ObjBlockReader {
     void buildSpelledVertexArrays();
     void buildFaceNormals();
     void addSpelledFaceNormals();
+    void findBoundingBoxAndFiniteNormals();
     template <typename Step>
     void runInParallel(std::size_t count, Step step) const;
     unsigned finishParts() const;

@@ -3,6 +3,8 @@
 
 #include <limits>
 
+#include "camview/model/bounding_box.h"
+
 ObjModel::ObjModel() { defaultMaterial.name = "ObjModel_default_material"; }
 
 int ObjModel::getIndexCount(int group) const {
@@ -41,30 +43,16 @@ const ObjMaterial& ObjModel::getMaterial(int group) const {
 }
 
 void ObjModel::computeBoundingBox() {
-    const float largest = std::numeric_limits<float>::max();
-    minX = minY = minZ = largest;
-    maxX = maxY = maxZ = -largest;
-    for (size_t i = 0; i + 2 < vertices.size(); i += 3) {
-        const float x = vertices[i];
-        const float y = vertices[i + 1];
-        const float z = vertices[i + 2];
-        if (minX > x) {
-            minX = x;
-        }
-        if (x > maxX) {
-            maxX = x;
-        }
-        if (minY > y) {
-            minY = y;
-        }
-        if (y > maxY) {
-            maxY = y;
-        }
-        if (minZ > z) {
-            minZ = z;
-        }
-        if (z > maxZ) {
-            maxZ = z;
-        }
-    }
+    camview::detail::BoundingBox box;
+    box.addPositions(vertices.data(), 0, vertices.size() / 3);
+    setBoundingBox(box);
+}
+
+void ObjModel::setBoundingBox(const camview::detail::BoundingBox& box) {
+    minX = box.lowest[0];
+    minY = box.lowest[1];
+    minZ = box.lowest[2];
+    maxX = box.highest[0];
+    maxY = box.highest[1];
+    maxZ = box.highest[2];
 }

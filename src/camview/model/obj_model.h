@@ -38,6 +38,7 @@ struct ObjSaveOptions {
 namespace camview::detail {
 class ObjReader;
 class ObjBlockReader;
+struct BoundingBox;
 class ObjStatements;
 }  // namespace camview::detail
 
@@ -226,6 +227,7 @@ class CAMVIEW_MODEL_EXPORT ObjModel {
         }
     }
     static Vector3 computeFaceNormal(const Vector3& a, const Vector3& b, const Vector3& c);
+    void setBoundingBox(const camview::detail::BoundingBox& box);
 
     int buildInterleavedVertices();
     // Drops the interleaved array and its stride, so that the next request builds them from the
