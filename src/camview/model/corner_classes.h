@@ -38,18 +38,26 @@ class KeyClasses {
 
     // The class of the key, new when no earlier key equals it; NO_CLASS for a key with NaN,
     // which equals no other key, not even itself.
-    uint32_t classOf(const FloatKey<COUNT>& key) {
+    uint32_t classOf(const FloatKey<COUNT>& key) { return classOf(key, key.hash()); }
+
+    // The same for a key whose hash the caller has computed already.
+    uint32_t classOf(const FloatKey<COUNT>& key, uint64_t hash) {
         if (key.hasNaN()) {
             return NO_CLASS;
         }
         const uint32_t next = static_cast<uint32_t>(keys.size());
-        const auto found = table.findOrInsert(key.hash(), next,
-                                              [&](uint32_t known) { return keys[known] == key; });
+        const auto found =
+            table.findOrInsert(hash, next, [&](uint32_t known) { return keys[known] == key; });
         if (found.second) {
             keys.push_back(key);
         }
         return found.first;
     }
+
+    // Starts fetching the slot where the lookup of a key of this hash starts: a caller that
+    // looks up many keys in a table larger than the caches names each one a few lookups ahead,
+    // so that the lookups do not wait on memory one after the other.
+    void prefetch(uint64_t hash) const { table.prefetch(hash); }
 
     size_t size() const { return keys.size(); }
 
@@ -74,14 +82,20 @@ class RebuiltVertices {
         }
     }
 
-    // Appends a vertex and returns its number.
+    // Appends a vertex and returns its number. One value at a time: a range insert of two or
+    // three floats is a call per array that the reserved room makes needless.
     unsigned int append(size_t oldVertex, const Vector3& normal) {
         const float* position = &oldVertices[3 * oldVertex];
-        vertices.insert(vertices.end(), position, position + 3);
-        normals.insert(normals.end(), {normal.x, normal.y, normal.z});
+        vertices.push_back(position[0]);
+        vertices.push_back(position[1]);
+        vertices.push_back(position[2]);
+        normals.push_back(normal.x);
+        normals.push_back(normal.y);
+        normals.push_back(normal.z);
         if (withTexCoords) {
             const float* texCoord = &oldTexCoords[2 * oldVertex];
-            texCoords.insert(texCoords.end(), texCoord, texCoord + 2);
+            texCoords.push_back(texCoord[0]);
+            texCoords.push_back(texCoord[1]);
         }
         return static_cast<unsigned int>(vertices.size() / 3 - 1);
     }

@@ -128,16 +128,35 @@ class NormalSmoothing {
 
   private:
     // Numbers the distinct vertex positions, so that corners meet by number instead of by
-    // three coordinates.
+    // three coordinates. The table of a large model is far larger than the caches: each
+    // position is hashed and its slot fetched LOOKAHEAD positions before its lookup.
     void classifyPositions() {
+        constexpr size_t LOOKAHEAD = 16;
         const size_t vertexCount = vertices.size() / 3;
         KeyClasses<3> classes(vertexCount);
         vertexPositions.resize(vertexCount);
+        uint64_t hashes[LOOKAHEAD];
+        const auto hashAhead = [&](size_t vertex) {
+            const uint64_t hash = positionKeyOf(vertex).hash();
+            hashes[vertex % LOOKAHEAD] = hash;
+            classes.prefetch(hash);
+        };
+        for (size_t k = 0; k < std::min(LOOKAHEAD, vertexCount); ++k) {
+            hashAhead(k);
+        }
         for (size_t k = 0; k < vertexCount; ++k) {
-            vertexPositions[k] =
-                classes.classOf({{vertices[3 * k], vertices[3 * k + 1], vertices[3 * k + 2]}});
+            const uint64_t hash = hashes[k % LOOKAHEAD];
+            if (k + LOOKAHEAD < vertexCount) {
+                hashAhead(k + LOOKAHEAD);
+            }
+            vertexPositions[k] = classes.classOf(positionKeyOf(k), hash);
         }
         positions.resize(classes.size());
+    }
+
+    FloatKey<3> positionKeyOf(size_t vertex) const {
+        const float* p = &vertices[3 * vertex];
+        return {{p[0], p[1], p[2]}};
     }
 
     const Vector3& faceNormalOf(size_t corner) const { return faceNormals[corner / 3]; }
