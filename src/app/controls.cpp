@@ -95,6 +95,10 @@ void onKeyboard(unsigned char key, int, int) {
         case 'V':
             toggleSetting(&ViewSettings::viewsSwapped);
             break;
+        case 'b':
+        case 'B':
+            toggleSetting(&ViewSettings::sideBySide);
+            break;
         case 'h':
         case 'H':
             stepHelpPanel(shownWindowLayout().help.pageCount);

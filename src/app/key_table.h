@@ -28,6 +28,7 @@ inline constexpr KeyHelp KEY_TABLE[] = {
     {"wheel / right drag", "move the observer nearer or farther"},
     {"c", "put the observer back where it started"},
     {"v", "swap the views: the observer's fills the window"},
+    {"b", "switch between the inset and two equal views side by side"},
     {"PageDown / PageUp", "look through the camera data's next / previous view"},
     {"left click",
      "look through the view clicked in the observer's view; follow a point in the main one"},

@@ -15,7 +15,8 @@ class ProjectionKeysTest : public ::testing::Test {
 };
 
 bool sameSettings(const ViewSettings& a, const ViewSettings& b) {
-    return a.helpShown == b.helpShown && a.viewsSwapped == b.viewsSwapped &&
+    return a.helpShown == b.helpShown && a.helpPage == b.helpPage &&
+           a.viewsSwapped == b.viewsSwapped && a.sideBySide == b.sideBySide &&
            a.frustumShown == b.frustumShown && a.clipSpaceShown == b.clipSpaceShown &&
            a.matricesShown == b.matricesShown && a.callsShown == b.callsShown &&
            a.pointFollowed == b.pointFollowed &&

@@ -13,6 +13,7 @@ struct Toggle {
 const Toggle TOGGLES[] = {
     {"help panel", &ViewSettings::helpShown},
     {"views swapped", &ViewSettings::viewsSwapped},
+    {"side by side", &ViewSettings::sideBySide},
     {"frustum", &ViewSettings::frustumShown},
     {"clip space", &ViewSettings::clipSpaceShown},
     {"matrices panel", &ViewSettings::matricesShown},

@@ -37,6 +37,24 @@ TEST_F(ViewsWindowTest, VSwapsTheObserversViewIntoTheWindowAndBack) {
     EXPECT_TRUE(waitForPicture(before)) << "a second \"v\" did not give back the start-up frame";
 }
 
+TEST_F(ViewsWindowTest, BShowsTheTwoViewsSideBySideAndBack) {
+    startViewer(true);
+    const Screenshot before = pointerAtCentre();
+    ASSERT_TRUE(session.pressKey("b"));
+    const PixelRect left{0, 130, WIDTH / 2, HEIGHT - 130};
+    const PixelRect right{WIDTH / 2, 0, WIDTH / 2, HEIGHT};
+    const Screenshot split = shotDifferentFromIn(before, right);
+    // The observer's grey fills the right half, none of it is left at the lower left.
+    EXPECT_GE(split.count(right, isInsetGrey), area(right) * 6 / 10);
+    EXPECT_EQ(split.count(left, isInsetGrey), 0);
+    // The camera's view keeps its target marker at its centre, the left half's.
+    EXPECT_GE(split.count({WIDTH / 4 - 3, CENTRE_Y - 3, 6, 6}, isPureYellow), 34);
+    EXPECT_EQ(countTextDifferences(before, split, OVERLAY_LINES), 0);
+
+    ASSERT_TRUE(session.pressKey("b"));
+    EXPECT_TRUE(waitForPicture(before)) << "a second \"b\" did not give back the start-up frame";
+}
+
 // Inside the help panel, which starts 8 pixels right of the inset and 13 from the top.
 constexpr PixelRect PANEL_PART{423, 15, 600, 200};
 
