@@ -8,6 +8,7 @@
 
 #include "app/camera.h"
 #include "app/gl_vertex.h"
+#include "app/image_plane.h"
 #include "app/lens_drawing.h"
 #include "app/main_view_lens.h"
 #include "app/picture_texture.h"
@@ -61,8 +62,8 @@ void drawImagePlane(const Matrix4& projection) {
     if (picture.name == 0) {
         return;
     }
-    const float distance = std::max(IMAGE_PLANE_DISTANCE, nearDistance(projection));
-    const FrustumRectangle plane = frustumRectangle(projection, cameraMatrix, distance);
+    const FrustumRectangle plane =
+        imagePlaneRectangle(projection, cameraMatrix, IMAGE_PLANE_DISTANCE, IMAGE_PLANE_MAX_SIDE);
     const float s = picture.sShare();
     const float t = picture.tShare();
     const float texCoords[4][2] = {{0, 0}, {s, 0}, {s, t}, {0, t}};

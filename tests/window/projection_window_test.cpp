@@ -315,3 +315,17 @@ TEST_F(ProjectionWindowTest, FramesWithEveryProjectionViewDoNotAllocate) {
 }
 
 }  // namespace
+
+// However wide the view, its picture on the image plane is no larger than the cap: much of the
+// inset's grey stays in sight beside the half-transparent picture, which without the cap covers
+// all but about 2800 pixels of it through 150 degrees and 1000 in the orthographic view.
+TEST_F(ProjectionWindowTest, AWideOrOrthographicViewsPictureLeavesTheInsetInSight) {
+    const Screenshot frustum = shotAfterKeys({"f"}, startShot, INSET);
+    const Screenshot wide =
+        shotAfterKeys(std::vector<std::string>(10, "bracketright"), frustum, INSET);
+    EXPECT_GE(wide.count(INSET, isInsetGrey), 6000) << "150 degrees";
+    // The picture is there, and it is the camera's: its black.
+    EXPECT_GE(wide.count(INSET, isPictureBlack), 3000) << "150 degrees";
+    const Screenshot orthographic = shotAfterKeys({"o"}, wide, INSET);
+    EXPECT_GE(orthographic.count(INSET, isInsetGrey), 6000) << "orthographic";
+}
