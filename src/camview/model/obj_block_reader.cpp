@@ -113,10 +113,8 @@ bool ObjBlockReader::readRounds(NextText nextText, HasMore hasMore) {
     }
     // What the blocks parsed is now in the file's lists and the vertices: their rooms go back
     // before the model's arrays are made, so that the read's peak does not hold both.
-    if (usedThreads > 1) {
-        pipeline.release();
-        returnFreedMemory();
-    }
+    pipeline.release();
+    returnFreedMemory();
     finish();
     model.reportProgress("reading", "bytes", progress.textBytes, progress.textBytes);
     return true;
@@ -318,17 +316,18 @@ unsigned ObjBlockReader::finishParts() const {
 // read's peak memory holds them or the face normals, not both.
 void ObjBlockReader::finish() {
     statements.finish();
+    const std::size_t vertexCount = vertices.count();
+    release(vertices.firstAt);
+    release(vertices.next);
     if (layout == obj::SPELLED) {
-        buildSpelledVertexArrays();
+        buildSpelledVertexArrays(vertexCount);
     } else {
-        buildVertexArrays();
+        buildVertexArrays(vertexCount);
     }
     release(file.positions);
     release(file.normals);
     release(file.texCoords);
     release(vertices.entries);
-    release(vertices.firstAt);
-    release(vertices.next);
     returnFreedMemory();
     buildFaceNormals();
     if (layout == obj::SPELLED) {
@@ -367,8 +366,7 @@ void ObjBlockReader::findBoundingBoxAndFiniteNormals() {
 }
 
 // Each vertex takes the position, texture coordinate and normal of the lines its corner names.
-void ObjBlockReader::buildVertexArrays() {
-    const std::size_t vertexCount = vertices.count();
+void ObjBlockReader::buildVertexArrays(std::size_t vertexCount) {
     const auto form = static_cast<CornerForm>(std::max(layout, obj::POSITION));
     const bool hasTexCoord = obj::hasTexCoord(form);
     const bool hasNormal = obj::hasNormal(form);
@@ -405,8 +403,7 @@ void ObjBlockReader::buildVertexArrays() {
 // are known, its triangle's face normal), and its texture coordinate when its form names one.
 // Once any vertex has a texture coordinate, every one without takes the file's (0, 0), so that
 // the lists stay aligned with the vertices.
-void ObjBlockReader::buildSpelledVertexArrays() {
-    const std::size_t vertexCount = vertices.count();
+void ObjBlockReader::buildSpelledVertexArrays(std::size_t vertexCount) {
     bool anyTexCoord = false;
     for (std::size_t k = 0; k < vertexCount && !anyTexCoord; ++k) {
         anyTexCoord = obj::hasTexCoord(formOf(vertices.entries[4 * k + 3]));

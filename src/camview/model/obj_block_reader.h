@@ -150,8 +150,8 @@ class ObjBlockReader {
 
     // The model's arrays from the merged lines and corners.
     void finish();
-    void buildVertexArrays();
-    void buildSpelledVertexArrays();
+    void buildVertexArrays(std::size_t vertexCount);
+    void buildSpelledVertexArrays(std::size_t vertexCount);
     void buildFaceNormals();
     void addSpelledFaceNormals();
     void findBoundingBoxAndFiniteNormals();
