@@ -12,11 +12,14 @@
 #include "app/view_selection.h"
 #include "app/view_settings.h"
 #include "app/window_layout.h"
+#include "camview/math/constants.h"
 #include "camview/math/projection_matrices.h"
 
 namespace {
 
 constexpr float INSET_FOV_Y = 60;
+// The inset's width over its height, 400 by 250.
+constexpr float INSET_ASPECT = 1.6f;
 constexpr float NEAR_Z = 1;
 constexpr float FAR_Z = 1000;
 constexpr float HARD_EDGE_DEGREES = 70;
@@ -44,6 +47,16 @@ float viewAspect(bool main) {
     return aspectOf(first ? firstView : secondView);
 }
 
+// Side by side, a view narrower than the inset keeps the inset's span across and sees more up
+// and down, so that the observer still has the camera in sight.
+float observerFieldOfView(float aspect) {
+    if (!viewSettings().sideBySide || aspect >= INSET_ASPECT) {
+        return INSET_FOV_Y;
+    }
+    const float halfAcross = std::tan(INSET_FOV_Y / 2 * DEG_TO_RAD) * INSET_ASPECT;
+    return 2 * std::atan(halfAcross / aspect) * RAD_TO_DEG;
+}
+
 }  // namespace
 
 Matrix4 mainViewProjection() {
@@ -54,7 +67,8 @@ Matrix4 mainViewProjection() {
 }
 
 Matrix4 insetViewProjection() {
-    return perspectiveMatrix(INSET_FOV_Y, viewAspect(false), NEAR_Z, FAR_Z);
+    const float aspect = viewAspect(false);
+    return perspectiveMatrix(observerFieldOfView(aspect), aspect, NEAR_Z, FAR_Z);
 }
 
 void selectMainViewProjection() { projectionMatrix = mainViewProjection(); }

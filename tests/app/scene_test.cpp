@@ -19,6 +19,7 @@
 #include "app/edge_analysis.h"
 #include "app/observer.h"
 #include "app/render_mode.h"
+#include "app/view_settings.h"
 #include "camview/math/projection_matrices.h"
 #include "support/grid_model.h"
 #include "support/temp_folder.h"
@@ -74,6 +75,22 @@ TEST_F(InitSceneTest, SetsWindowCameraPointerAndProjection) {
     for (int i = 0; i < 16; ++i) {
         EXPECT_EQ(projectionMatrix[i], expected[i]) << "element " << i;
     }
+}
+
+TEST_F(InitSceneTest, SideBySideEachViewTakesTheAspectOfItsHalf) {
+    runInitScene();
+    const Matrix4 inset = insetViewProjection();
+    EXPECT_FLOAT_EQ(inset[0], 1.0825318f) << "the inset's 400 by 250";
+    toggleSetting(&ViewSettings::sideBySide);
+    // 600 by 800 each: the camera's view through its 100 degrees, and the observer's with the
+    // inset's span across, cot 30 degrees over 1.6, and so more up and down.
+    const Matrix4 main = mainViewProjection();
+    EXPECT_EQ(main[0], perspectiveMatrix(100, 0.75f, 1, 1000)[0]);
+    const Matrix4 observer = insetViewProjection();
+    EXPECT_NEAR(observer[0], 1.0825318f, 1e-5f);
+    EXPECT_NEAR(observer[5], 1.0825318f * 0.75f, 1e-5f);
+    toggleSetting(&ViewSettings::sideBySide);
+    EXPECT_EQ(insetViewProjection()[0], inset[0]) << "back to the inset";
 }
 
 TEST_F(InitSceneTest, ObserverLooksAtItsPointFromAboveRight) {
