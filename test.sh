@@ -28,10 +28,12 @@ ctest --test-dir build-test --output-on-failure -j "$jobs"
 echo "== install static and shared builds, build consumers against them and embed the source"
 tests/install/install_test.sh build-test
 
-echo "== unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+echo "== unit tests under AddressSanitizer and UndefinedBehaviorSanitizer, on shared libraries"
 # The viewer's window tests and memcheck sessions run in the plain build above only: valgrind
 # cannot run a sanitizer build, and LeakSanitizer would report the GL driver's own allocations.
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCAMVIEW_WERROR=ON -DCAMVIEW_SANITIZE=ON >/dev/null
+# The plain build links the static libraries; this one builds the whole project with shared ones.
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCAMVIEW_WERROR=ON -DCAMVIEW_SANITIZE=ON \
+    -DBUILD_SHARED_LIBS=ON >/dev/null
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

@@ -50,6 +50,13 @@ function(camview_library target)
     set_target_properties(${target} PROPERTIES EXPORT_NAME ${component}
         CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON POSITION_INDEPENDENT_CODE ON
         VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
+    if(BUILD_SHARED_LIBS AND CAMVIEW_BUILD_TESTS)
+        # The unit tests call the libraries' internal functions, so a shared build with them
+        # exports every name; the libraries built without the tests export their interface alone
+        # (which the install test checks).
+        set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET default
+            VISIBILITY_INLINES_HIDDEN OFF)
+    endif()
     # The headers use C++17, so code that includes them needs it too.
     target_compile_features(${target} PUBLIC cxx_std_17)
     camview_warnings(${target})
