@@ -94,6 +94,8 @@ int runInfo(const InfoOptions& options, const Output& output) {
         ObjModel model;
         ModelFile file = readModelFile(path, model, output);
         addDroppedWarnings(path, model, file);
+        // The edge counts need the memory more than anything needs the text now.
+        std::string().swap(file.text);
         status = std::max(status, file.status);
         if (options.json) {
             printJson(path, model, file, options.hardEdgeDegrees, output.results);
