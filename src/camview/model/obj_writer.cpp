@@ -18,6 +18,7 @@
 #include "camview/math/matrix3.h"
 #include "camview/math/matrix4.h"
 #include "camview/model/hash_table.h"
+#include "camview/model/large_arrays.h"
 #include "camview/model/model_writer.h"
 #include "camview/model/number_format.h"
 #include "camview/model/obj_model.h"
@@ -126,24 +127,30 @@ std::vector<uint32_t> writeDistinctValues(SafeFileWriter& file, const NumberStyl
                                           std::string_view keyword, const float* values,
                                           std::size_t count, Written written) {
     std::vector<uint32_t> lineOfValue(count);
-    KeyLines<N> lineOfKey(count);
-    std::array<ValueCodes<N>, LOOKUP_BLOCK> keys;
-    std::array<uint64_t, LOOKUP_BLOCK> hashes;
-    for (std::size_t start = 0; start < count; start += LOOKUP_BLOCK) {
-        const std::size_t blockSize = std::min(LOOKUP_BLOCK, count - start);
-        for (std::size_t i = 0; i < blockSize; ++i) {
-            keys[i] = codesOf<N>(values + N * (start + i), style);
-            hashes[i] = hashOf(keys[i]);
-            lineOfKey.prefetch(hashes[i]);
-        }
-        for (std::size_t i = 0; i < blockSize; ++i) {
-            const auto [number, isNew] = lineOfKey.find(keys[i], hashes[i]);
-            lineOfValue[start + i] = number;
-            if (isNew) {
-                writeValueLine(file, keyword, written(values + N * (start + i), keys[i]), style);
+    {
+        KeyLines<N> lineOfKey(count);
+        std::array<ValueCodes<N>, LOOKUP_BLOCK> keys;
+        std::array<uint64_t, LOOKUP_BLOCK> hashes;
+        for (std::size_t start = 0; start < count; start += LOOKUP_BLOCK) {
+            const std::size_t blockSize = std::min(LOOKUP_BLOCK, count - start);
+            for (std::size_t i = 0; i < blockSize; ++i) {
+                keys[i] = codesOf<N>(values + N * (start + i), style);
+                hashes[i] = hashOf(keys[i]);
+                lineOfKey.prefetch(hashes[i]);
+            }
+            for (std::size_t i = 0; i < blockSize; ++i) {
+                const auto [number, isNew] = lineOfKey.find(keys[i], hashes[i]);
+                lineOfValue[start + i] = number;
+                if (isNew) {
+                    writeValueLine(file, keyword, written(values + N * (start + i), keys[i]),
+                                   style);
+                }
             }
         }
     }
+    // The table and its keys go back to the system before the next kind's are made: the
+    // allocator would keep them, and the save's peak would hold every kind's at once.
+    returnFreedMemory();
     file.write("\n");
     return lineOfValue;
 }
@@ -207,16 +214,19 @@ class CornerTexts {
     static constexpr std::size_t CORNER_TEXT_MAX = 32;
 
     CornerTexts(const VertexLines& lines, std::size_t vertexCount) : offsets(vertexCount + 1) {
-        text.resize(vertexCount * 12 + CORNER_TEXT_MAX);
+        // Sized exactly before it is filled: a text grown by doubling would, while it is copied,
+        // hold half as much again as the save needs at its peak.
+        std::size_t length = 0;
+        for (std::size_t k = 0; k < vertexCount; ++k) {
+            length += cornerLength(lines, k);
+        }
+        text.resize(length + CORNER_TEXT_MAX);
         std::size_t end = 0;
         for (std::size_t k = 0; k < vertexCount; ++k) {
-            if (text.size() - end < 2 * CORNER_TEXT_MAX) {
-                text.resize(2 * text.size());
-            }
-            char* const begin = text.data() + end;
-            end = static_cast<std::size_t>(writeCorner(begin, lines, k) - text.data());
+            end = static_cast<std::size_t>(writeCorner(text.data() + end, lines, k) - text.data());
             offsets[k + 1] = end;
         }
+        assert(end == length);
     }
 
     char* copy(char* out, std::size_t vertex) const {
@@ -226,6 +236,27 @@ class CornerTexts {
     }
 
   private:
+    static std::size_t digitCount(uint32_t number) {
+        std::size_t digits = 1;
+        for (; number >= 10; number /= 10) {
+            ++digits;
+        }
+        return digits;
+    }
+
+    // The length of the text writeCorner writes for vertex k.
+    static std::size_t cornerLength(const VertexLines& lines, std::size_t k) {
+        std::size_t length = digitCount(lines.position[k]);
+        const bool hasTexCoord = k < lines.texCoord.size();
+        if (hasTexCoord) {
+            length += 1 + digitCount(lines.texCoord[k]);
+        }
+        if (k < lines.normal.size()) {
+            length += (hasTexCoord ? 1 : 2) + digitCount(lines.normal[k]);
+        }
+        return length;
+    }
+
     static char* writeCorner(char* out, const VertexLines& lines, std::size_t k) {
         out = formatInteger(out, lines.position[k]);
         const bool hasTexCoord = k < lines.texCoord.size();
