@@ -9,7 +9,7 @@
 //   camview_reference_drawing grid OBJ          the model, lit, filled triangles
 //   camview_reference_drawing points COLMAP     the model's sparse points in their colours
 //   camview_reference_drawing frustums COLMAP   each view's frustum outline and its photograph
-//                                               (decoded at 1/8) on its image plane
+//                                               on its image plane
 #include <GL/freeglut.h>
 #include <GL/glu.h>
 
@@ -36,6 +36,7 @@ constexpr int INSET_WIDTH = 400;
 constexpr int INSET_HEIGHT = 250;
 constexpr int PICTURE_WIDTH = 256;
 constexpr int PICTURE_HEIGHT = 171;
+constexpr unsigned int THUMBNAIL_SIDE = 256;
 
 GLuint displayList = 0;
 float sceneCentre[3] = {0, 0, 0};
@@ -123,8 +124,9 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-// The photograph decoded at 1/8 of its size into a texture of the next powers of two; 0 when it
-// cannot be read. Fills the share of the texture the picture covers.
+// The photograph decoded at the largest scale of eighths that keeps its long side within the
+// viewer's thumbnail side of 256, into a texture of the next powers of two (the size of the
+// viewer's texture); 0 when it cannot be read. Fills the share of the texture the picture covers.
 GLuint loadThumbnail(const std::string& path, float& s, float& t) {
     const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file) {
@@ -137,6 +139,8 @@ GLuint loadThumbnail(const std::string& path, float& s, float& t) {
     jpeg_stdio_src(&info, file.get());
     jpeg_read_header(&info, TRUE);
     info.out_color_space = JCS_RGB;
+    const unsigned int longSide = std::max(info.image_width, info.image_height);
+    info.scale_num = std::clamp(8 * THUMBNAIL_SIDE / std::max(longSide, 1u), 1u, 8u);
     info.scale_denom = 8;
     jpeg_start_decompress(&info);
     const int width = static_cast<int>(info.output_width);
