@@ -110,6 +110,42 @@ TEST(ViewGlyphsTest, MaupertuisPointsLandOnTheirObservations) {
         EXPECT_EQ(data.getViews()[glyphs.nameOrder[i]].name, names[i]);
     }
 }
+
+// The barrel example made from maupertuis: through its lens its points land on its keypoints as
+// the original's do on theirs (the lens magnifies by 1.09 at the centre, less towards the corners,
+// so the mean stays within a fifth of the original's), while the pinhole alone misses them by
+// pixels.
+TEST(ViewGlyphsTest, TheBarrelExamplesPointsLandOnItsKeypointsThroughItsLens) {
+    camview::CameraData original;
+    camview::CameraData barrel;
+    ASSERT_TRUE(original.read(CAMVIEW_EXAMPLES_DATA "/maupertuis")) << original.getErrorMessage();
+    ASSERT_TRUE(barrel.read(CAMVIEW_EXAMPLES_DATA "/maupertuis-radial"))
+        << barrel.getErrorMessage();
+    const ViewGlyphs originalGlyphs = buildViewGlyphs(original);
+    const ViewGlyphs barrelGlyphs = buildViewGlyphs(barrel);
+    ASSERT_EQ(barrelGlyphs.views.size(), originalGlyphs.views.size());
+    for (std::size_t i = 0; i < barrelGlyphs.views.size(); ++i) {
+        const camview::View& view = barrel.getViews()[i];
+        const ViewGlyph& glyph = barrelGlyphs.views[i];
+        const ViewGlyph& originalGlyph = originalGlyphs.views[i];
+        EXPECT_GE(glyph.observedCount + 28, originalGlyph.observedCount) << view.name;
+        EXPECT_NEAR(glyph.meanError, originalGlyph.meanError, originalGlyph.meanError / 5)
+            << view.name;
+        double pinholeSum = 0;
+        for (std::size_t k = 0; k < view.keypointCount; ++k) {
+            const camview::Keypoint& keypoint = barrel.get().keypoints[view.keypointOffset + k];
+            for (const camview::Point& point : barrel.getPoints()) {
+                if (point.id == keypoint.point) {
+                    double u = 0, v = 0;
+                    ASSERT_TRUE(projectToPixel(view, barrel.cameraOf(view), point.position, u, v));
+                    pinholeSum += std::hypot(u - keypoint.x, v - keypoint.y);
+                }
+            }
+        }
+        EXPECT_GT(pinholeSum / static_cast<double>(glyph.observedCount), 5 * glyph.meanError)
+            << view.name;
+    }
+}
 #endif
 
 }  // namespace
