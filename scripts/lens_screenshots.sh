@@ -2,7 +2,8 @@
 # Makes the README's picture of the main view's lenses: builds the viewer (Release, in build/),
 # runs it on its own virtual display (Xvfb) with assets/ as its working directory, drives it with
 # xdotool and puts the window through barrel, pincushion and fisheye side by side, with the
-# pinhole picture first, as docs/lens-distortion.png (ImageMagick).
+# pinhole picture first, then a data camera's photograph as taken and undistorted ("u"), through
+# 00.jpg of examples/data/maupertuis-radial, as docs/lens-distortion.png (ImageMagick).
 #
 #   scripts/lens_screenshots.sh
 set -euo pipefail
@@ -28,13 +29,29 @@ for lens in barrel pincushion fisheye; do
     settled_shot "$work/$lens.png"
 done
 
-# Each picture at half size with its name, in a row of two by two.
-for name in pinhole barrel pincushion fisheye; do
-    convert "$work/$name.png" -resize 50% -fill white -undercolor black -gravity northeast \
-        -pointsize 22 -annotate +8+8 " $name " "$work/$name-small.png"
+kill "$viewer"
+wait "$viewer" 2>/dev/null || true
+
+# The barrel reconstruction, its up the reconstruction's -z; through 00.jpg once the photographs
+# are in, drawn whole ("i"), as taken and then undistorted.
+(cd assets && exec ../build/camview ../examples/data/maupertuis-radial --up -z) >/dev/null &
+viewer=$!
+wait_for_first_frame
+xdotool mousemove 700 500
+sleep 2
+xdotool key --delay 40 Next i
+settled_shot "$work/as-taken.png"
+xdotool key u
+settled_shot "$work/undistorted.png"
+
+# Each picture at half size with its name, in rows of two.
+for name in pinhole barrel pincushion fisheye as-taken undistorted; do
+    convert "$work/$name.png" +repage -resize 50% -fill white -undercolor black -gravity southeast \
+        -pointsize 22 -annotate +8+8 " ${name/-/ } " "$work/$name-small.png"
 done
 convert \( "$work/pinhole-small.png" "$work/barrel-small.png" +append \) \
-    \( "$work/pincushion-small.png" "$work/fisheye-small.png" +append \) -append \
+    \( "$work/pincushion-small.png" "$work/fisheye-small.png" +append \) \
+    \( "$work/as-taken-small.png" "$work/undistorted-small.png" +append \) -append +repage \
     docs/lens-distortion.png
 
 echo "Saved docs/lens-distortion.png"
