@@ -84,9 +84,11 @@ Matrix4 selectedViewMatrix() {
 namespace {
 
 // The selected view's camera; a file that gives no image size (an OpenCV calibration may not)
-// gets the one its principal point centres, as the frustums have it.
-camview::Intrinsics selectedCamera() {
-    camview::Intrinsics camera = cameraData().cameraOf(view(selected));
+// gets the one its principal point centres, as the frustums have it. Copied into the same
+// storage each time, so that a frame does not allocate for the lens's coefficients.
+const camview::Intrinsics& selectedCamera() {
+    static camview::Intrinsics camera;
+    camera = cameraData().cameraOf(view(selected));
     if (camera.width == 0 || camera.height == 0) {
         camera.width = static_cast<std::uint32_t>(std::max(1.0, 2 * camera.cornerCx()));
         camera.height = static_cast<std::uint32_t>(std::max(1.0, 2 * camera.cornerCy()));
@@ -102,7 +104,7 @@ Matrix4 selectedViewProjection() {
 }
 
 float selectedViewAspect() {
-    const camview::Intrinsics camera = selectedCamera();
+    const camview::Intrinsics& camera = selectedCamera();
     return static_cast<float>(camera.width) / static_cast<float>(camera.height);
 }
 
