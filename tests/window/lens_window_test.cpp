@@ -293,7 +293,7 @@ TEST_F(LensWindowTest, FramesThroughALensDoNotAllocate) {
 class PhotoDataWindowTest : public ViewerWindowTest {
   protected:
     void startWithPhotos(const std::string& folder, const std::vector<std::string>& arguments) {
-        ASSERT_TRUE(session.startViewer(folder, arguments));
+        ASSERT_TRUE(startCountingViewer(folder, arguments));
         ASSERT_NO_FATAL_FAILURE(waitForFirstFrame());
         ASSERT_TRUE(session.waitForScreen(
             [](const Screenshot& s) {
@@ -497,6 +497,7 @@ TEST_F(LensMarkedDataWindowTest, UndistortingThePhotographMovesTheErrorOnScreenA
     expectOnScreen(photo, "as taken", keypointOf, pinholeOf);
     EXPECT_TRUE(session.pressKey("u"));
     expectOnScreen(shotDifferentFrom(photo), "undistorted", undistortedOf, pinholeOf);
+    EXPECT_EQ(allocationsOverFrames(30), 0u) << "undistorted";
 }
 
 // The camera's own lens on the main view shows the photograph as it was taken, each disc at its
@@ -509,6 +510,7 @@ TEST_F(LensMarkedDataWindowTest, TheCamerasOwnLensShowsThePhotographAsTaken) {
         previous = shotDifferentFromIn(previous, RIGHT_OF_INSET);
     }
     expectOnScreen(settledShot(), "own lens", keypointOf, lensOf);
+    EXPECT_EQ(allocationsOverFrames(30), 0u) << "own lens";
 }
 
 }  // namespace
