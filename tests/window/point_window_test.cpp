@@ -55,6 +55,15 @@ class PointWindowTest : public ViewerWindowTest {
         return shotDifferentFromIn(reference, rect);
     }
 
+    // Waits until the pink mark shows around (x, y), then for a settled picture; the last picture
+    // taken when it never does.
+    Screenshot shotWithMarkAt(int x, int y) {
+        Screenshot shot;
+        session.waitForScreen(
+            [&](const Screenshot& s) { return s.count(around(x, y, 9), isPink) >= 100; }, shot);
+        return settledShot();
+    }
+
     // Presses the key and waits until the window shows exactly what reference did below the
     // overlay's pointer line.
     bool restoredAfterKey(const std::string& key, const Screenshot& reference) {
@@ -72,7 +81,8 @@ class PointWindowTest : public ViewerWindowTest {
 
 TEST_F(PointWindowTest, TMarksTheTargetInEveryViewAndAgainGivesBackThePicture) {
     EXPECT_EQ(centredShot.count({0, 16, WIDTH, HEIGHT - 16}, isPink), 0) << "before t";
-    const Screenshot followed = afterKey("t", centredShot, around(CENTRE_X, CENTRE_Y, 12));
+    ASSERT_TRUE(session.pressKey("t"));
+    const Screenshot followed = shotWithMarkAt(CENTRE_X, CENTRE_Y);
     // The 16 pixel mark around the target's 10 pixel square: a frame 3 pixels wide.
     EXPECT_GE(followed.count(around(CENTRE_X, CENTRE_Y, 9), isPink), 100) << "main view";
     EXPECT_GE(followed.countSolid(around(CENTRE_X, CENTRE_Y, 4), isPureYellow, 1), 9)
@@ -110,7 +120,7 @@ TEST_F(PointWindowTest, AClickInTheMainViewFollowsThePointUnderThePointer) {
     const Screenshot turned = shotDifferentFrom(centredShot);
     EXPECT_EQ(turned.count({0, 16, WIDTH, HEIGHT - 16}, isPink), 0) << "before the click";
     ASSERT_EQ(runCommand({"xdotool", "click", "1"}, display()), 0);
-    const Screenshot picked = shotDifferentFromIn(turned, around(clickX, clickY, 12));
+    const Screenshot picked = shotWithMarkAt(clickX, clickY);
     EXPECT_GE(picked.countSolid(around(clickX, clickY, 8), isPink, 2), 25)
         << "the mark on the clicked pixel";
     EXPECT_EQ(picked.count(around(CENTRE_X, CENTRE_Y, 12), isPink), 0) << "none at the target";
@@ -136,9 +146,9 @@ TEST_F(PointWindowTest, AClickThroughTheLensFollowsThePointUnderThePointer) {
     const int clickX = 750;
     const int clickY = 300;
     ASSERT_TRUE(session.movePointer(clickX, clickY));
-    const Screenshot turned = shotDifferentFrom(fisheye);
+    shotDifferentFrom(fisheye);
     ASSERT_EQ(runCommand({"xdotool", "click", "1"}, display()), 0);
-    const Screenshot picked = shotDifferentFromIn(turned, around(clickX, clickY, 12));
+    const Screenshot picked = shotWithMarkAt(clickX, clickY);
     EXPECT_GE(picked.countSolid(around(clickX, clickY, 8), isPink, 2), 25)
         << "the mark on the clicked pixel";
 }
@@ -168,9 +178,9 @@ TEST_F(PointWindowTest, AAndTAddTheirLinesToTheMatricesPanel) {
 // never.
 TEST_F(PointWindowTest, FramesFollowingAPickedPointDoNotAllocate) {
     ASSERT_TRUE(session.movePointer(750, 300));
-    const Screenshot turned = shotDifferentFrom(centredShot);
+    shotDifferentFrom(centredShot);
     ASSERT_EQ(runCommand({"xdotool", "click", "1"}, display()), 0);
-    const Screenshot picked = shotDifferentFromIn(turned, around(750, 300, 12));
+    const Screenshot picked = shotWithMarkAt(750, 300);
     for (const char* key : {"m", "a", "n"}) {
         ASSERT_TRUE(session.pressKey(key)) << key;
     }
