@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (in build-fuzz/), replays the committed corpus through each
-# target, then fuzzes every target in turn for an equal share of a time budget.
+# target, then fuzzes every target for an equal share of a time budget, as many at once as there are
+# cores for their workers.
 #
 #   ./fuzz/run.sh              replay, then 60 seconds of fuzzing in all (what ./test.sh runs)
 #   ./fuzz/run.sh 3600 4       replay, then one hour in all, 4 parallel workers per target
@@ -77,25 +78,48 @@ done
 [ "$total_seconds" -gt 0 ] || exit 0
 share=$((total_seconds / ${#targets[@]}))
 [ "$share" -gt 0 ] || share=1
-for entry in "${targets[@]}"; do
-    name=${entry%%:*}
-    mapfile -t seeds < <(seed_folders "${entry#*:}")
+if [ "$workers" -gt 1 ]; then
+    parallel=(-fork="$workers" -ignore_crashes=0)
+else
+    parallel=()
+fi
+
+# fuzz ENTRY: fuzzes one target for its share, then prints its last status lines, or the end of its
+# log when it found something.
+fuzz() {
+    local name=${1%%:*} seeds work log
+    mapfile -t seeds < <(seed_folders "${1#*:}")
     work=$build/corpus/$name
+    log=$build/$name-fuzz.log
     mkdir -p "$work"
     echo "== fuzz $name for ${share}s with $workers worker(s)"
-    log=$build/$name-fuzz.log
-    if [ "$workers" -gt 1 ]; then
-        parallel=(-fork="$workers" -ignore_crashes=0)
-    else
-        parallel=()
-    fi
     "$build/fuzz/$name" "${limits[@]}" "${parallel[@]}" -max_total_time="$share" -print_final_stats=1 \
         -artifact_prefix="$build/artifacts/$name-" "$work" "${seeds[@]}" >"$log" 2>&1 ||
         {
             tail -n 80 "$log"
-            exit 1
+            return 1
         }
     # The last status line: "DONE" with one worker, "#runs: cov ..." with several.
     grep -E '#[0-9]+.*DONE|^#[0-9]+: cov|^stat::(number_of_executed_units|new_units_added)' "$log" |
         tail -n 3 || true
+}
+
+# As many targets fuzz at once as the cores hold their workers; their reports follow in order.
+slots=$(($(nproc) / workers))
+[ "$slots" -gt 0 ] || slots=1
+failed=0
+running=0
+for entry in "${targets[@]}"; do
+    if [ "$running" -ge "$slots" ]; then
+        wait -n || failed=1
+        running=$((running - 1))
+    fi
+    fuzz "$entry" >"$build/${entry%%:*}-fuzz.report" 2>&1 &
+    running=$((running + 1))
 done
+while [ "$running" -gt 0 ]; do
+    wait -n || failed=1
+    running=$((running - 1))
+done
+for entry in "${targets[@]}"; do cat "$build/${entry%%:*}-fuzz.report"; done
+exit "$failed"
