@@ -23,6 +23,15 @@ clang-format --dry-run --Werror "${sources[@]}"
 echo "== unit and window tests"
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DCAMVIEW_WERROR=ON >/dev/null
 cmake --build build-test -j "$jobs"
+
+# clang-tidy needs only build-test's compile database and generated headers: from here on it runs
+# at the lowest priority beside the other stages, on the cores they leave idle, and reports last. It
+# runs in a process group of its own, which a failing stage stops as the script ends.
+tidy_log=build-test/clang-tidy.log
+setsid nice -n 19 scripts/clang_tidy.sh --part test >"$tidy_log" 2>&1 &
+tidy=$!
+trap 'kill -- -"$tidy" 2>/dev/null || true' EXIT
+
 ctest --test-dir build-test --output-on-failure -j "$jobs"
 
 echo "== install static and shared builds, build consumers against them and embed the source"
@@ -32,8 +41,9 @@ echo "== unit tests under AddressSanitizer and UndefinedBehaviorSanitizer, on sh
 # The viewer's window tests and memcheck sessions run in the plain build above only: valgrind
 # cannot run a sanitizer build, and LeakSanitizer would report the GL driver's own allocations.
 # The plain build links the static libraries; this one builds the whole project with shared ones.
+# No test runs the benchmark, so this build leaves it out.
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCAMVIEW_WERROR=ON -DCAMVIEW_SANITIZE=ON \
-    -DBUILD_SHARED_LIBS=ON >/dev/null
+    -DBUILD_SHARED_LIBS=ON -DCAMVIEW_BUILD_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
@@ -43,4 +53,6 @@ echo "== fuzz targets: replay the corpus, then fuzz for a minute in all"
 ./fuzz/run.sh 60
 
 echo "== clang-tidy on every source"
-scripts/clang_tidy.sh
+scripts/clang_tidy.sh --part fuzz
+wait "$tidy" || { cat "$tidy_log"; exit 1; }
+cat "$tidy_log"
