@@ -6,10 +6,10 @@ source scripts/packages.sh
 
 # Each for what uses it: the unit tests; the peer files test; the format and clang-tidy steps;
 # the fuzz targets; the memcheck sessions; the window tests; the install test; the kills during
-# a save; the tinyobjloader round trip. The benchmark's peers too, so that build-test builds the
-# benchmark and clang-tidy checks it.
+# a save; the tinyobjloader round trip; stopping the background clang-tidy. The benchmark's peers
+# too, so that build-test builds the benchmark and clang-tidy checks it.
 TEST_PACKAGES=(libgtest-dev assimp-testmodels libtinyobjloader-dev clang-format clang-tidy clang
-    libclang-rt-14-dev valgrind xvfb xdotool imagemagick pkg-config strace)
+    libclang-rt-14-dev valgrind xvfb xdotool imagemagick pkg-config strace procps)
 require_packages "${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
 jobs=$(nproc)
@@ -25,12 +25,18 @@ cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DCAMVIEW_WERROR=ON >/dev/null
 cmake --build build-test -j "$jobs"
 
 # clang-tidy needs only build-test's compile database and generated headers: from here on it runs
-# at the lowest priority beside the other stages, on the cores they leave idle, and reports last. It
-# runs in a process group of its own, which a failing stage stops as the script ends.
+# at the lowest priority beside the other stages, on the cores they leave idle, and reports last.
+# It stays in this session, whose scheduling group the niceness is relative to; a failing stage
+# stops it and its clang-tidy processes as the script ends.
 tidy_log=build-test/clang-tidy.log
-setsid nice -n 19 scripts/clang_tidy.sh --part test >"$tidy_log" 2>&1 &
+nice -n 19 scripts/clang_tidy.sh --part test >"$tidy_log" 2>&1 &
 tidy=$!
-trap 'kill -- -"$tidy" 2>/dev/null || true' EXIT
+stop_tree() {
+    local child
+    for child in $(pgrep -P "$1"); do stop_tree "$child"; done
+    kill "$1" 2>/dev/null || true
+}
+trap 'stop_tree "$tidy"' EXIT
 
 ctest --test-dir build-test --output-on-failure -j "$jobs"
 
