@@ -32,8 +32,11 @@ seed_folders() {
     case $1 in obj | operations) echo "$build/peer-seeds" ;; esac
 }
 
+# Warnings are errors here too, with clang's check of names reserved to the implementation (_Upper,
+# __x) on the libraries and the targets, which clang-tidy leaves to this build.
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-    -DCAMVIEW_FUZZ=ON -DCAMVIEW_BUILD_TESTS=OFF >/dev/null
+    -DCMAKE_CXX_FLAGS=-Wreserved-identifier -DCAMVIEW_FUZZ=ON -DCAMVIEW_BUILD_TESTS=OFF \
+    -DCAMVIEW_WERROR=ON >/dev/null
 names=()
 for entry in "${targets[@]}"; do names+=("${entry%%:*}"); done
 cmake --build "$build" -j 4 --target "${names[@]}"
