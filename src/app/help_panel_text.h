@@ -37,7 +37,9 @@ struct HelpPagination {
     int pageCount = 0;
     int widestLine = 0;   // in characters, the title included
     int fullestPage = 0;  // the most lines of rows on one page
-    bool fits = false;    // false when the panel is too narrow for the input column and some words
+    // False when the panel has no row under the title, or is too narrow for the title or for the
+    // input column and a few words beside it.
+    bool fits = false;
 };
 
 HelpPagination paginateKeyHelp(int columns, int rowsPerPage);

@@ -11,12 +11,9 @@ struct Toggle {
 };
 
 const Toggle TOGGLES[] = {
-    {"help panel", &ViewSettings::helpShown},
-    {"views swapped", &ViewSettings::viewsSwapped},
-    {"side by side", &ViewSettings::sideBySide},
-    {"frustum", &ViewSettings::frustumShown},
-    {"clip space", &ViewSettings::clipSpaceShown},
-    {"matrices panel", &ViewSettings::matricesShown},
+    {"help panel", &ViewSettings::helpShown},      {"views swapped", &ViewSettings::viewsSwapped},
+    {"side by side", &ViewSettings::sideBySide},   {"frustum", &ViewSettings::frustumShown},
+    {"clip space", &ViewSettings::clipSpaceShown}, {"matrices panel", &ViewSettings::matricesShown},
 };
 
 class ViewSettingsTest : public ::testing::Test {
