@@ -33,6 +33,9 @@ constexpr float ROLL_STEP = 1;
 }  // namespace
 
 void onPassiveMotion(int x, int y) {
+    if (viewSettings().steeringHeld) {
+        return;
+    }
     leaveSelectedView();
     aimCameraAtPointer(x, y, windowWidth, windowHeight);
 }
@@ -50,7 +53,7 @@ void onSpecialKey(int key, int, int) {
     shiftCameraForKey(key);
 }
 
-void onKeyboard(unsigned char key, int, int) {
+void onKeyboard(unsigned char key, int x, int y) {
     if (applyViewKey(key)) {
         return;
     }
@@ -98,6 +101,18 @@ void onKeyboard(unsigned char key, int, int) {
         case 'b':
         case 'B':
             toggleSetting(&ViewSettings::sideBySide);
+            break;
+        case 'e':
+        case 'E':
+            toggleObserverFollowing();
+            break;
+        case ' ':
+            toggleSetting(&ViewSettings::steeringHeld);
+            // Let go where the pointer is now: from there it turns the camera from its angles
+            // instead of jumping to the ones the pointer's place would give.
+            if (!viewSettings().steeringHeld) {
+                anchorPointerAt(x, y, windowWidth, windowHeight);
+            }
             break;
         case 'h':
         case 'H':

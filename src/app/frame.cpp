@@ -159,6 +159,8 @@ void drawObserverView() {
 }  // namespace
 
 void onDisplay() {
+    // The camera has moved since the last frame; a following observer moves with it.
+    followCameraAt(cameraPosition);
     const WindowLayout layout = currentWindowLayout();
     setShownWindowLayout(layout);
     const ScreenRect& first = layout.firstView;

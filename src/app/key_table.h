@@ -10,7 +10,8 @@ struct KeyHelp {
 };
 
 inline constexpr KeyHelp KEY_TABLE[] = {
-    {"pointer (no button)", "turn the camera: 0.1 degree per pixel away from the centre"},
+    {"pointer / space",
+     "turn the camera (no button), 0.1 degree a pixel from the centre / hold it"},
     {"arrow keys", "slide the camera left, right, up, down by 0.1"},
     {"+ / -", "move forward / back by 0.1"},
     {"x / z", "roll by -1 / +1 degree"},
@@ -24,9 +25,9 @@ inline constexpr KeyHelp KEY_TABLE[] = {
     {"n", "switch the inset between the observer and clip space"},
     {"m", "show or hide the matrices panel"},
     {"a / t", "add glFrustum, gluLookAt to the panel / follow the target through the spaces"},
-    {"left drag", "orbit the inset's observer around the point it looks at"},
+    {"left / middle drag", "orbit / pan the inset's observer (shift + left drag pans too)"},
     {"wheel / right drag", "move the observer nearer or farther"},
-    {"c", "put the observer back where it started"},
+    {"c / e", "put the observer back where it started / let it follow the camera"},
     {"v", "swap the views: the observer's fills the window"},
     {"b", "switch between the inset and two equal views side by side"},
     {"PageDown / PageUp", "look through the camera data's next / previous view"},

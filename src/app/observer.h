@@ -1,7 +1,8 @@
 // The inset's observer: it stands on a sphere around the point it looks at, turned by an azimuth
 // about the world's vertical (+y) and tilted by an elevation, at a distance. Dragging orbits it,
-// the wheel and the right button move it nearer and farther. This module is the only writer of
-// observerMatrix, which it rebuilds from these values in rebuildObserverMatrix alone.
+// the wheel and the right button move it nearer and farther, a middle drag pans it; while it
+// follows the camera, the point it looks at is the camera's eye. This module is the only writer
+// of observerMatrix, which it rebuilds from these values in rebuildObserverMatrix alone.
 #pragma once
 
 #include "camview/math/matrix4.h"
@@ -30,6 +31,8 @@ constexpr float OBSERVER_WHEEL_FACTOR = 0.9f;
 // A right-button drag of one pixel downwards scales the distance by this factor.
 constexpr float OBSERVER_DRAG_ZOOM_PER_PIXEL = 1.01f;
 
+// The orbit the observer stands on now: while it follows the camera, lookAt is the camera's eye
+// with the pans made since.
 const ObserverOrbit& observerOrbit();
 
 // Where "c" puts the observer from now on (the start-up orbit until this is called); the
@@ -41,7 +44,8 @@ void setObserverHome(const ObserverOrbit& home);
 // before Ry when the orbit is about the world's z.
 Matrix4 orbitMatrix(const ObserverOrbit& orbit);
 
-// The observer at its home (the "c" key), matrix rebuilt.
+// The observer at its home (the "c" key), matrix rebuilt; while it follows the camera, at the
+// home's angles and distance around the camera's eye.
 void resetObserver();
 // A drag of (dx, dy) pixels: right turns the world to the right about its vertical, down tilts
 // it towards the observer; the elevation stops at its limit.
@@ -50,3 +54,16 @@ void orbitObserver(int dx, int dy);
 void zoomObserverSteps(int steps);
 // A right-button drag of dy pixels: down moves farther, up nearer.
 void zoomObserverByDrag(int dy);
+// A middle drag of (dx, dy) pixels in an observer's view viewHeight pixels high, drawn through the
+// perspective projection given: the point looked at moves across the observer's picture plane so
+// that the world at its depth follows the pointer; the angles and the distance stay.
+void panObserver(int dx, int dy, int viewHeight, const Matrix4& projection);
+
+// Following on or off: on, the observer orbits around the camera's eye (the last given to
+// followCameraAt) with its angles and distance as they are; off, around its own point again.
+// Either way the pans made while following are dropped.
+void toggleObserverFollowing();
+bool isObserverFollowing();
+// The camera's eye for this frame; while following, the observer moves with it. Does nothing
+// to the matrix otherwise.
+void followCameraAt(const Vector3& eye);

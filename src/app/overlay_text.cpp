@@ -1,10 +1,12 @@
-// Text of the overlay: the pointer, the camera's position, target, axes, pitch and yaw, and the
-// help line. Numbers are fixed-point with three decimals, as a stream set to fixed and 3 gives.
+// Text of the overlay: the pointer (and whether it steers), the camera's position, target, axes,
+// pitch and yaw, and the help line. Numbers are fixed-point with three decimals, as a stream set
+// to fixed and 3 gives.
 #include "app/overlay_text.h"
 
 #include <cstdio>
 
 #include "app/camera.h"
+#include "app/view_settings.h"
 
 namespace {
 
@@ -27,8 +29,10 @@ const char* formatAngle(const char* label, float degrees, const char* axis, char
 const char* formatHudLine(int line, char* buffer, std::size_t capacity) {
     switch (line) {
         case 0:
-            std::snprintf(buffer, capacity, "Mouse: (%d, %d)", static_cast<int>(pointerX),
-                          static_cast<int>(pointerY));
+            // While steering is held the pointer line says so: the camera no longer follows it.
+            std::snprintf(buffer, capacity, "Mouse: (%d, %d)%s", static_cast<int>(pointerX),
+                          static_cast<int>(pointerY),
+                          viewSettings().steeringHeld ? " steering held (space lets go)" : "");
             return buffer;
         case 1:
             std::snprintf(buffer, capacity, "===== CAMERA =====");

@@ -1,6 +1,8 @@
 // The one copy of the shown frame's layout.
 #include "app/shown_layout.h"
 
+#include "app/view_settings.h"
+
 namespace {
 
 WindowLayout defaultLayout() {
@@ -17,3 +19,7 @@ WindowLayout shown = defaultLayout();
 const WindowLayout& shownWindowLayout() { return shown; }
 
 void setShownWindowLayout(const WindowLayout& layout) { shown = layout; }
+
+ScreenRect shownObserverView() {
+    return viewSettings().viewsSwapped ? shown.firstView : shown.secondView;
+}

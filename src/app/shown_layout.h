@@ -7,3 +7,6 @@
 // Before the first frame, the layout of the default window with no panel shown.
 const WindowLayout& shownWindowLayout();
 void setShownWindowLayout(const WindowLayout& layout);
+// The observer's view in window pixels from the lower-left corner: the inset (or the right half
+// side by side), or the first view while the views are swapped.
+ScreenRect shownObserverView();

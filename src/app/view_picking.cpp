@@ -12,22 +12,11 @@
 #include "app/view_settings.h"
 #include "app/world_data.h"
 
-namespace {
-
-// The observer's view in window pixels from the lower-left corner: the inset (or the right half
-// side by side), or the first view while the views are swapped.
-ScreenRect observerRectangle() {
-    const WindowLayout& layout = shownWindowLayout();
-    return viewSettings().viewsSwapped ? layout.firstView : layout.secondView;
-}
-
-}  // namespace
-
 int pickViewAt(int x, int y) {
     if (!hasCameraData() || viewSettings().clipSpaceShown) {
         return -1;
     }
-    const ScreenRect view = observerRectangle();
+    const ScreenRect view = shownObserverView();
     const int row = windowHeight - 1 - y;
     if (x < view.x || x >= view.x + view.width || row < view.y || row >= view.y + view.height) {
         return -1;

@@ -16,6 +16,7 @@ struct ViewSettings {
     bool matricesShown = false;   // the matrices panel over the main view
     bool callsShown = false;      // the panel adds the glFrustum and gluLookAt calls
     bool pointFollowed = false;   // a point marked in the views and followed in the panel
+    bool steeringHeld = false;    // the pointer moves without turning the camera
     // The main view's projection; "r" restores it along with the camera.
     ProjectionSettings projection;
 };

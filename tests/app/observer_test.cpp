@@ -1,11 +1,14 @@
 // The inset observer's orbit: its start-up placement, the look-at point that orbiting keeps, the
-// tilt limit, and the distance that the wheel and the right button change within limits.
+// tilt limit, the distance that the wheel and the right button change within limits, the pan
+// that keeps the world under the pointer, and the orbit around the camera it follows.
 #include "app/observer.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+
+#include "camview/math/projection_matrices.h"
 
 namespace {
 
@@ -31,7 +34,12 @@ void expectBits(const Matrix4& actual, const Matrix4& expected, const std::strin
 
 class ObserverTest : public ::testing::Test {
   protected:
-    void SetUp() override { resetObserver(); }
+    void SetUp() override {
+        if (isObserverFollowing()) {
+            toggleObserverFollowing();
+        }
+        resetObserver();
+    }
 };
 
 TEST_F(ObserverTest, StartsAndResetsToTheStartUpPlacementBitForBit) {
@@ -122,6 +130,107 @@ TEST_F(ObserverTest, WheelAndRightDragChangeTheDistanceWithinLimits) {
         EXPECT_EQ(observerOrbit().azimuth, -35) << row.name;
         EXPECT_EQ(observerOrbit().elevation, 30) << row.name;
     }
+}
+
+// Where an eye-space point lands in a view of this vertical field of view, viewHeight pixels
+// high, in pixels from the view's centre, x to the right and y downwards as window rows run.
+void pixelOffset(const Vector3& eyePoint, float fovYDegrees, int viewHeight, float& x, float& y) {
+    const float pixelsPerUnit =
+        0.5f * static_cast<float>(viewHeight) / std::tan(0.5f * fovYDegrees * 3.14159265f / 180);
+    x = eyePoint.x / -eyePoint.z * pixelsPerUnit;
+    y = -eyePoint.y / -eyePoint.z * pixelsPerUnit;
+}
+
+TEST_F(ObserverTest, PanningMovesTheWorldUnderThePointerWithIt) {
+    struct Row {
+        const char* name;
+        int dx, dy, viewHeight;
+        float fovY;
+        bool following;
+    };
+    const Row rows[] = {
+        {"right in the inset", 40, 0, 250, 60, false},
+        {"down in the inset", 0, 25, 250, 60, false},
+        {"up and left across the window", -300, -120, 800, 60, false},
+        {"in a narrow half seeing more up and down", 30, 50, 800, 90, false},
+        {"both while following", 60, -30, 250, 60, true},
+    };
+    for (const Row& row : rows) {
+        SetUp();
+        const Vector3 eye(4, -1, 7);
+        followCameraAt(eye);
+        if (row.following) {
+            toggleObserverFollowing();
+        }
+        const ObserverOrbit before = observerOrbit();
+        panObserver(row.dx, row.dy, row.viewHeight, perspectiveMatrix(row.fovY, 1.6f, 1, 1000));
+        // The point looked at before the pan follows the pointer by exactly the drag.
+        const Vector3 moved = observerMatrix * before.lookAt;
+        float x = 0;
+        float y = 0;
+        pixelOffset(moved, row.fovY, row.viewHeight, x, y);
+        EXPECT_NEAR(x, static_cast<float>(row.dx), 0.01f) << row.name;
+        EXPECT_NEAR(y, static_cast<float>(row.dy), 0.01f) << row.name;
+        // Across the picture plane: its depth, the angles and the distance stay.
+        EXPECT_NEAR(moved.z, -before.distance, 1e-4f) << row.name;
+        EXPECT_EQ(observerOrbit().azimuth, before.azimuth) << row.name;
+        EXPECT_EQ(observerOrbit().elevation, before.elevation) << row.name;
+        EXPECT_EQ(observerOrbit().distance, before.distance) << row.name;
+        // "c" drops the pan.
+        resetObserver();
+        const Vector3 centre = row.following ? eye : Vector3(-2, -3, 0);
+        EXPECT_EQ(observerOrbit().lookAt.x, centre.x) << row.name;
+        EXPECT_EQ(observerOrbit().lookAt.y, centre.y) << row.name;
+        EXPECT_EQ(observerOrbit().lookAt.z, centre.z) << row.name;
+    }
+}
+
+TEST_F(ObserverTest, AFollowingObserverOrbitsAroundTheCameraEye) {
+    // Not following, the camera's eye changes no bit of the placement.
+    followCameraAt({5, 6, 7});
+    expectBits(observerMatrix, startUpPlacement(), "before following");
+
+    toggleObserverFollowing();
+    ASSERT_TRUE(isObserverFollowing());
+    struct Step {
+        const char* name;
+        Vector3 eye;
+        void (*change)();
+    };
+    const Step steps[] = {
+        {"on at once", {5, 6, 7}, [] {}},
+        {"the camera moves", {0, 0, 10}, [] {}},
+        {"orbited", {0, 0, 10}, [] { orbitObserver(60, -20); }},
+        {"zoomed, the camera moved again", {-3, 2, 4}, [] { zoomObserverSteps(3); }},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        followCameraAt(step.eye);
+        const Vector3 eye = observerMatrix * step.eye;
+        EXPECT_NEAR(eye.x, 0, 1e-5f) << step.name;
+        EXPECT_NEAR(eye.y, 0, 1e-5f) << step.name;
+        EXPECT_NEAR(eye.z, -observerOrbit().distance, 1e-4f) << step.name;
+    }
+    EXPECT_NEAR(observerOrbit().azimuth, -5, 1e-4f);
+    EXPECT_NEAR(observerOrbit().elevation, 20, 1e-4f);
+    EXPECT_NEAR(observerOrbit().distance, 15 * std::pow(0.9f, 3.0f), 1e-4f);
+
+    // A pan while following moves with the camera: the eye keeps its place in the picture.
+    panObserver(50, 0, 250, perspectiveMatrix(60, 1.6f, 1, 1000));
+    const Vector3 panned = observerMatrix * Vector3(-3, 2, 4);
+    followCameraAt({1, 1, 1});
+    const Vector3 followed = observerMatrix * Vector3(1, 1, 1);
+    EXPECT_NEAR(followed.x, panned.x, 1e-4f);
+    EXPECT_NEAR(followed.y, panned.y, 1e-4f);
+    EXPECT_NEAR(followed.z, panned.z, 1e-4f);
+
+    // Off again: around the observer's own point, with the angles and distance it has now.
+    toggleObserverFollowing();
+    EXPECT_EQ(observerOrbit().lookAt.x, -2);
+    EXPECT_EQ(observerOrbit().lookAt.y, -3);
+    EXPECT_EQ(observerOrbit().lookAt.z, 0);
+    resetObserver();
+    expectBits(observerMatrix, startUpPlacement(), "after following and \"c\"");
 }
 
 }  // namespace

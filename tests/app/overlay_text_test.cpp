@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/camera.h"
+#include "app/view_settings.h"
 #include "support/allocation_counter.h"
 #include "support/startup_overlay_lines.h"
 
@@ -31,6 +32,7 @@ class OverlayTextTest : public ::testing::Test {
     void SetUp() override {
         resetPointer();
         resetCamera();
+        resetViewSettings();
     }
 };
 
@@ -51,6 +53,12 @@ TEST_F(OverlayTextTest, LinesFollowTheState) {
     const Row rows[] = {
         {"pointer at the centre", 0, [] { aimCameraAtPointer(600, 400, WIDTH, HEIGHT); },
          "Mouse: (600, 400)"},
+        {"steering held", 0,
+         [] {
+             aimCameraAtPointer(600, 400, WIDTH, HEIGHT);
+             toggleSetting(&ViewSettings::steeringHeld);
+         },
+         "Mouse: (600, 400) steering held (space lets go)"},
         {"yaw on the centre column", 8, [] { aimCameraAtPointer(600, 10, WIDTH, HEIGHT); },
          "     Yaw: -0.000 (Y-axis rotation)"},
         {"pitch below the centre", 7, [] { aimCameraAtPointer(600, 700, WIDTH, HEIGHT); },

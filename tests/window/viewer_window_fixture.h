@@ -123,9 +123,11 @@ class ViewerWindowTest : public ::testing::Test {
         return settledShot();
     }
 
-    // A drag with a mouse button held (1 left, 3 right) from one window point to another,
-    // through steps motion events on the way.
-    bool drag(int button, int fromX, int fromY, int toX, int toY, int steps = 10) {
+    // A drag with a mouse button held (1 left, 2 middle, 3 right) from one window point to
+    // another, through steps motion events on the way; with heldKey (an X key name such as
+    // "shift") held down from before the press to after the release.
+    bool drag(int button, int fromX, int fromY, int toX, int toY, int steps = 10,
+              const std::string& heldKey = "") {
         std::vector<std::string> command = {"xdotool"};
         const auto moveTo = [&](int x, int y) {
             command.insert(command.end(),
@@ -133,11 +135,17 @@ class ViewerWindowTest : public ::testing::Test {
                             std::to_string(WindowSession::WINDOW_TOP + y)});
         };
         moveTo(fromX, fromY);
+        if (!heldKey.empty()) {
+            command.insert(command.end(), {"keydown", heldKey});
+        }
         command.insert(command.end(), {"mousedown", std::to_string(button)});
         for (int i = 1; i <= steps; ++i) {
             moveTo(fromX + (toX - fromX) * i / steps, fromY + (toY - fromY) * i / steps);
         }
         command.insert(command.end(), {"mouseup", std::to_string(button)});
+        if (!heldKey.empty()) {
+            command.insert(command.end(), {"keyup", heldKey});
+        }
         return runCommand(command, display()) == 0;
     }
 

@@ -274,6 +274,46 @@ TEST_F(WindowTest, PointerTurnsTheMainViewAroundTheCentredMarker) {
     }
 }
 
+// Space holds the steering: the pointer then moves without turning the camera, and after the
+// second space it turns the camera from where it was, not from where the pointer stands.
+TEST_F(WindowTest, SpaceHoldsThePointersSteeringAndLetsItGo) {
+    startViewer(true);
+    const PixelRect belowPointerLine{0, 16, WIDTH, HEIGHT - 16};
+    // The pointer line, at its longest.
+    const PixelRect pointerLine{0, 0, 480, 16};
+    const auto pointerLineChangedFrom = [&](const Screenshot& reference) {
+        Screenshot shot;
+        session.waitForScreen(
+            [&](const Screenshot& s) {
+                return countDifferences(reference, s, pointerLine, 24) > 30;
+            },
+            shot);
+        return settledShot();
+    };
+    // The camera turned 5 degrees right by the pointer 50 pixels right of the centre.
+    ASSERT_TRUE(session.movePointer(CENTRE_X + 50, CENTRE_Y));
+    const Screenshot turned = shotDifferentFrom(startShot);
+    ASSERT_TRUE(session.movePointer(CENTRE_X, CENTRE_Y));
+    const Screenshot centred = shotDifferentFrom(turned);
+
+    ASSERT_TRUE(session.pressKey("space"));
+    const Screenshot held = pointerLineChangedFrom(centred);
+    expectTextLine(held, overlayBaseline(1), "Mouse: (600, 400) steering held (space lets go)",
+                   "held");
+    ASSERT_TRUE(session.movePointer(CENTRE_X + 300, CENTRE_Y + 200));
+    ASSERT_TRUE(session.pressKey("space"));
+    // The line says so once the second space is through, and the motion before it was too.
+    const Screenshot letGo = pointerLineChangedFrom(held);
+    expectTextLine(letGo, overlayBaseline(1), "Mouse: (600, 400)", "let go");
+    EXPECT_EQ(countDifferences(centred, letGo, belowPointerLine, 0), 0)
+        << "the camera turned while its steering was held";
+
+    ASSERT_TRUE(session.movePointer(CENTRE_X + 350, CENTRE_Y + 200));
+    const Screenshot turnedAgain = shotDifferentFrom(letGo);
+    EXPECT_LE(countDifferences(turned, turnedAgain, belowPointerLine, 24), 20)
+        << "50 pixels right after letting go did not turn the camera by 5 degrees";
+}
+
 TEST_F(WindowTest, KeysShiftMoveAndRollTheCamera) {
     startViewer(true);
     // Keys go to the window under the pointer; at the centre the pointer leaves the angles 0.
