@@ -1,16 +1,22 @@
 // Draws clip space in the inset: the world warped by the main view's projection, clipped to the
-// frustum with user clip planes so that nothing behind the eye wraps around, inside the cube.
+// frustum with user clip planes so that nothing behind the eye wraps around, inside the cube with
+// its labels, and the curve of depth against distance in the view's corner.
 #include "app/clip_space_drawing.h"
 
 #include <GL/freeglut.h>
 
+#include <cstdio>
+
 #include "app/camera.h"
+#include "app/depth_curve.h"
 #include "app/followed_point_drawing.h"
 #include "app/observer.h"
+#include "app/overlay.h"
 #include "app/projection.h"
 #include "app/view_settings.h"
 #include "app/world_primitives.h"
 #include "camview/math/frustum.h"
+#include "camview/math/projection_matrices.h"
 
 namespace {
 
@@ -67,16 +73,225 @@ void drawCube() {
     glDisable(GL_LINE_STIPPLE);
 }
 
+// The labels' small font, so that they crowd neither the cube nor the inset.
+void* const LABEL_FONT = GLUT_BITMAP_HELVETICA_10;
+constexpr float LABEL_COLOUR[4] = {0.9f, 0.9f, 0.9f, 1};
+constexpr int LABEL_HEIGHT = 10;
+
+// One label of the cube: its text centred on a point in the cube's coordinates.
+struct CubeLabel {
+    float position[3];
+    const char* text;
+    int axis;  // 0 to 2, whose colour the label takes
+};
+
+// The ends of the cube's x and y axes, a little outside its faces, and the near and far faces,
+// the ends of its depth axis, named under the middle of their lower edges: the depth axis's own
+// ends lie behind the world's picture, the far one under the target marker.
+constexpr CubeLabel CUBE_LABELS[] = {
+    {{1.2f, 0, 0}, "x +1", 0},
+    {{-1.2f, 0, 0}, "x -1", 0},
+    {{0, 1.12f, 0}, "y +1", 1},
+    {{0, -1.12f, 0}, "y -1", 1},
+    {{0, -1.2f, -1}, "near face, z = -1", 2},
+    {{0, -1.2f, 1}, "far face, z = +1", 2},
+};
+
+// At the view's top left: what the cube's coordinates are, and that the projection turned the
+// eye's right-handed axes, which look down -z, into left-handed ones whose z grows away from it.
+constexpr const char* CAPTION[] = {
+    "normalised device coordinates: clip x, y, z over w",
+    "left-handed: the eye looks down -z, here z grows away",
+};
+constexpr int CAPTION_MARGIN = 4;
+constexpr int CAPTION_LINE = 12;
+
+// One line of bitmap text whose raster position is the current one, moved by (dx, dy) pixels.
+void drawTextFromRaster(const char* text, float dx, float dy) {
+    glBitmap(0, 0, 0, 0, dx, dy, nullptr);
+    glutBitmapString(LABEL_FONT, reinterpret_cast<const unsigned char*>(text));
+}
+
+int textWidth(const char* text) {
+    return glutBitmapLength(LABEL_FONT, reinterpret_cast<const unsigned char*>(text));
+}
+
+// With the cube's modelview loaded. A label whose point falls outside the view is left out, as
+// OpenGL leaves out text from an invalid raster position.
+void drawCubeLabels() {
+    for (const CubeLabel& label : CUBE_LABELS) {
+        glColor3fv(AXIS_COLOURS[label.axis]);
+        glRasterPos3fv(label.position);
+        drawTextFromRaster(label.text, -0.5f * static_cast<float>(textWidth(label.text)),
+                           -0.5f * LABEL_HEIGHT);
+    }
+}
+
+void drawCaption(int viewHeight) {
+    int baseline = viewHeight - CAPTION_MARGIN - LABEL_HEIGHT;
+    glColor4fv(LABEL_COLOUR);
+    for (const char* line : CAPTION) {
+        glRasterPos2i(CAPTION_MARGIN, baseline);
+        drawTextFromRaster(line, 0, 0);
+        baseline -= CAPTION_LINE;
+    }
+}
+
+// The depth curve's box at the view's lower left, beside the cube's nearest corner, in view pixels:
+// the plot inside it, with room for the title above and the distances below.
+struct CurveBox {
+    int left, bottom, width, height;
+    int plotLeft, plotBottom, plotWidth, plotHeight;
+};
+
+constexpr int CURVE_BOX_WIDTH = 124;
+constexpr int CURVE_BOX_HEIGHT = 100;
+constexpr int CURVE_BOX_MARGIN = 4;
+constexpr int CURVE_SAMPLES = 96;
+// Ticks on the distance axis where the depth takes eleven equal steps from -1 to 1: crowded near
+// the near plane in perspective, evenly spread in orthographic.
+constexpr int DEPTH_STEPS = 10;
+constexpr float CURVE_COLOUR[3] = {0.4f, 0.8f, 1};
+constexpr float TARGET_COLOUR[3] = {1, 1, 0};
+constexpr float TARGET_POINT_SIZE = 5;
+
+CurveBox curveBox() {
+    CurveBox box{};
+    box.width = CURVE_BOX_WIDTH;
+    box.height = CURVE_BOX_HEIGHT;
+    box.left = CURVE_BOX_MARGIN;
+    box.bottom = CURVE_BOX_MARGIN;
+    box.plotLeft = box.left + 18;
+    box.plotBottom = box.bottom + 40;
+    box.plotWidth = box.width - 26;
+    box.plotHeight = box.height - 58;
+    return box;
+}
+
+// Plot coordinates: distance from the near to the far plane across, depth -1 to 1 up.
+float plotX(const CurveBox& box, float nearZ, float farZ, float distance) {
+    return static_cast<float>(box.plotLeft) +
+           (distance - nearZ) / (farZ - nearZ) * static_cast<float>(box.plotWidth);
+}
+
+float plotY(const CurveBox& box, float depth) {
+    return static_cast<float>(box.plotBottom) +
+           0.5f * (depth + 1) * static_cast<float>(box.plotHeight);
+}
+
+void drawCurveFrame(const CurveBox& box) {
+    glColor4f(0, 0, 0, 0.7f);
+    glRecti(box.left, box.bottom, box.left + box.width, box.bottom + box.height);
+    glColor4fv(LABEL_COLOUR);
+    glBegin(GL_LINE_STRIP);
+    glVertex2i(box.plotLeft, box.plotBottom + box.plotHeight);
+    glVertex2i(box.plotLeft, box.plotBottom);
+    glVertex2i(box.plotLeft + box.plotWidth, box.plotBottom);
+    glEnd();
+}
+
+void drawCurve(const CurveBox& box, const Matrix4& projection, float nearZ, float farZ) {
+    glColor3fv(CURVE_COLOUR);
+    glBegin(GL_LINE_STRIP);
+    for (int i = 0; i <= CURVE_SAMPLES; ++i) {
+        const float distance =
+            nearZ + (farZ - nearZ) * static_cast<float>(i) / static_cast<float>(CURVE_SAMPLES);
+        glVertex2f(plotX(box, nearZ, farZ, distance), plotY(box, ndcDepthAt(projection, distance)));
+    }
+    glEnd();
+    glColor4fv(LABEL_COLOUR);
+    glBegin(GL_LINES);
+    for (int i = 0; i <= DEPTH_STEPS; ++i) {
+        const float depth = -1 + 2 * static_cast<float>(i) / static_cast<float>(DEPTH_STEPS);
+        const float x = plotX(box, nearZ, farZ, distanceAtNdcDepth(projection, depth));
+        glVertex2f(x, static_cast<float>(box.plotBottom));
+        glVertex2f(x, static_cast<float>(box.plotBottom - 4));
+    }
+    glEnd();
+}
+
+void drawTargetOnCurve(const CurveBox& box, const Matrix4& projection, float nearZ, float farZ) {
+    if (cameraDistance < nearZ || cameraDistance > farZ) {
+        return;
+    }
+    glColor3fv(TARGET_COLOUR);
+    glPointSize(TARGET_POINT_SIZE);
+    glBegin(GL_POINTS);
+    glVertex2f(plotX(box, nearZ, farZ, cameraDistance),
+               plotY(box, ndcDepthAt(projection, cameraDistance)));
+    glEnd();
+    glPointSize(1);
+}
+
+void drawCurveText(const CurveBox& box, const Matrix4& projection, float nearZ, float farZ) {
+    char text[64];
+    glColor4fv(LABEL_COLOUR);
+    glRasterPos2i(box.left + 4, box.bottom + box.height - 13);
+    drawTextFromRaster("z against distance", 0, 0);
+    glRasterPos2i(box.left + 4, box.plotBottom + box.plotHeight - 8);
+    drawTextFromRaster("+1", 0, 0);
+    glRasterPos2i(box.left + 4, box.plotBottom);
+    drawTextFromRaster("-1", 0, 0);
+    // Five digits: the planes come back from the matrix with their last bits changed.
+    std::snprintf(text, sizeof text, "n %.5g", static_cast<double>(nearZ));
+    glRasterPos2i(box.plotLeft, box.plotBottom - 15);
+    drawTextFromRaster(text, 0, 0);
+    std::snprintf(text, sizeof text, "f %.5g", static_cast<double>(farZ));
+    glRasterPos2i(box.plotLeft + box.plotWidth - textWidth(text), box.plotBottom - 15);
+    drawTextFromRaster(text, 0, 0);
+    std::snprintf(text, sizeof text, "z = 0 at distance %.3g",
+                  static_cast<double>(distanceAtNdcDepth(projection, 0)));
+    glRasterPos2i(box.left + 4, box.bottom + 15);
+    drawTextFromRaster(text, 0, 0);
+    std::snprintf(text, sizeof text, "target at %g: z = %.3f", static_cast<double>(cameraDistance),
+                  static_cast<double>(ndcDepthAt(projection, cameraDistance)));
+    glRasterPos2i(box.left + 4, box.bottom + 4);
+    drawTextFromRaster(text, 0, 0);
+}
+
+// The curve of depth against distance for the main view's projection, following its near and
+// far planes, with the target's distance marked on it.
+void drawDepthCurve(const Matrix4& projection) {
+    const CurveBox box = curveBox();
+    const float nearZ = nearDistance(projection);
+    const float farZ = farDistance(projection);
+    drawCurveFrame(box);
+    drawCurve(box, projection, nearZ, farZ);
+    drawTargetOnCurve(box, projection, nearZ, farZ);
+    drawCurveText(box, projection, nearZ, farZ);
+}
+
+// The labels of the cube, the caption and the depth curve, with the cube's view loaded, before
+// the world and the cube: they draw over them whole, and nothing here writes depth.
+void drawClipSpaceLabels(const Matrix4& mainProjection) {
+    glPushAttrib(GL_ENABLE_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_TEXTURE_2D);
+    drawCubeLabels();
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    pushScreenMatrices(viewport[2], viewport[3]);
+    drawCaption(viewport[3]);
+    drawDepthCurve(mainProjection);
+    popScreenMatrices();
+    glPopAttrib();
+}
+
 }  // namespace
 
 void drawClipSpaceView(const Matrix4& insetProjection, const Matrix4& mainProjection) {
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT | GL_TRANSFORM_BIT |
-                 GL_DEPTH_BUFFER_BIT);
+                 GL_DEPTH_BUFFER_BIT | GL_POINT_BIT);
     glDisable(GL_LIGHTING);
     // The observer's orbit turns the cube; its zoom scales the cube's distance alike.
     const float distance =
         CLIP_SPACE_VIEW_DISTANCE * observerOrbit().distance / ObserverOrbit().distance;
     const Matrix4 cubeView = clipSpaceViewMatrix(observerMatrix, distance);
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixf(insetProjection.get());
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(cubeView.get());
+    drawClipSpaceLabels(mainProjection);
 
     // The cube's view moves onto the projection, so that the modelview takes the world to the
     // main view's homogeneous clip coordinates, before the division by w: planes given while the

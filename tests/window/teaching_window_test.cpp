@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/camera.h"
 #include "app/observer.h"
@@ -329,6 +332,132 @@ TEST_F(TeachingWindowTest, TheFrustumShowsItsUpTriangle) {
     ASSERT_TRUE(session.pressKey("period", 2));
     const Screenshot frustum = afterKey("f", 1, INSET);
     EXPECT_GE(frustum.count({x - 3, y - 3, 7, 7}, isMagenta), 2) << x << ", " << y;
+}
+
+// The clip-space view labels the cube's axes where they leave it and names its near and far
+// faces, each in its axis's pale colour, and captions the view at its top left.
+TEST_F(TeachingWindowTest, ClipSpaceLabelsTheCubesAxesAndFaces) {
+    const Screenshot clipSpace = afterKey("n", 1, INSET);
+    // The labels' pale colours, also where the world's half-transparent grid crosses them: the
+    // axis's channel well above the other two, which the world's pure colours leave near 0.
+    const auto pale = [](int r, int g, int b) {
+        const int top = std::max({r, g, b});
+        const int others = r + g + b - top;
+        return top >= 150 && std::min({r, g, b}) >= 90 && 2 * top >= others + 80;
+    };
+    const auto paleRed = [&](Rgb p) { return p.r > p.g + 40 && pale(p.r, p.g, p.b); };
+    const auto paleGreen = [&](Rgb p) { return p.g > p.r + 40 && pale(p.r, p.g, p.b); };
+    const auto paleBlue = [&](Rgb p) { return p.b > p.g + 40 && pale(p.r, p.g, p.b); };
+    struct Label {
+        const char* name;
+        Vector3 point;  // in the cube's coordinates, just outside it
+        std::function<bool(Rgb)> colour;
+    };
+    const Label labels[] = {
+        {"x +1", {1.2f, 0, 0}, paleRed},         {"x -1", {-1.2f, 0, 0}, paleRed},
+        {"y +1", {0, 1.12f, 0}, paleGreen},      {"y -1", {0, -1.12f, 0}, paleGreen},
+        {"near face", {0, -1.2f, -1}, paleBlue}, {"far face", {0, -1.2f, 1}, paleBlue},
+    };
+    const Matrix4 cubeToInset =
+        insetProjection() * clipSpaceViewMatrix(observerMatrix, CLIP_SPACE_VIEW_DISTANCE);
+    for (const Label& label : labels) {
+        int x = 0;
+        int y = 0;
+        insetPixel(cubeToInset, label.point, x, y);
+        const PixelRect around{x - 45, y - 8, 90, 16};
+        EXPECT_GE(clipSpace.count(around, label.colour), 15)
+            << label.name << " at " << x << ", " << y;
+        EXPECT_EQ(centredShot.count(around, label.colour), 0) << label.name;
+    }
+    const PixelRect caption{INSET.x + 2, INSET.y + 2, 300, 26};
+    EXPECT_GE(
+        clipSpace.count(caption, [](Rgb p) { return p.r >= 200 && p.g >= 200 && p.b >= 200; }), 150)
+        << "the caption";
+}
+
+// The depth curve's light blue line, also where smoothing covers a pixel mostly.
+bool isCurveBlue(Rgb p) { return p.b >= 150 && p.g >= 100 && p.r + 40 < p.g; }
+
+// How high the depth curve stands halfway along its distance axis, as a share of its height,
+// from its pixels in rect; -1 when there are none.
+double curveShareHalfway(const Screenshot& shot, const PixelRect& rect) {
+    int left = rect.x + rect.width;
+    int right = rect.x - 1;
+    int top = rect.y + rect.height;
+    int bottom = rect.y - 1;
+    for (int y = rect.y; y < rect.y + rect.height; ++y) {
+        for (int x = rect.x; x < rect.x + rect.width; ++x) {
+            if (isCurveBlue(shot.at(x, y))) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    const int middle = (left + right) / 2;
+    int rows = 0;
+    int rowSum = 0;
+    for (int y = top; y <= bottom; ++y) {
+        if (isCurveBlue(shot.at(middle, y))) {
+            ++rows;
+            rowSum += y;
+        }
+    }
+    if (rows == 0 || bottom <= top) {
+        return -1;
+    }
+    return (bottom - static_cast<double>(rowSum) / rows) / (bottom - top);
+}
+
+// The clip-space view's lower left plots the main view's depth z against the distance from the
+// near to the far plane: in perspective most of the depth is spent close to the near plane, so
+// that halfway to the far plane the curve stands almost at the top, less so when the planes lie
+// close together; in orthographic it is a straight line.
+TEST_F(TeachingWindowTest, TheDepthCurveFollowsTheNearAndFarPlanes) {
+    const PixelRect corner{INSET.x, INSET.y + INSET.height - 110, 135, 110};
+    struct Row {
+        const char* name;
+        std::vector<std::pair<const char*, int>> keys;
+        ProjectionSettings settings;
+    };
+    ProjectionSettings close;
+    close.nearZ = 1;
+    for (int i = 0; i < 7; ++i) {
+        close.nearZ = fartherNearPlane(close.nearZ);
+    }
+    close.farZ = MIN_FAR_PLANE;
+    ProjectionSettings orthographic;
+    orthographic.orthographic = true;
+    const Row rows[] = {
+        {"perspective from 1 to 1000", {{"n", 1}}, ProjectionSettings()},
+        {"perspective from 4.77 to 12.5", {{"period", 7}, {"9", 7}}, close},
+        {"orthographic", {{"r", 1}, {"o", 1}}, orthographic},
+    };
+    Screenshot previous = centredShot;
+    for (const Row& row : rows) {
+        for (const auto& [key, presses] : row.keys) {
+            ASSERT_TRUE(session.pressKey(key, presses)) << row.name;
+        }
+        const Matrix4 projection = projectionMatrixFor(row.settings, 1.5f, cameraDistance);
+        const float nearZ = nearDistance(projection);
+        const float farZ = farDistance(projection);
+        const float halfway = 0.5f * (nearZ + farZ);
+        const float* m = projection.get();
+        const double depth = (m[14] - m[10] * halfway) / (m[15] - m[11] * halfway);
+        const double expected = (depth + 1) / 2;
+        // Waits for the curve of the last key.
+        Screenshot shot;
+        EXPECT_TRUE(session.waitForScreen(
+            [&](const Screenshot& s) {
+                return std::abs(curveShareHalfway(s, corner) - expected) <= 0.07;
+            },
+            shot))
+            << row.name << ": the curve stands at " << curveShareHalfway(shot, corner)
+            << " of its height halfway, not " << expected;
+        EXPECT_GT(countDifferences(previous, shot, corner, 24), 50) << row.name;
+        previous = shot;
+    }
 }
 
 }  // namespace
