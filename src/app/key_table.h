@@ -10,8 +10,8 @@ struct KeyHelp {
 };
 
 inline constexpr KeyHelp KEY_TABLE[] = {
-    {"pointer / space",
-     "turn the camera (no button), 0.1 degree a pixel from the centre / hold it"},
+    {"pointer (no button)", "turn the camera: 0.1 degree per pixel away from the centre"},
+    {"space", "hold or let go the pointer's steering, to reach a panel or a drag"},
     {"arrow keys", "slide the camera left, right, up, down by 0.1"},
     {"+ / -", "move forward / back by 0.1"},
     {"x / z", "roll by -1 / +1 degree"},
