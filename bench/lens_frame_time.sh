@@ -2,7 +2,9 @@
 # The main view's frame time with each lens, on one core: builds the viewer (Release, in build/)
 # and the frame timer, runs the viewer on its own virtual display (Xvfb) with assets/ as its
 # working directory, and prints the median of 100 frames with no lens, barrel, pincushion and
-# fisheye, the frame drawn and finished by the software renderer.
+# fisheye, the frame drawn and finished by the software renderer; then through 00.jpg of
+# examples/data/maupertuis-radial with its photograph as taken, undistorted ("u") and through the
+# camera's own lens (which draws the photograph undistorted into the pinhole picture).
 #
 #   bench/lens_frame_time.sh [core]    (default: the last core)
 set -euo pipefail
@@ -42,3 +44,22 @@ for lens in barrel pincushion fisheye; do
     xdotool key l
     printf '%-12s %s\n' "$lens" "$(median_after_change)"
 done
+
+kill "$viewer"
+wait "$viewer" 2>/dev/null || true
+
+report="$work/data_frame_time.txt"
+(cd assets && CAMVIEW_FRAME_TIME_REPORT="$report" LD_PRELOAD="$work/frame_timer.so" \
+    exec taskset -c "$core" ../build/camview ../examples/data/maupertuis-radial --up -z) >/dev/null &
+viewer=$!
+wait_for_first_frame
+xdotool mousemove 700 500
+sleep 2
+# Through 00.jpg, its photograph drawn whole.
+xdotool key --delay 40 Next i
+printf '%-12s %s\n' "as taken" "$(median_after_change)"
+xdotool key u
+printf '%-12s %s\n' undistorted "$(median_after_change)"
+# u off again, then four l's: barrel, pincushion, fisheye, the camera's own lens.
+xdotool key --delay 40 u l l l l
+printf '%-12s %s\n' "own lens" "$(median_after_change)"
