@@ -301,6 +301,29 @@ std::string generatedModel(const Options& options, const std::string& name,
     return absolutePath(folder);
 }
 
+// `djpeg -scale SCALE` decoding the count photographs of the model one after another, each in a
+// process of its own, on one core.
+Figures measureDjpeg(const std::string& model, int count, const std::string& scale, int runs,
+                     const CoreSet& oneCore) {
+    std::vector<double> times;
+    for (int run = 0; run < runs; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < count; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "/images/image_%05d.jpg", i);
+            if (runProgram(
+                    {"/usr/bin/djpeg", "-scale", scale, "-outfile", "/dev/null", model + name}, ".",
+                    oneCore)
+                    .exitStatus != 0) {
+                failCase("djpeg", std::string("cannot decode ") + name);
+            }
+        }
+        times.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return {median(times), 0};
+}
+
 // The viewer's start-up on 500 photographs of 1920 x 1080 until the frame that shows the last
 // thumbnail, on every core, against `djpeg -scale 1/8` decoding the same files one after
 // another on one core.
@@ -309,24 +332,14 @@ void measureThumbnails(const Options& options, const CoreSet& oneCore, int cores
     const std::string model =
         generatedModel(options, "photos_500", {"500", "0", "1", "0"}, PHOTOS, 1920, 1080);
     std::printf("\n%s: %d photographs of 1920 x 1080\n", model.c_str(), PHOTOS);
-    std::vector<double> djpegTimes;
-    for (int run = 0; run < options.runs; ++run) {
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < PHOTOS; ++i) {
-            char name[32];
-            std::snprintf(name, sizeof name, "/images/image_%05d.jpg", i);
-            if (runProgram(
-                    {"/usr/bin/djpeg", "-scale", "1/8", "-outfile", "/dev/null", model + name}, ".",
-                    oneCore)
-                    .exitStatus != 0) {
-                failCase("djpeg", std::string("cannot decode ") + name);
-            }
-        }
-        djpegTimes.push_back(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    const Figures djpeg{median(djpegTimes), 0};
+    const Figures djpeg = measureDjpeg(model, PHOTOS, "1/8", options.runs, oneCore);
     printRow("djpeg -scale 1/8, one file after another (1 core)", djpeg);
+    // The viewer decodes at the smallest scale that keeps 256 pixels on the long side, 1/4 here,
+    // and averages that down: the decoding it cannot do with less.
+    const Figures quarter = measureDjpeg(model, PHOTOS, "1/4", options.runs, oneCore);
+    printRow("djpeg -scale 1/4, one file after another (1 core)", quarter,
+             "the viewer's scale; divided by the cores: " +
+                 std::to_string(quarter.seconds / cores).substr(0, 5) + " s");
     const std::string report = options.dataDirectory + "/thumbnails_shown";
     std::vector<double> times;
     double peak = 0;
