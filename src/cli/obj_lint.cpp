@@ -107,6 +107,9 @@ bool isNumber(std::string_view word) {
     return end != text.c_str() && *end == '\0';
 }
 
+// The word's value as the reader takes it: 0 for a word that is not a number.
+double numberOf(std::string_view word) { return std::strtod(std::string(word).c_str(), nullptr); }
+
 // Why the library that an "mtllib" argument names cannot be opened, or empty. Opened without
 // waiting, so that a FIFO without a writer does not hold the check.
 std::string libraryFailure(const std::string& objPath, std::string_view argument) {
@@ -157,6 +160,51 @@ std::string lineFinding(const std::string& path, std::string_view line,
     return {};
 }
 
+// The parts of a text's lines that the model does not keep.
+struct DroppedParts {
+    std::size_t polylines = 0;
+    std::size_t points = 0;
+    bool colours = false;
+    bool weights = false;
+    bool depths = false;
+    bool smoothing = false;
+
+    void note(const std::vector<std::string_view>& words) {
+        polylines += words[0] == "l" ? 1 : 0;
+        points += words[0] == "p" ? 1 : 0;
+        // "v x y z r g b": the colour that some programs add to a position.
+        colours = colours || (words[0] == "v" && words.size() >= 7);
+        // "v x y z w" and "vt u v w": a weight other than 1, a third texture coordinate other
+        // than 0, which the model has no room for.
+        weights = weights || (words[0] == "v" && words.size() == 5 && numberOf(words[4]) != 1.0);
+        depths = depths || (words[0] == "vt" && words.size() >= 4 && numberOf(words[3]) != 0.0);
+        smoothing = smoothing ||
+                    (words[0] == "s" && words.size() > 1 && words[1] != "off" && words[1] != "0");
+    }
+
+    void addWarnings(const std::string& path, std::vector<std::string>& warnings) const {
+        if (polylines > 0) {
+            warnings.push_back(path + ": " + std::to_string(polylines) +
+                               " \"l\" lines (polylines) are not kept");
+        }
+        if (points > 0) {
+            warnings.push_back(path + ": " + std::to_string(points) +
+                               " \"p\" lines (points) are not kept");
+        }
+        const std::pair<bool, const char*> parts[] = {
+            {colours, "the vertex colours of \"v\" lines"},
+            {weights, "the weights (w) of \"v\" lines"},
+            {depths, "the third coordinates (w) of \"vt\" lines"},
+            {smoothing, "the smoothing groups of \"s\" lines"},
+        };
+        for (const auto& [dropped, what] : parts) {
+            if (dropped) {
+                warnings.push_back(path + ": " + what + " are not kept");
+            }
+        }
+    }
+};
+
 }  // namespace
 
 std::vector<std::string> lintObjText(const std::string& path, std::string_view text,
@@ -191,10 +239,7 @@ std::vector<std::string> lintObjText(const std::string& path, std::string_view t
 
 std::vector<std::string> droppedByModel(const std::string& path, std::string_view text,
                                         const ObjModel& model) {
-    std::size_t polylines = 0;
-    std::size_t points = 0;
-    bool colours = false;
-    bool smoothing = false;
+    DroppedParts dropped;
     std::vector<std::string> warnings;
     ObjTextLines lines(text);
     std::string_view line;
@@ -204,12 +249,7 @@ std::vector<std::string> droppedByModel(const std::string& path, std::string_vie
         if (words.empty()) {
             continue;
         }
-        polylines += words[0] == "l" ? 1 : 0;
-        points += words[0] == "p" ? 1 : 0;
-        // "v x y z r g b": the colour that some programs add to a position.
-        colours = colours || (words[0] == "v" && words.size() >= 7);
-        smoothing = smoothing ||
-                    (words[0] == "s" && words.size() > 1 && words[1] != "off" && words[1] != "0");
+        dropped.note(words);
         if ((words[0] == "mtllib" || words[0] == "usemtl") && words.size() > 1) {
             if (std::string finding = lineFinding(path, line, words, model); !finding.empty()) {
                 std::string warning = path;
@@ -219,19 +259,6 @@ std::vector<std::string> droppedByModel(const std::string& path, std::string_vie
             }
         }
     }
-    if (polylines > 0) {
-        warnings.push_back(path + ": " + std::to_string(polylines) +
-                           " \"l\" lines (polylines) are not kept");
-    }
-    if (points > 0) {
-        warnings.push_back(path + ": " + std::to_string(points) +
-                           " \"p\" lines (points) are not kept");
-    }
-    if (colours) {
-        warnings.push_back(path + ": the vertex colours of \"v\" lines are not kept");
-    }
-    if (smoothing) {
-        warnings.push_back(path + ": the smoothing groups of \"s\" lines are not kept");
-    }
+    dropped.addWarnings(path, warnings);
     return warnings;
 }

@@ -162,4 +162,32 @@ TEST(CamviewObjLint, ConvertAndInfoNameWhatTheModelDoesNotKeep) {
     EXPECT_EQ(runTool({"-q", "convert", path, folder.path("out.obj")}).err, "");
 }
 
+// A weight other than 1 and a third texture coordinate other than 0 are dropped with a word; the
+// values the model would keep anyway are not named.
+TEST(CamviewObjLint, ConvertNamesWeightsAndThirdTextureCoordinatesItDrops) {
+    TempFolder folder;
+    struct Case {
+        const char* name;
+        std::string lines;
+        std::string warning;  // after "camview-obj: warning: FILE: "; empty for none
+    };
+    const Case cases[] = {
+        {"weights of one", "v 0 0 0 1\nv 1 0 0 1\nv 0 1 0 1.0\nf 1 2 3\n", ""},
+        {"a weight", "v 0 0 0 1\nv 1 0 0 0.5\nv 0 1 0\nf 1 2 3\n",
+         "the weights (w) of \"v\" lines are not kept"},
+        {"third coordinates of 0", std::string(TRIANGLE) + "vt 0 0 0\nvt 1 1 0.0\n", ""},
+        {"a third coordinate", std::string(TRIANGLE) + "vt 0 0 0\nvt 1 1 0.25\n",
+         "the third coordinates (w) of \"vt\" lines are not kept"},
+    };
+    for (const Case& row : cases) {
+        const std::string path = folder.write("w.obj", row.lines);
+        const ToolRun run = runTool({"convert", path, folder.path("out.obj")});
+        EXPECT_EQ(run.status, 0) << row.name;
+        EXPECT_EQ(run.err, row.warning.empty()
+                               ? ""
+                               : "camview-obj: warning: " + path + ": " + row.warning + "\n")
+            << row.name;
+    }
+}
+
 }  // namespace
