@@ -114,6 +114,22 @@ TEST(WindowLayoutTest, ThePanelsStayInsideTheWindowAndClearOfTheViewsAndTheirTex
     }
 }
 
+TEST(WindowLayoutTest, AWindowTooSmallForThePanelsStillGetsALayout) {
+    for (const int side : {0, 1, 50, 120}) {
+        LayoutRequest r = request(side * 2, side);
+        r.matricesPanelLines = 25;
+        r.helpShown = true;
+        r.helpPage = 3;
+        r.viewOverlayLines = 7;
+        r.viewOverlayColumns = 48;
+        const WindowLayout layout = layoutWindow(r);
+        EXPECT_GE(layout.help.pageCount, 1) << side;
+        EXPECT_GE(layout.help.page, 0) << side;
+        EXPECT_LT(layout.help.page, layout.help.pageCount) << side;
+        EXPECT_GE(layout.matricesPanelLines, 0) << side;
+    }
+}
+
 TEST(WindowLayoutTest, SideBySideSplitsTheWindowIntoTwoEqualViews) {
     LayoutRequest r = request(1200, 800);
     r.sideBySide = true;
