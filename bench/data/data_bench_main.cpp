@@ -1,7 +1,9 @@
 // camview_data_bench: the targets of saving, camera data, thumbnails and drawing, each measured
-// side by side with its reference in one run (bench/data_run.sh builds it, makes the data and
-// starts the virtual display): the save's peak memory above the model's; the read of a large
-// COLMAP binary model against Debian's `colmap model_analyzer`.
+// side by side with its reference in one run (bench/data_run.sh builds it and starts the virtual
+// display; the data are generated when missing): the save's peak memory above the model's; the
+// read of a large COLMAP binary model against Debian's `colmap model_analyzer`; the viewer's
+// start-up until 500 thumbnails are shown against `djpeg -scale 1/8`; and the viewer's frame
+// times against a minimal display-list program drawing the same geometry.
 //
 //   camview_data_bench --data DIR [--runs N] [--core N] [--cases save,colmap,thumbnails,drawing]
 #include <limits.h>
@@ -14,16 +16,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
-
-#include <chrono>
 
 #include "../grid_obj.h"
 #include "../isolated_run.h"

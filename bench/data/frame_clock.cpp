@@ -124,12 +124,14 @@ double medianOf(std::vector<double> values) {
 void timedDisplay() {
     static const int skip = environmentNumber("CAMVIEW_FRAME_CLOCK_SKIP", 3);
     static const int measured = environmentNumber("CAMVIEW_FRAME_CLOCK_FRAMES", 20);
-    if (framesDrawn == 0) {
+    static const bool prepared = [] {
         int index = 0;
         dl_iterate_phdr(findObjects, &index);
         frameTimes.reserve(static_cast<std::size_t>(measured));
         frameAllocations.reserve(static_cast<std::size_t>(measured));
-    }
+        return true;
+    }();
+    (void)prepared;
     displayThread = pthread_self();
     allocations = 0;
     counting.store(true);
