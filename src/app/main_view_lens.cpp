@@ -227,7 +227,10 @@ const WarpGrid* selectedPhotoUndistortGrid(const WarpGrid* lensGrid) {
     }
     const NormalisedRect area =
         lensGrid != nullptr ? lensGrid->pinhole : cameraPinholeFrame(*camera);
-    const OutsidePhoto outside = lensGrid != nullptr ? OutsidePhoto::CLAMP : OutsidePhoto::CUT;
+    // Only the camera's own lens sends the rays beyond the photograph back out of the frame.
+    const OutsidePhoto outside = lensGrid != nullptr && choice == LensChoice::DATA_CAMERA
+                                     ? OutsidePhoto::CLAMP
+                                     : OutsidePhoto::CUT;
     if (selectedView() != photoGridView || outside != photoGridOutside ||
         !sameFrame(area, photoGrid.pinhole)) {
         photoGridBuilt = buildUndistortGrid(*camera, area, outside, photoGrid);

@@ -38,6 +38,8 @@ const std::vector<WarpVertex>* mainViewDistortedGridLines();
 // pinhole picture while a lens is on (lensGrid, from mainViewWarpGrid), since the main view's
 // lens puts a lens back and the camera's own then gives back the photograph as it was taken;
 // over the camera's own pinhole picture while "u" has asked for it without a lens. Else nullptr.
+// Rays beyond the photograph sample its edge under the camera's own lens, which sends them back
+// out of the frame, and are cut (left black) otherwise.
 // Rebuilt only when the view or the area changes.
 const WarpGrid* selectedPhotoUndistortGrid(const WarpGrid* lensGrid);
 // Whether "u" has asked for the selected view's photograph undistorted.
