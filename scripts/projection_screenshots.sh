@@ -24,23 +24,26 @@ wait_for_first_frame
 pose() { xdotool mousemove 750 570; }
 pose
 
-# The frustum of a 70 degree view, seen in the full window: "v" puts the observer there; the wheel
-# moves it back and a drag turns it behind the camera's left shoulder.
+# The demo scene's boxes and floor give the views something at different depths to act on.
+xdotool key s
+
+# The frustum of a 70 degree view, seen in the full window: "v" puts the observer there, and the
+# wheel moves it back until the boxes, the camera and its frustum are all in sight.
 xdotool key --delay 40 bracketleft bracketleft bracketleft bracketleft bracketleft bracketleft f v
-xdotool click 5 click 5 click 5 click 5
-xdotool mousedown 1 mousemove 650 570 mousemove 560 570 mouseup 1
+xdotool click --repeat 6 --delay 40 5
 pose
 settled_shot docs/projection-frustum.png
 
-# Clip space in the full window: the cube the frustum becomes, the world warped inside it.
+# Normalised device coordinates in the full window: the cube the frustum becomes, the world and
+# the boxes warped inside it, with the curve of depth against distance.
 xdotool key --delay 40 f n c
 pose
-settled_shot docs/projection-clip-space.png
+settled_shot docs/projection-normalised-device.png
 
 # Back to the inset; the orthographic main view with the matrices panel.
 xdotool key --delay 40 n v r o m
 pose
 settled_shot docs/projection-orthographic-matrices.png
 
-echo "Saved docs/projection-frustum.png, docs/projection-clip-space.png and" \
+echo "Saved docs/projection-frustum.png, docs/projection-normalised-device.png and" \
     "docs/projection-orthographic-matrices.png"

@@ -5,6 +5,7 @@
 
 #include <GL/freeglut.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/camera.h"
@@ -13,7 +14,9 @@
 #include "app/observer.h"
 #include "app/overlay.h"
 #include "app/projection.h"
+#include "app/scene_model_drawing.h"
 #include "app/view_settings.h"
+#include "app/world_data.h"
 #include "app/world_primitives.h"
 #include "camview/math/frustum.h"
 #include "camview/math/projection_matrices.h"
@@ -97,8 +100,9 @@ constexpr CubeLabel CUBE_LABELS[] = {
     {{0, -1.2f, 1}, "far face, z = +1", 2},
 };
 
-// At the view's top left: what the cube's coordinates are, and that the projection turned the
-// eye's right-handed axes, which look down -z, into left-handed ones whose z grows away from it.
+// At the view's top right, clear of the overlay's lines when the view fills the window: what the
+// cube's coordinates are, and that the projection turned the eye's right-handed axes, which look
+// down -z, into left-handed ones whose z grows away from it.
 constexpr const char* CAPTION[] = {
     "normalised device coordinates: clip x, y, z over w",
     "left-handed: the eye looks down -z, here z grows away",
@@ -127,17 +131,28 @@ void drawCubeLabels() {
     }
 }
 
-void drawCaption(int viewHeight) {
+int captionWidth() {
+    int widest = 0;
+    for (const char* line : CAPTION) {
+        widest = std::max(widest, textWidth(line));
+    }
+    return widest;
+}
+
+void drawCaption(int viewWidth, int viewHeight) {
+    static const int width = captionWidth();
+    const int left = viewWidth - CAPTION_MARGIN - width;
     int baseline = viewHeight - CAPTION_MARGIN - LABEL_HEIGHT;
     glColor4fv(LABEL_COLOUR);
     for (const char* line : CAPTION) {
-        glRasterPos2i(CAPTION_MARGIN, baseline);
+        glRasterPos2i(left, baseline);
         drawTextFromRaster(line, 0, 0);
         baseline -= CAPTION_LINE;
     }
 }
 
-// The depth curve's box at the view's lower left, beside the cube's nearest corner, in view pixels:
+// The depth curve's box at the view's lower right, clear of the inset when the view fills the
+// window, in view pixels:
 // the plot inside it, with room for the title above and the distances below.
 struct CurveBox {
     int left, bottom, width, height;
@@ -155,11 +170,11 @@ constexpr float CURVE_COLOUR[3] = {0.4f, 0.8f, 1};
 constexpr float TARGET_COLOUR[3] = {1, 1, 0};
 constexpr float TARGET_POINT_SIZE = 5;
 
-CurveBox curveBox() {
+CurveBox curveBox(int viewWidth) {
     CurveBox box{};
     box.width = CURVE_BOX_WIDTH;
     box.height = CURVE_BOX_HEIGHT;
-    box.left = CURVE_BOX_MARGIN;
+    box.left = viewWidth - CURVE_BOX_MARGIN - box.width;
     box.bottom = CURVE_BOX_MARGIN;
     box.plotLeft = box.left + 18;
     box.plotBottom = box.bottom + 40;
@@ -251,8 +266,8 @@ void drawCurveText(const CurveBox& box, const Matrix4& projection, float nearZ, 
 
 // The curve of depth against distance for the main view's projection, following its near and
 // far planes, with the target's distance marked on it.
-void drawDepthCurve(const Matrix4& projection) {
-    const CurveBox box = curveBox();
+void drawDepthCurve(const Matrix4& projection, int viewWidth) {
+    const CurveBox box = curveBox(viewWidth);
     const float nearZ = nearDistance(projection);
     const float farZ = farDistance(projection);
     drawCurveFrame(box);
@@ -261,19 +276,35 @@ void drawDepthCurve(const Matrix4& projection) {
     drawCurveText(box, projection, nearZ, farZ);
 }
 
+// The scene model (the demo scene or --model's) as the projection warps it. Unlike the grid's
+// lines its faces lie at many depths, so that they are compared as usual and hide what lies
+// behind them.
+void drawSceneInClipSpace(const Matrix4& worldToClip) {
+    if (!hasSceneModel()) {
+        return;
+    }
+    const Matrix4 dataToClip = worldToClip * worldFromDataMatrix();
+    glPushMatrix();
+    glLoadMatrixf(dataToClip.get());
+    glDepthFunc(GL_LEQUAL);
+    drawSceneModel();
+    glPopMatrix();
+}
+
 // The labels of the cube, the caption and the depth curve, with the cube's view loaded, before
 // the world and the cube: they draw over them whole, and nothing here writes depth.
 void drawClipSpaceLabels(const Matrix4& mainProjection) {
     glPushAttrib(GL_ENABLE_BIT);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_TEXTURE_2D);
-    drawCubeLabels();
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     pushScreenMatrices(viewport[2], viewport[3]);
-    drawCaption(viewport[3]);
-    drawDepthCurve(mainProjection);
+    drawCaption(viewport[2], viewport[3]);
+    drawDepthCurve(mainProjection, viewport[2]);
     popScreenMatrices();
+    // Over the curve's box, which a label near the cube's right side can reach.
+    drawCubeLabels();
     glPopAttrib();
 }
 
@@ -317,6 +348,7 @@ void drawClipSpaceView(const Matrix4& insetProjection, const Matrix4& mainProjec
         drawFollowedPointMark(CLIP_SPACE_MARK_SIZE);
     }
     drawTargetMarker(10);
+    drawSceneInClipSpace(worldToClip);
 
     // The cube after the world, compared with the world's depths: its edges in front of the
     // world cross it, those behind pass under its lines. The world's routines leave lighting on.

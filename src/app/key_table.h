@@ -22,7 +22,7 @@ inline constexpr KeyHelp KEY_TABLE[] = {
     {", / . and 9 / 0", "bring the near / the far plane nearer, or push it farther"},
     {"f", "show the main view's frustum and its picture in the inset"},
     {"s", "show or hide the demo scene: boxes on a floor at different depths"},
-    {"n", "switch the inset between the observer and clip space"},
+    {"n", "switch the inset between the observer and normalised device coordinates"},
     {"m", "show or hide the matrices panel"},
     {"a / t", "add glFrustum, gluLookAt to the panel / follow the target through the spaces"},
     {"left / middle drag", "orbit / pan the inset's observer (shift + left drag pans too)"},

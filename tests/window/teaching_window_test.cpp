@@ -285,6 +285,19 @@ TEST_F(TeachingWindowTest, TheDemoSceneKeyShowsAndHidesTheBoxes) {
         << "s again gives back the frame";
 }
 
+// In the clip-space view the demo scene's boxes appear too, as the projection warps them.
+TEST_F(TeachingWindowTest, TheDemoSceneShowsInClipSpace) {
+    for (const char* file : {"demo_scene.obj", "demo_scene.mtl"}) {
+        std::filesystem::copy_file(std::string(CAMVIEW_ASSETS) + "/" + file,
+                                   runFolder + "/" + file);
+    }
+    const Screenshot clipSpace = afterKey("n", 1, INSET);
+    ASSERT_TRUE(session.pressKey("s"));
+    const Screenshot demo = shotDifferentFromIn(clipSpace, INSET);
+    EXPECT_GE(countDifferences(clipSpace, demo, INSET, 24), 600) << "the warped boxes";
+    EXPECT_EQ(session.viewerErrors(), "");
+}
+
 // "p" names the file it saved at the window's top right for a moment; the file itself is the
 // picture without the notice.
 TEST_F(TeachingWindowTest, TheScreenshotKeySaysOnScreenWhichFileItSaved) {
@@ -410,12 +423,12 @@ double curveShareHalfway(const Screenshot& shot, const PixelRect& rect) {
     return (bottom - static_cast<double>(rowSum) / rows) / (bottom - top);
 }
 
-// The clip-space view's lower left plots the main view's depth z against the distance from the
+// The clip-space view's lower right plots the main view's depth z against the distance from the
 // near to the far plane: in perspective most of the depth is spent close to the near plane, so
 // that halfway to the far plane the curve stands almost at the top, less so when the planes lie
 // close together; in orthographic it is a straight line.
 TEST_F(TeachingWindowTest, TheDepthCurveFollowsTheNearAndFarPlanes) {
-    const PixelRect corner{INSET.x, INSET.y + INSET.height - 110, 135, 110};
+    const PixelRect corner{INSET.x + INSET.width - 135, INSET.y + INSET.height - 110, 135, 110};
     struct Row {
         const char* name;
         std::vector<std::pair<const char*, int>> keys;
