@@ -1,9 +1,12 @@
 // COLMAP's binary model: a small model written byte by byte by the test, its every truncation and
 // corrupt count, and maupertuis converted to binary, text and transforms.json and back.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
+#include <fstream>
 #include <string>
+#include <thread>
 
 #include "camera_test_support.h"
 #include "camview/cameras/camera_data.h"
@@ -83,6 +86,26 @@ TEST(ColmapBinaryReader, ReadsAModelWrittenByteByByte) {
     EXPECT_EQ(data.get().keypoints[1].point, camview::Keypoint::NO_POINT);
     ASSERT_EQ(data.getPoints().size(), 1u);
     EXPECT_EQ(data.getPoints()[0].colour, (std::array<std::uint8_t, 3>{10, 20, 30}));
+    EXPECT_EQ(data.getPoints()[0].error, 0.25);
+    EXPECT_EQ(data.get().tracks[0].image, 3u);
+}
+
+// An ordinary file is read in one block of its size; a pipe, whose size is unknown, must still
+// be read whole, and only once: its writer sends the text a single time.
+TEST(ColmapBinaryReader, ReadsAFileThatIsAPipe) {
+    TempFolder folder;
+    const std::string model = writeModel(folder, smallCameras().text, smallImages().text, "");
+    const std::string points = folder.path("model/points3D.bin");
+    std::filesystem::remove(points);
+    ASSERT_EQ(mkfifo(points.c_str(), 0600), 0);
+    std::thread writer(
+        [&points] { std::ofstream(points, std::ios::binary) << smallPoints().text; });
+    CameraData data;
+    const bool read = data.read(model);
+    writer.join();
+    ASSERT_TRUE(read) << data.getErrorMessage();
+    ASSERT_EQ(data.getPoints().size(), 1u);
+    EXPECT_EQ(data.getPoints()[0].id, 5u);
     EXPECT_EQ(data.getPoints()[0].error, 0.25);
     EXPECT_EQ(data.get().tracks[0].image, 3u);
 }

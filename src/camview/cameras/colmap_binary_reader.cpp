@@ -121,13 +121,20 @@ struct FileBytes {
 // An ordinary file is read into an uninitialised block; anything else (a pipe, a folder, a file
 // that cannot be opened) goes through readWholeFile, which also words the failure.
 bool readFileBytes(const std::string& path, FileBytes& content, std::string& error) {
+    // Looked at before it is opened: a pipe opened and closed again would lose what its writer
+    // sent, and opening it a second time would wait for a writer that is gone.
     struct stat status {};
-    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0 || fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        if (descriptor >= 0) {
-            close(descriptor);
-        }
+    if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return readWholeFile(path, content.text, error);
+    }
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return readWholeFile(path, content.text, error);
+    }
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(descriptor);
+        error = "cannot read " + path + ": it was replaced while being opened";
+        return false;
     }
     const auto size = static_cast<std::size_t>(status.st_size);
     content.bytes.reset(new char[size]);

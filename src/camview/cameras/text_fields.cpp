@@ -26,18 +26,19 @@ bool readWholeFile(const std::string& path, std::string& content, std::string& e
         error = "cannot read " + path + ": it is a folder";
         return false;
     }
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    std::ifstream file(path, std::ios::binary);
     if (!file) {
         error = "cannot read " + path + ": " + std::strerror(errno);
         return false;
     }
     // A regular file is read in one piece into a string of its size; a pipe, whose size is
-    // unknown, through a stream.
-    const std::streamoff size = file.tellg();
-    if (size >= 0 && file.seekg(0)) {
+    // unknown and which cannot seek, through a stream.
+    const bool regular = std::filesystem::is_regular_file(path, failure);
+    const std::uintmax_t size = regular ? std::filesystem::file_size(path, failure) : 0;
+    if (regular && !failure) {
         std::string text(static_cast<std::size_t>(size), '\0');
-        file.read(text.data(), size);
-        if (file.gcount() != size) {
+        file.read(text.data(), static_cast<std::streamsize>(size));
+        if (file.gcount() != static_cast<std::streamsize>(size)) {
             error = "cannot read " + path + ": " +
                     (errno != 0 ? std::strerror(errno) : "it was cut short while being read");
             return false;
