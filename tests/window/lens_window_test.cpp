@@ -1,6 +1,8 @@
 // The main view's lens in a real window: no lens leaves the picture as it was, barrel bows the
 // grid's straight lines by what the lens formula predicts and leaves the overlay straight, the
-// fisheye sees farther out than the widest pinhole, and a frame through a lens allocates nothing.
+// fisheye sees farther out than the widest pinhole, the frustum's outlines curve, a frame through
+// a lens allocates nothing; a data camera's photograph undistorted puts its features where the
+// numbers say, and through the camera's own lens it shows as taken.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -511,6 +513,42 @@ TEST_F(LensMarkedDataWindowTest, TheCamerasOwnLensShowsThePhotographAsTaken) {
     }
     expectOnScreen(settledShot(), "own lens", keypointOf, lensOf);
     EXPECT_EQ(allocationsOverFrames(30), 0u) << "own lens";
+}
+
+// The barrel example, whose lens keeps the photograph's corners: through its own lens the
+// photograph fills its letterbox to the edges as taken, no black margin where the grid's cells
+// cross the photograph's edge (there the rays sample its edge pixels, which the lens sends back
+// out of the frame), where the barrel of "l" leaves black what the photograph does not show.
+class LensExampleWindowTest : public PhotoDataWindowTest {
+  protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(PhotoDataWindowTest::SetUp());
+        ASSERT_NO_FATAL_FAILURE(
+            startWithPhotos(session.makeRunFolder("run", true),
+                            {CAMVIEW_EXAMPLES_DATA "/maupertuis-radial", "--up", "-z"}));
+    }
+};
+
+TEST_F(LensExampleWindowTest, TheCamerasOwnLensFillsTheFrameToItsEdges) {
+    // 1919 x 1079 letterboxed into 1200 x 675 rows from row 62: bands along the inside of its
+    // right and bottom edges, clear of the inset and the overlay.
+    const PixelRect rightEdge{WIDTH - 10, 100, 10, 500};
+    const PixelRect bottomEdge{INSET.x + INSET.width + 20, 62 + 675 - 10, 600, 10};
+    EXPECT_TRUE(session.pressKey("Next"));
+    const Screenshot asTaken = shotDifferentFrom(startShot);
+    EXPECT_EQ(asTaken.count(rightEdge, isBlack), 0);
+    EXPECT_EQ(asTaken.count(bottomEdge, isBlack), 0);
+    EXPECT_TRUE(session.pressKey("l"));
+    const Screenshot barrel = shotDifferentFromIn(asTaken, RIGHT_OF_INSET);
+    EXPECT_GT(barrel.count(rightEdge, isBlack), area(rightEdge) / 10);
+    Screenshot previous = barrel;
+    for (int lens = 0; lens < 3; ++lens) {
+        EXPECT_TRUE(session.pressKey("l"));
+        previous = shotDifferentFromIn(previous, RIGHT_OF_INSET);
+    }
+    const Screenshot ownLens = settledShot();
+    EXPECT_EQ(ownLens.count(rightEdge, isBlack), 0);
+    EXPECT_EQ(ownLens.count(bottomEdge, isBlack), 0);
 }
 
 }  // namespace
