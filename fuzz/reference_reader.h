@@ -17,6 +17,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -90,10 +91,10 @@ class Reader {
         }
         // A backslash before a line break (CRLF as one) or at the end is a space, the break gone.
         for (size_t at = text.find('\\'); at != std::string::npos; at = text.find('\\', at + 1)) {
-            const size_t breakSize =
-                text.compare(at + 1, 2, "\r\n") == 0                                            ? 2
-                : at + 1 == text.size() || std::memchr(LINE_BREAKS, text[at + 1], 3) != nullptr ? 1
-                                                                                                : 0;
+            const bool lineEnds =
+                at + 1 == text.size() ||
+                std::string_view(LINE_BREAKS, 3).find(text[at + 1]) != std::string_view::npos;
+            const size_t breakSize = text.compare(at + 1, 2, "\r\n") == 0 ? 2 : lineEnds ? 1 : 0;
             if (breakSize > 0) {
                 text.replace(at, 1 + std::min(breakSize, text.size() - at - 1), " ");
             }
