@@ -34,6 +34,9 @@ class InitSceneTest : public ::testing::Test {
     void SetUp() override {
         previous = fs::current_path();
         fs::current_path(folder.path(""));
+        // A read that fails keeps the model read before it: each case starts from none, whatever
+        // the cases run before it in this process read.
+        cameraModel = ObjModel();
     }
     void TearDown() override { fs::current_path(previous); }
 
