@@ -48,6 +48,11 @@ Matrix4 poseFromView(const Matrix4& rotation, const Vector3& position) {
     return pose;
 }
 
+// The pointer's offset in pixels from the middle of the span of size pixels from start.
+float pointerOffset(int pointer, int start, int size) {
+    return static_cast<float>(pointer - start) - 0.5f * static_cast<float>(size);
+}
+
 }  // namespace
 
 Vector3 cameraLeft() { return {-viewMatrix[0], -viewMatrix[4], -viewMatrix[8]}; }
@@ -96,14 +101,13 @@ void moveCamera(float step) {
     placeTargetAhead();
 }
 
-void aimCameraAtPointer(int x, int y, int width, int height) {
-    // With offsets of 0 (always, but after stepping out of a view) the sums change no bit.
+void aimCameraAtPointer(int x, int y, const PointerArea& area) {
+    // With offsets of 0 (always, but after stepping out of a view) the sums change no bit, and
+    // an area at the window's corner gives the offsets from the window's centre exactly.
     cameraYaw =
-        -((static_cast<float>(x) - 0.5f * static_cast<float>(width)) * POINTER_DEGREES_PER_PIXEL -
-          pointerYawOffset);
+        -(pointerOffset(x, area.left, area.width) * POINTER_DEGREES_PER_PIXEL - pointerYawOffset);
     cameraPitch =
-        (static_cast<float>(y) - 0.5f * static_cast<float>(height)) * POINTER_DEGREES_PER_PIXEL +
-        pointerPitchOffset;
+        pointerOffset(y, area.top, area.height) * POINTER_DEGREES_PER_PIXEL + pointerPitchOffset;
     pointerX = static_cast<float>(x);
     pointerY = static_cast<float>(y);
     updateCamera();
@@ -161,9 +165,9 @@ void placeCameraAtView(const Matrix4& worldToEye) {
     placeTargetAhead();
 }
 
-void anchorPointerAt(int x, int y, int width, int height) {
-    pointerYawOffset = cameraYaw + (static_cast<float>(x) - 0.5f * static_cast<float>(width)) *
-                                       POINTER_DEGREES_PER_PIXEL;
-    pointerPitchOffset = cameraPitch - (static_cast<float>(y) - 0.5f * static_cast<float>(height)) *
-                                           POINTER_DEGREES_PER_PIXEL;
+void anchorPointerAt(int x, int y, const PointerArea& area) {
+    pointerYawOffset =
+        cameraYaw + pointerOffset(x, area.left, area.width) * POINTER_DEGREES_PER_PIXEL;
+    pointerPitchOffset =
+        cameraPitch - pointerOffset(y, area.top, area.height) * POINTER_DEGREES_PER_PIXEL;
 }

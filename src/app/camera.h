@@ -40,9 +40,22 @@ void restoreCameraPose(const CameraPose& pose);
 // Puts the camera at the pose of a world-to-eye matrix (a rotation and a translation, the eye
 // looking down -z): the matrices become exactly it, the angles those that rebuild it.
 void placeCameraAtView(const Matrix4& worldToEye);
-// Sets the pointer offsets so that the pointer at (x, y) in a window of the given size gives the
-// camera's current pitch and yaw: the pointer then turns the camera from where it is.
-void anchorPointerAt(int x, int y, int width, int height);
+// The part of the window whose centre the pointer's offset is measured from, in the pointer's
+// coordinates: from the window's top-left corner, y downwards.
+struct PointerArea {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// Sets the pointer offsets so that the pointer at (x, y) gives the camera's current pitch and yaw
+// in the area (a whole window of the given size): the pointer then turns the camera from where
+// it is.
+void anchorPointerAt(int x, int y, const PointerArea& area);
+inline void anchorPointerAt(int x, int y, int width, int height) {
+    anchorPointerAt(x, y, PointerArea{0, 0, width, height});
+}
 
 // Rebuilds cameraMatrix, viewMatrix and cameraTarget from position, distance and the angles.
 void updateCamera();
@@ -53,9 +66,12 @@ void shiftCamera(float left, float up);
 // Moves the eye along the current forward axis; the matrices stay as they are.
 void moveCamera(float step);
 
-// Sets yaw and pitch from the pointer's offset from the centre of a window of the given size,
-// 0.1 degree per pixel, records the pointer position and rebuilds the camera.
-void aimCameraAtPointer(int x, int y, int width, int height);
+// Sets yaw and pitch from the pointer's offset from the area's centre (a whole window of the
+// given size), 0.1 degree per pixel, records the pointer position and rebuilds the camera.
+void aimCameraAtPointer(int x, int y, const PointerArea& area);
+inline void aimCameraAtPointer(int x, int y, int width, int height) {
+    aimCameraAtPointer(x, y, PointerArea{0, 0, width, height});
+}
 // The pointer position before any motion is reported: (0, 0).
 void resetPointer();
 // The special-key action: an arrow key (special_keys.h) shifts the camera by 0.1, every key

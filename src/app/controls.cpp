@@ -37,7 +37,7 @@ void onPassiveMotion(int x, int y) {
         return;
     }
     leaveSelectedView();
-    aimCameraAtPointer(x, y, windowWidth, windowHeight);
+    aimCameraAtPointer(x, y, steeringArea());
 }
 
 void onSpecialKey(int key, int, int) {
@@ -111,7 +111,7 @@ void onKeyboard(unsigned char key, int x, int y) {
             // Let go where the pointer is now: from there it turns the camera from its angles
             // instead of jumping to the ones the pointer's place would give.
             if (!viewSettings().steeringHeld) {
-                anchorPointerAt(x, y, windowWidth, windowHeight);
+                anchorPointerAt(x, y, steeringArea());
             }
             break;
         case 'h':

@@ -59,6 +59,17 @@ float observerFieldOfView(float aspect) {
 
 }  // namespace
 
+PointerArea steeringArea() {
+    if (!viewSettings().sideBySide) {
+        return {0, 0, windowWidth, windowHeight};
+    }
+    ScreenRect firstView;
+    ScreenRect secondView;
+    layoutViews(windowWidth, windowHeight, true, firstView, secondView);
+    const ScreenRect& view = viewSettings().viewsSwapped ? secondView : firstView;
+    return {view.x, windowHeight - view.top(), view.width, view.height};
+}
+
 Matrix4 mainViewProjection() {
     if (isViewSelected()) {
         return selectedViewProjection();

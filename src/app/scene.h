@@ -2,6 +2,7 @@
 // projection. This module is their only writer.
 #pragma once
 
+#include "app/camera.h"
 #include "camview/math/matrix4.h"
 
 extern int windowWidth;
@@ -15,6 +16,10 @@ Matrix4 insetViewProjection();
 // Make projectionMatrix the projection of the view about to be drawn.
 void selectMainViewProjection();
 void selectInsetViewProjection();
+
+// Where the pointer steers the camera from: side by side the camera's view, whose centre is
+// straight ahead; in the inset layout the whole window, which the camera's view fills.
+PointerArea steeringArea();
 
 // The size of the window's drawing area as the toolkit last reported it.
 void setWindowSize(int width, int height);

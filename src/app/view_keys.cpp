@@ -48,6 +48,5 @@ bool applyViewKey(unsigned char key) {
 }
 
 void leaveSelectedView() {
-    stepOutOfView(static_cast<int>(pointerX), static_cast<int>(pointerY), windowWidth,
-                  windowHeight);
+    stepOutOfView(static_cast<int>(pointerX), static_cast<int>(pointerY), steeringArea());
 }

@@ -67,12 +67,12 @@ void returnToFreeCamera() {
     restoreCameraPose(freeCamera);
 }
 
-void stepOutOfView(int x, int y, int width, int height) {
+void stepOutOfView(int x, int y, const PointerArea& area) {
     if (selected < 0) {
         return;
     }
     selected = -1;
-    anchorPointerAt(x, y, width, height);
+    anchorPointerAt(x, y, area);
 }
 
 Matrix4 selectedViewMatrix() {

@@ -3,6 +3,7 @@
 // This module is their only writer. No OpenGL here.
 #pragma once
 
+#include "app/camera.h"
 #include "camview/math/matrix4.h"
 
 // -1 while the main view is the free camera.
@@ -20,8 +21,9 @@ int orderPosition(int view);
 // Home: the free camera back at the pose it had before the first view was selected.
 void returnToFreeCamera();
 // The pointer or a movement key: the free camera stays at the view's pose and moves from there;
-// the pointer at (x, y) turns it from where it is. Nothing while no view is selected.
-void stepOutOfView(int x, int y, int width, int height);
+// the pointer at (x, y) in its steering area turns it from where it is. Nothing while no view is
+// selected.
+void stepOutOfView(int x, int y, const PointerArea& area);
 
 // The selected view's world-to-eye matrix in the viewer's world, and its projection from the
 // intrinsics with the near and far planes the data's size suggests.

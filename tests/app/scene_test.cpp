@@ -96,6 +96,42 @@ TEST_F(InitSceneTest, SideBySideEachViewTakesTheAspectOfItsHalf) {
     EXPECT_EQ(insetViewProjection()[0], inset[0]) << "back to the inset";
 }
 
+// The pointer steers from the centre of the camera's view: the window's in the inset layout,
+// swapped or not, and the camera's half side by side, the left or, swapped, the right.
+TEST_F(InitSceneTest, ThePointerSteersFromTheCentreOfTheCamerasView) {
+    runInitScene();
+    struct Row {
+        const char* name;
+        bool sideBySide;
+        bool swapped;
+        int straightAheadX;  // the pointer column that gives yaw 0
+    };
+    const Row rows[] = {
+        {"inset layout", false, false, 600},
+        {"inset layout, swapped", false, true, 600},
+        {"side by side", true, false, 300},
+        {"side by side, swapped", true, true, 900},
+    };
+    for (const Row& row : rows) {
+        resetViewSettings();
+        if (row.sideBySide) {
+            toggleSetting(&ViewSettings::sideBySide);
+        }
+        if (row.swapped) {
+            toggleSetting(&ViewSettings::viewsSwapped);
+        }
+        aimCameraAtPointer(row.straightAheadX, 400, steeringArea());
+        EXPECT_EQ(cameraYaw, 0) << row.name;
+        EXPECT_EQ(cameraPitch, 0) << row.name;
+        // 50 pixels right and 20 down: a yaw of -5 degrees and a pitch of 2, at 0.1 per pixel.
+        aimCameraAtPointer(row.straightAheadX + 50, 420, steeringArea());
+        EXPECT_FLOAT_EQ(cameraYaw, -5) << row.name;
+        EXPECT_FLOAT_EQ(cameraPitch, 2) << row.name;
+        EXPECT_EQ(pointerX, static_cast<float>(row.straightAheadX + 50)) << row.name;
+    }
+    resetViewSettings();
+}
+
 TEST_F(InitSceneTest, ObserverLooksAtItsPointFromAboveRight) {
     runInitScene();
     const Matrix4& o = observerMatrix;

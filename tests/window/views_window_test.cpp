@@ -55,6 +55,39 @@ TEST_F(ViewsWindowTest, BShowsTheTwoViewsSideBySideAndBack) {
     EXPECT_TRUE(waitForPicture(before)) << "a second \"b\" did not give back the start-up frame";
 }
 
+// Side by side, the pointer steers from the centre of the camera's half: there the camera looks
+// straight ahead as at start-up; swapped, from the right half's centre.
+TEST_F(ViewsWindowTest, SideBySideThePointerSteersFromTheCentreOfTheCamerasHalf) {
+    startViewer(true);
+    const Screenshot before = pointerAtCentre();
+    struct Row {
+        const char* name;
+        const char* key;  // pressed with the camera straight ahead
+        int centreX;      // the camera's half's centre column
+    };
+    const Row rows[] = {
+        {"left half", "b", WIDTH / 4},
+        {"swapped, right half", "v", WIDTH * 3 / 4},
+    };
+    Screenshot previous = before;
+    for (const Row& row : rows) {
+        // The camera's half below the overlay's lines.
+        const PixelRect half{row.centreX - WIDTH / 4, 130, WIDTH / 2, HEIGHT - 130};
+        ASSERT_TRUE(session.pressKey(row.key)) << row.name;
+        const Screenshot ahead = shotDifferentFromIn(previous, half);
+        Screenshot shot;
+        ASSERT_TRUE(session.movePointer(row.centreX + 60, CENTRE_Y + 40)) << row.name;
+        EXPECT_TRUE(session.waitForScreen(
+            [&](const Screenshot& s) { return countDifferences(ahead, s, half, 24) > 500; }, shot))
+            << row.name << ": the pointer did not turn the camera";
+        ASSERT_TRUE(session.movePointer(row.centreX, CENTRE_Y)) << row.name;
+        EXPECT_TRUE(session.waitForScreen(
+            [&](const Screenshot& s) { return countDifferences(ahead, s, half, 24) <= 20; }, shot))
+            << row.name << ": the half's centre does not give the camera's angles of 0";
+        previous = shot;
+    }
+}
+
 // Inside the help panel, which starts 8 pixels right of the inset and 13 from the top.
 constexpr PixelRect PANEL_PART{423, 15, 600, 200};
 
