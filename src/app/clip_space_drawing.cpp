@@ -152,8 +152,8 @@ void drawCaption(int viewWidth, int viewHeight) {
 }
 
 // The depth curve's box at the view's lower right, clear of the inset when the view fills the
-// window, in view pixels:
-// the plot inside it, with room for the title above and the distances below.
+// window, and the plot inside it with room for the title above and the distances below, all in
+// view pixels.
 struct CurveBox {
     int left, bottom, width, height;
     int plotLeft, plotBottom, plotWidth, plotHeight;
@@ -163,8 +163,8 @@ constexpr int CURVE_BOX_WIDTH = 124;
 constexpr int CURVE_BOX_HEIGHT = 100;
 constexpr int CURVE_BOX_MARGIN = 4;
 constexpr int CURVE_SAMPLES = 96;
-// Ticks on the distance axis where the depth takes eleven equal steps from -1 to 1: crowded near
-// the near plane in perspective, evenly spread in orthographic.
+// Ticks on the distance axis where the depth takes ten equal steps from -1 to 1: crowded near the
+// near plane in perspective, evenly spread in orthographic.
 constexpr int DEPTH_STEPS = 10;
 constexpr float CURVE_COLOUR[3] = {0.4f, 0.8f, 1};
 constexpr float TARGET_COLOUR[3] = {1, 1, 0};
@@ -291,8 +291,8 @@ void drawSceneInClipSpace(const Matrix4& worldToClip) {
     glPopMatrix();
 }
 
-// The labels of the cube, the caption and the depth curve, with the cube's view loaded, before
-// the world and the cube: they draw over them whole, and nothing here writes depth.
+// The labels of the cube, the caption and the depth curve, with the cube's view loaded. Drawn
+// before the world and the cube, which then draw over them whole; nothing here writes depth.
 void drawClipSpaceLabels(const Matrix4& mainProjection) {
     glPushAttrib(GL_ENABLE_BIT);
     glDisable(GL_DEPTH_TEST);
