@@ -11,21 +11,11 @@
 #include "app/scene.h"
 #include "app/view_settings.h"
 #include "app/world_data.h"
+#include "support/default_viewer_test.h"
 
 namespace {
 
-class FollowedPointTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        setWindowSize(1200, 800);
-        resetViewSettings();
-        resetCamera();
-    }
-    void TearDown() override {
-        resetViewSettings();
-        resetCamera();
-    }
-};
+class FollowedPointTest : public DefaultViewerTest {};
 
 void expectNear(const Vector3& got, const Vector3& want, float tolerance, const char* what) {
     EXPECT_NEAR(got.x, want.x, tolerance) << what;

@@ -12,30 +12,24 @@
 #include "app/followed_point.h"
 #include "app/scene.h"
 #include "app/view_settings.h"
+#include "support/default_viewer_test.h"
 
 namespace {
 
-std::vector<std::string> panelLines() {
+// The panel's lines [first, end).
+std::vector<std::string> panelLines(int first, int end) {
     std::vector<std::string> lines;
     char buffer[MATRICES_PANEL_LINE_CAPACITY];
-    for (int i = 0; i < MATRICES_PANEL_LINE_COUNT; ++i) {
+    for (int i = first; i < end; ++i) {
         lines.emplace_back(formatMatricesPanelLine(i, buffer, sizeof buffer));
     }
     return lines;
 }
 
-class MatricesPanelTextTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        setWindowSize(1200, 800);
-        resetViewSettings();
-        resetCamera();
-    }
-    void TearDown() override {
-        resetViewSettings();
-        resetCamera();
-    }
-};
+// The lines the panel always shows.
+std::vector<std::string> panelLines() { return panelLines(0, MATRICES_PANEL_LINE_COUNT); }
+
+class MatricesPanelTextTest : public DefaultViewerTest {};
 
 TEST_F(MatricesPanelTextTest, StartUpLines) {
     const std::vector<std::string> expected = {
@@ -124,13 +118,9 @@ TEST_F(MatricesPanelTextTest, LinesFitThePanelAndASmallBuffer) {
     }
 }
 
+// The lines that "a" and "t" add below them.
 std::vector<std::string> addedLines() {
-    std::vector<std::string> lines;
-    char buffer[MATRICES_PANEL_LINE_CAPACITY];
-    for (int i = MATRICES_PANEL_LINE_COUNT; i < matricesPanelLineCount(); ++i) {
-        lines.emplace_back(formatMatricesPanelLine(i, buffer, sizeof buffer));
-    }
-    return lines;
+    return panelLines(MATRICES_PANEL_LINE_COUNT, matricesPanelLineCount());
 }
 
 // "a" and "t" at start-up: glFrustum(-1.5 tan 50, 1.5 tan 50, -tan 50, tan 50, 1, 1000) and
