@@ -37,6 +37,21 @@ std::string shortest(float value) {
     return std::string(text, end);
 }
 
+// The "f" lines of `triangles` triangles over the vertices in order, each corner with the normal,
+// and the texture coordinate when asked, of its vertex's number.
+std::string triangleFaces(int triangles, bool withTexCoords) {
+    std::string faces;
+    for (int t = 0; t < triangles; ++t) {
+        faces += "f";
+        for (int k = 1; k <= 3; ++k) {
+            const std::string corner = std::to_string(3 * t + k);
+            faces += " " + corner + (withTexCoords ? "/" + corner + "/" : "//") + corner;
+        }
+        faces += "\n";
+    }
+    return faces;
+}
+
 TEST(LosslessSaveTest, ShortestFloatsKeepEveryPositionAndNormalExactly) {
     TempFolder folder;
     std::mt19937 random(20270103);
@@ -49,14 +64,7 @@ TEST(LosslessSaveTest, ShortestFloatsKeepEveryPositionAndNormalExactly) {
         obj += "vn " + shortest(unit(random)) + " " + shortest(unit(random)) + " " +
                shortest(unit(random)) + "\n";
     }
-    for (int t = 0; t < TRIANGLES; ++t) {
-        obj += "f";
-        for (int k = 1; k <= 3; ++k) {
-            const std::string corner = std::to_string(3 * t + k);
-            obj += " " + corner + "//" + corner;
-        }
-        obj += "\n";
-    }
+    obj += triangleFaces(TRIANGLES, false);
     ObjModel model;
     ASSERT_TRUE(model.readText(obj, folder.path("random.obj").c_str()));
     const std::string saved = folder.path("saved.obj");
@@ -101,14 +109,7 @@ TEST(LosslessSaveTest, ValuesKeptAsWrittenComeBackBitForBitFromObjAndPly) {
                shortest(randomFloat(random)) + "\n";
         obj += "vt " + shortest(randomFloat(random)) + " " + shortest(randomFloat(random)) + "\n";
     }
-    for (int t = 0; t < TRIANGLES; ++t) {
-        obj += "f";
-        for (int k = 1; k <= 3; ++k) {
-            const std::string corner = std::to_string(3 * t + k);
-            obj += " " + corner + "/" + corner + "/" + corner;
-        }
-        obj += "\n";
-    }
+    obj += triangleFaces(TRIANGLES, true);
     ObjModel model;
     model.setKeepValuesAsWritten(true);
     ASSERT_TRUE(model.readText(obj, folder.path("random.obj").c_str()));
