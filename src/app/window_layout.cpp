@@ -117,17 +117,19 @@ struct HelpColumn {
     int right;
     int bottom;
     int top;
+    int columns;      // characters per line inside the padding
+    int rowsPerPage;  // key rows under each page's title
     HelpPagination pagination;
 };
 
 HelpColumn helpColumn(const LayoutRequest& request, const WindowLayout& layout, int left) {
-    HelpColumn column{left, request.windowWidth - MARGIN, 0, 0, {}};
+    HelpColumn column{left, request.windowWidth - MARGIN, 0, 0, 0, 0, {}};
     column.top = columnTop(layout, request.windowHeight, column.left, column.right);
     column.bottom = columnBottom(layout, !request.sideBySide, column.left, column.right);
-    const int columns = (column.right - column.left - 2 * HELP_PADDING) / HUD_CHARACTER_WIDTH;
+    column.columns = (column.right - column.left - 2 * HELP_PADDING) / HUD_CHARACTER_WIDTH;
     // The title and a blank line head every page.
-    const int rows = (column.top - column.bottom - 2 * HELP_PADDING) / HELP_LINE_HEIGHT - 2;
-    column.pagination = paginateKeyHelp(columns, rows);
+    column.rowsPerPage = (column.top - column.bottom - 2 * HELP_PADDING) / HELP_LINE_HEIGHT - 2;
+    column.pagination = paginateKeyHelp(column.columns, column.rowsPerPage);
     return column;
 }
 
@@ -175,8 +177,8 @@ void placeHelpPanel(const LayoutRequest& request, WindowLayout& layout) {
     }
     HelpPanelLayout& help = layout.help;
     const HelpPagination& pagination = best.pagination;
-    help.columns = (best.right - best.left - 2 * HELP_PADDING) / HUD_CHARACTER_WIDTH;
-    help.rowsPerPage = (best.top - best.bottom - 2 * HELP_PADDING) / HELP_LINE_HEIGHT - 2;
+    help.columns = best.columns;
+    help.rowsPerPage = best.rowsPerPage;
     help.pageCount = std::max(1, pagination.pageCount);
     help.page = std::clamp(request.helpPage, 0, help.pageCount - 1);
     const int width = std::min(best.right - best.left,
