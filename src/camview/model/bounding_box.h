@@ -17,16 +17,7 @@ struct BoundingBox {
 
     // Takes in the point: each extreme stays the first of its value met (0 and -0 are one
     // value), and NaN changes nothing.
-    void add(const float* point) {
-        for (std::size_t k = 0; k < 3; ++k) {
-            if (lowest[k] > point[k]) {
-                lowest[k] = point[k];
-            }
-            if (point[k] > highest[k]) {
-                highest[k] = point[k];
-            }
-        }
-    }
+    void add(const float* point) { extend(point, point); }
 
     // Takes in the positions [first, last), three floats each.
     void addPositions(const float* positions, std::size_t first, std::size_t last) {
@@ -36,13 +27,18 @@ struct BoundingBox {
     }
 
     // Takes in the box of the positions that follow those already in, with the same tests.
-    void join(const BoundingBox& next) {
+    void join(const BoundingBox& next) { extend(next.lowest, next.highest); }
+
+  private:
+    // Only a strictly lower or higher coordinate replaces an extreme, so that the first of equal
+    // values stays and a NaN, which compares false, is passed over.
+    void extend(const float* low, const float* high) {
         for (std::size_t k = 0; k < 3; ++k) {
-            if (lowest[k] > next.lowest[k]) {
-                lowest[k] = next.lowest[k];
+            if (lowest[k] > low[k]) {
+                lowest[k] = low[k];
             }
-            if (next.highest[k] > highest[k]) {
-                highest[k] = next.highest[k];
+            if (high[k] > highest[k]) {
+                highest[k] = high[k];
             }
         }
     }
