@@ -11,7 +11,6 @@ namespace camview::detail {
 
 void adviseHugePages(const void* data, std::size_t bytes) {
 #ifdef MADV_HUGEPAGE
-    constexpr uintptr_t HUGE_PAGE = uintptr_t(1) << 21;
     const uintptr_t first = reinterpret_cast<uintptr_t>(data);
     const uintptr_t begin = (first + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1);
     const uintptr_t end = (first + bytes) & ~(HUGE_PAGE - 1);

@@ -16,6 +16,9 @@
 
 namespace camview::detail {
 
+// The size of the huge pages advised and touched ahead: 2 MiB, the x86-64 and arm64 default.
+constexpr uintptr_t HUGE_PAGE = uintptr_t{1} << 21;
+
 // Asks the system to back a large block with huge pages: with small pages, nearly every access
 // to an array far larger than the caches would also miss the address-translation cache, and
 // filling it would take a page fault every 4 KB. Only whole huge pages inside the block are
@@ -61,7 +64,6 @@ template <typename Value>
 void touchAhead(std::vector<Value>& values, std::size_t size, unsigned threads) {
 #ifdef MADV_POPULATE_WRITE
     constexpr uintptr_t PAGE = 4096;
-    constexpr uintptr_t HUGE_PAGE = uintptr_t{1} << 21;
     if (size <= values.size() || threads < 2) {
         return;
     }
