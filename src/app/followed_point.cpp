@@ -12,6 +12,7 @@
 #include "app/shown_layout.h"
 #include "app/view_settings.h"
 #include "app/world_data.h"
+#include "app/world_primitives.h"
 
 namespace {
 

@@ -6,9 +6,6 @@
 #include "camview/math/point_spaces.h"
 #include "camview/math/vector.h"
 
-// The half size of the ground grid in z = 0 that every view draws, for picking on it.
-constexpr float GRID_HALF_SIZE = 20;
-
 // "t": starts or stops following; stopping forgets a picked point, so that the next start
 // follows the target again.
 void toggleFollowedPoint();

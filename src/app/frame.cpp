@@ -77,7 +77,7 @@ void drawCameraPicture(float crosshairSize, const WarpGrid* lensGrid) {
     glLoadMatrixf(viewMatrix.get());
 
     drawWorldAxes(2.5f, 5);
-    drawGridPlane(20, 1);
+    drawGridPlane(GRID_HALF_SIZE, 1);
     drawWorldData(viewMatrix, WorldView::MAIN);
     // Under the target marker, which then sits inside it.
     if (viewSettings().pointFollowed) {
@@ -138,7 +138,7 @@ void drawObserverView() {
     glLoadMatrixf(observerMatrix.get());
 
     drawWorldAxes(2.5f, 3);
-    drawGridPlane(20, 1);
+    drawGridPlane(GRID_HALF_SIZE, 1);
     drawWorldData(observerMatrix, WorldView::OBSERVER);
     drawViewRay();
     if (viewSettings().pointFollowed) {

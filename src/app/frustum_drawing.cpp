@@ -12,6 +12,7 @@
 #include "app/lens_drawing.h"
 #include "app/main_view_lens.h"
 #include "app/picture_texture.h"
+#include "app/world_primitives.h"
 #include "camview/math/frustum.h"
 #include "camview/math/projection_matrices.h"
 
@@ -27,7 +28,6 @@ constexpr float FAR_END_REACH = 125;
 // Half the arm of the cross at the target, in world units.
 constexpr float TARGET_CROSS_HALF_SIZE = 0.6f;
 constexpr float FRUSTUM_LINE_WIDTH = 2;
-constexpr float GRID_HALF_SIZE = 20;
 // The image plane stands this far ahead of the eye, or on the near plane when that is farther.
 constexpr float IMAGE_PLANE_DISTANCE = 2;
 
