@@ -14,6 +14,8 @@
 #include "app/overlay.h"
 #include "app/scene.h"
 #include "app/screenshot.h"
+#include "app/shown_layout.h"
+#include "app/window_layout.h"
 
 namespace {
 
@@ -21,7 +23,6 @@ bool requested = false;
 
 // The notice's text and until when, in the toolkit's milliseconds, it shows.
 constexpr int NOTICE_MILLISECONDS = 2000;
-constexpr int NOTICE_MARGIN = 13;
 constexpr float NOTICE_COLOUR[4] = {1, 1, 1, 1};
 char notice[160] = "";
 int noticeUntil = 0;
@@ -63,9 +64,9 @@ void drawScreenshotNotice() {
     if (notice[0] == '\0' || glutGet(GLUT_ELAPSED_TIME) >= noticeUntil) {
         return;
     }
-    const int width = static_cast<int>(std::strlen(notice)) * HUD_CHARACTER_WIDTH;
+    const ScreenRect place = placeNotice(shownWindowLayout(), windowWidth, windowHeight,
+                                         static_cast<int>(std::strlen(notice)));
     beginScreenDrawing();
-    drawText(notice, windowWidth - NOTICE_MARGIN - width, windowHeight - NOTICE_MARGIN - 10,
-             NOTICE_COLOUR, hudFont);
+    drawText(notice, place.x, place.y + TEXT_DESCENT, NOTICE_COLOUR, hudFont);
     endScreenDrawing();
 }

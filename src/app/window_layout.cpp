@@ -29,6 +29,8 @@ constexpr int OVERLAY_LINE_HEIGHT = 13;
 constexpr int OVERLAY_BLOCK_COLUMNS = 40;
 constexpr int OVERLAY_HELP_LINE_COLUMNS = 56;
 constexpr int VIEW_OVERLAY_MARGIN = 6;
+// A line of text from the font's descent to the top of its capitals.
+constexpr int TEXT_LINE_HEIGHT = 13;
 
 int textWidth(int columns) { return 1 + columns * HUD_CHARACTER_WIDTH; }
 
@@ -187,6 +189,27 @@ void placeHelpPanel(const LayoutRequest& request, WindowLayout& layout) {
     help.rect = {best.left, best.top - height, width, height};
 }
 
+// Moves a line of text down until it lies over none of the panels and the views' text (it may
+// lie over the views' pictures); false when it reaches the bottom first.
+bool slideBelowText(const WindowLayout& layout, ScreenRect& line) {
+    const ScreenRect* const kept[] = {&layout.overlayBlock, &layout.overlayHelpLine,
+                                      &layout.viewOverlay, &layout.help.rect,
+                                      &layout.matricesPanel};
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const ScreenRect* part : kept) {
+            if (overlap(line, *part)) {
+                line.y = part->y - GAP - line.height;
+                moved = true;
+            }
+        }
+        if (line.y < 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 WindowLayout layoutEverything(const LayoutRequest& request) {
     WindowLayout layout;
     layoutViews(request.windowWidth, request.windowHeight, request.sideBySide, layout.firstView,
@@ -227,4 +250,21 @@ WindowLayout layoutWindow(const LayoutRequest& request) {
     LayoutRequest withoutMatrices = request;
     withoutMatrices.matricesPanelLines = 0;
     return layoutEverything(withoutMatrices);
+}
+
+ScreenRect placeNotice(const WindowLayout& layout, int windowWidth, int windowHeight, int columns) {
+    const int width = columns * HUD_CHARACTER_WIDTH;
+    const int top = windowHeight - MARGIN - TEXT_LINE_HEIGHT;
+    const ScreenRect topRight{windowWidth - MARGIN - width, top, width, TEXT_LINE_HEIGHT};
+    ScreenRect notice = topRight;
+    if (slideBelowText(layout, notice)) {
+        return notice;
+    }
+    notice = {MARGIN, top, width, TEXT_LINE_HEIGHT};
+    if (slideBelowText(layout, notice)) {
+        return notice;
+    }
+    // Too long for the room down either edge (a long reason for a failed save): the top right,
+    // as in a window without panels.
+    return topRight;
 }

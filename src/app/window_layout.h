@@ -70,3 +70,8 @@ void layoutViews(int windowWidth, int windowHeight, bool sideBySide, ScreenRect&
                  ScreenRect& secondView);
 
 WindowLayout layoutWindow(const LayoutRequest& request);
+
+// The one line of a passing notice, columns characters long: at the window's top right, or,
+// where a panel or text of the layout is there, below it down the right edge, or else down the
+// left edge.
+ScreenRect placeNotice(const WindowLayout& layout, int windowWidth, int windowHeight, int columns);

@@ -35,6 +35,8 @@ TEST(WindowLayoutTest, TheDefaultSizeKeepsTheInsetThePanelsAndRoomForFortyFiveKe
     expectRect(plain.secondView, {13, 13, 400, 250}, "inset");
     expectRect(plain.matricesPanel, {}, "matrices panel hidden");
     expectRect(plain.help.rect, {}, "help hidden");
+    // The screenshot's notice, "Saved camview-0001.png", 13 pixels from the top-right corner.
+    expectRect(placeNotice(plain, 1200, 800, 22), {1011, 774, 176, 13}, "notice");
 
     shown.matricesPanelLines = 19;
     shown.helpShown = true;
@@ -82,6 +84,10 @@ TEST(WindowLayoutTest, ThePanelsStayInsideTheWindowAndClearOfTheViewsAndTheirTex
                                         {"overlay block", layout.overlayBlock},
                                         {"overlay help line", layout.overlayHelpLine},
                                         {"camera data lines", layout.viewOverlay}};
+            // The screenshot's notice, as long as "Saved camview-0001.png" and a little longer.
+            for (const int columns : {22, 30}) {
+                parts.push_back({"notice", placeNotice(layout, size.width, size.height, columns)});
+            }
             if (!r.sideBySide) {
                 parts.push_back({"inset", layout.secondView});
             }
@@ -95,7 +101,9 @@ TEST(WindowLayoutTest, ThePanelsStayInsideTheWindowAndClearOfTheViewsAndTheirTex
                     << name << ": " << parts[i].what << " " << describe(rect);
                 // The overlay's text and the camera data's are not the layout's to move.
                 for (std::size_t j = i + 1; j < parts.size(); ++j) {
-                    if (i >= 2 && j < 5) {
+                    // Two notices are one in turn; one may lie over the inset's picture.
+                    if ((i >= 2 && j < 5) || (i >= 5 && j < 7) ||
+                        (i >= 5 && parts[j].what == std::string("inset"))) {
                         continue;
                     }
                     EXPECT_FALSE(overlap(rect, parts[j].rect))

@@ -181,6 +181,27 @@ void expectNothingOverlaps(const Screenshot& shot, const std::string& name) {
     }
 }
 
+// With the key help at the top right, the screenshot's notice goes elsewhere: the panel's title
+// and its first rows stay as they were while the notice shows.
+TEST_F(ViewsWindowTest, TheScreenshotNoticeKeepsClearOfTheKeyHelp) {
+    startViewer(true);
+    const Screenshot before = pointerAtCentre();
+    ASSERT_TRUE(session.pressKey("h"));
+    const Screenshot help = shotDifferentFromIn(before, PANEL_PART);
+    // The panel's top, from its title across to where the notice stood without it.
+    const PixelRect panelTop{423, 13, 700, 40};
+    ASSERT_GE(help.count(panelTop, isPanelText), 300) << "no key help at the top";
+    ASSERT_TRUE(session.pressKey("p"));
+    Screenshot notice;
+    ASSERT_TRUE(session.waitForScreen(
+        [&](const Screenshot& s) {
+            return countDifferences(help, s, {0, 16, WIDTH, HEIGHT - 16}, 24) >= 40;
+        },
+        notice))
+        << "no notice";
+    EXPECT_EQ(countDifferences(help, notice, panelTop, 24), 0) << "the notice lies over the help";
+}
+
 TEST_F(ViewsWindowTest, ThePanelsKeepClearOfTheInsetTheOverlayAndEachOtherInSmallWindows) {
     startViewer(true);
     for (const PixelRect size : {PixelRect{0, 0, 800, 600}, PixelRect{0, 0, 640, 480}}) {
