@@ -18,15 +18,18 @@ const char* formatTitle(const PointThroughSpaces& point, char* buffer, std::size
     return buffer;
 }
 
-const char* formatCoordinates(const char* label, float x, float y, float z, const float* w,
-                              char* buffer, std::size_t capacity) {
-    if (w == nullptr) {
-        std::snprintf(buffer, capacity, "%-14s %9.4f %9.4f %9.4f", label, panelValue(x),
-                      panelValue(y), panelValue(z));
-    } else {
-        std::snprintf(buffer, capacity, "%-14s %9.4f %9.4f %9.4f %9.4f", label, panelValue(x),
-                      panelValue(y), panelValue(z), panelValue(*w));
-    }
+// A line of x, y and z, and of w when the space has one.
+const char* formatCoordinates(const char* label, const Vector3& v, char* buffer,
+                              std::size_t capacity) {
+    std::snprintf(buffer, capacity, "%-14s %9.4f %9.4f %9.4f", label, panelValue(v.x),
+                  panelValue(v.y), panelValue(v.z));
+    return buffer;
+}
+
+const char* formatCoordinates(const char* label, const ClipCoordinates& c, char* buffer,
+                              std::size_t capacity) {
+    std::snprintf(buffer, capacity, "%-14s %9.4f %9.4f %9.4f %9.4f", label, panelValue(c.x),
+                  panelValue(c.y), panelValue(c.z), panelValue(c.w));
     return buffer;
 }
 
@@ -34,19 +37,17 @@ const char* formatCoordinates(const char* label, float x, float y, float z, cons
 
 const char* formatPointLine(int line, char* buffer, std::size_t capacity) {
     const PointThroughSpaces point = followedPointInMainView();
-    constexpr float ONE = 1;
     switch (line) {
         case 0:
             return formatTitle(point, buffer, capacity);
         case 1:
-            return formatCoordinates("world", point.world.x, point.world.y, point.world.z, &ONE,
+            return formatCoordinates("world", {point.world.x, point.world.y, point.world.z, 1},
                                      buffer, capacity);
         case 2:
-            return formatCoordinates("eye = V world", point.eye.x, point.eye.y, point.eye.z, &ONE,
+            return formatCoordinates("eye = V world", {point.eye.x, point.eye.y, point.eye.z, 1},
                                      buffer, capacity);
         case 3:
-            return formatCoordinates("clip = P eye", point.clip.x, point.clip.y, point.clip.z,
-                                     &point.clip.w, buffer, capacity);
+            return formatCoordinates("clip = P eye", point.clip, buffer, capacity);
         default:
             break;
     }
@@ -57,10 +58,7 @@ const char* formatPointLine(int line, char* buffer, std::size_t capacity) {
         return buffer;
     }
     if (line == 4) {
-        return formatCoordinates("ndc = clip / w", point.normalisedDevice.x,
-                                 point.normalisedDevice.y, point.normalisedDevice.z, nullptr,
-                                 buffer, capacity);
+        return formatCoordinates("ndc = clip / w", point.normalisedDevice, buffer, capacity);
     }
-    return formatCoordinates("win = viewport", point.window.x, point.window.y, point.window.z,
-                             nullptr, buffer, capacity);
+    return formatCoordinates("win = viewport", point.window, buffer, capacity);
 }
