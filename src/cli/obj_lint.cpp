@@ -160,6 +160,11 @@ std::string lineFinding(const std::string& path, std::string_view line,
     return {};
 }
 
+// "FILE:LINE: ", before a finding on that line.
+std::string lineLocation(const std::string& path, std::size_t lineNumber) {
+    return path + ":" + std::to_string(lineNumber) + ": ";
+}
+
 // The parts of a text's lines that the model does not keep.
 struct DroppedParts {
     std::size_t polylines = 0;
@@ -219,7 +224,7 @@ std::vector<std::string> lintObjText(const std::string& path, std::string_view t
     std::string_view line;
     std::size_t lineNumber = 0;
     while (lines.next(line, lineNumber)) {
-        const std::string at = path + ":" + std::to_string(lineNumber) + ": ";
+        const std::string at = lineLocation(path, lineNumber);
         // One finding for the first line of bytes that are not text: a binary file has many.
         if (!nonTextSeen && holdsNonText(line)) {
             nonTextSeen = true;
@@ -252,10 +257,7 @@ std::vector<std::string> droppedByModel(const std::string& path, std::string_vie
         dropped.note(words);
         if ((words[0] == "mtllib" || words[0] == "usemtl") && words.size() > 1) {
             if (std::string finding = lineFinding(path, line, words, model); !finding.empty()) {
-                std::string warning = path;
-                warning += ":" + std::to_string(lineNumber) + ": ";
-                warning += finding;
-                warnings.push_back(std::move(warning));
+                warnings.push_back(lineLocation(path, lineNumber) + finding);
             }
         }
     }
