@@ -179,7 +179,7 @@ void onDisplay() {
     // The overlay goes over both views, in window pixels.
     setView({0, 0, windowWidth, windowHeight});
     drawHud();
-    drawViewOverlay();
+    drawViewOverlay(layout.viewOverlay);
     if (layout.matricesPanelLines > 0) {
         drawMatricesPanel(layout.matricesPanel, layout.matricesPanelLines);
     }

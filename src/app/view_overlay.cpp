@@ -1,11 +1,11 @@
-// The camera data's lines of text over the main view, right-aligned under the window's top edge.
+// The camera data's lines of text over the main view, right-aligned in the place the layout gives
+// them.
 #include "app/view_overlay.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "app/overlay.h"
-#include "app/scene.h"
 #include "app/view_overlay_text.h"
 #include "app/view_photos.h"
 #include "app/view_selection.h"
@@ -18,9 +18,9 @@ constexpr float PROGRESS_COLOUR[4] = {0.8f, 0.8f, 0.8f, 1};
 constexpr int LINE_SPACING = 13;
 constexpr int MARGIN = 6;
 
-void drawRightAligned(const char* text, int line, const float* colour) {
+void drawRightAligned(const char* text, int line, const ScreenRect& place, const float* colour) {
     const int width = static_cast<int>(std::strlen(text)) * HUD_CHARACTER_WIDTH;
-    drawText(text, windowWidth - MARGIN - width, windowHeight - LINE_SPACING * (line + 1), colour,
+    drawText(text, place.right() - MARGIN - width, place.top() - LINE_SPACING * (line + 1), colour,
              hudFont);
 }
 
@@ -48,7 +48,7 @@ void measureViewOverlay(int& lines, int& columns) {
     }
 }
 
-void drawViewOverlay() {
+void drawViewOverlay(const ScreenRect& place) {
     if (!hasCameraData()) {
         return;
     }
@@ -57,12 +57,13 @@ void drawViewOverlay() {
     int line = 0;
     if (isViewSelected()) {
         for (; line < VIEW_LINE_COUNT; ++line) {
-            drawRightAligned(formatViewLine(line, text, sizeof text), line, VIEW_TEXT_COLOUR);
+            drawRightAligned(formatViewLine(line, text, sizeof text), line, place,
+                             VIEW_TEXT_COLOUR);
         }
     }
     formatPhotoProgress(photosFinished(), photosTotal(), text, sizeof text);
     if (text[0] != '\0') {
-        drawRightAligned(text, line, PROGRESS_COLOUR);
+        drawRightAligned(text, line, place, PROGRESS_COLOUR);
     }
     endScreenDrawing();
 }

@@ -47,15 +47,28 @@ void narrowInset(ScreenRect& inset, int width) {
     inset.height = std::max(1, static_cast<int>(std::lround(width / INSET_ASPECT)));
 }
 
+// The camera data's lines stand at the top-right corner; in a window too narrow for them beside
+// the overlay's block they go below it, right-aligned still, and the inset gives way to them.
 void placeOverlayText(const LayoutRequest& request, WindowLayout& layout) {
     const int height = request.windowHeight;
     const int blockHeight = (HUD_LINE_COUNT - 1) * OVERLAY_LINE_HEIGHT + TEXT_DESCENT;
     layout.overlayBlock = {0, height - blockHeight, textWidth(OVERLAY_BLOCK_COLUMNS), blockHeight};
     layout.overlayHelpLine = {0, 0, textWidth(OVERLAY_HELP_LINE_COLUMNS), MARGIN - 1};
-    if (request.viewOverlayLines > 0) {
-        const int width = request.viewOverlayColumns * HUD_CHARACTER_WIDTH + VIEW_OVERLAY_MARGIN;
-        const int lines = request.viewOverlayLines * OVERLAY_LINE_HEIGHT + TEXT_DESCENT;
-        layout.viewOverlay = {request.windowWidth - width, height - lines, width, lines};
+    if (request.viewOverlayLines <= 0) {
+        return;
+    }
+    const int width = request.viewOverlayColumns * HUD_CHARACTER_WIDTH + VIEW_OVERLAY_MARGIN;
+    const int lines = request.viewOverlayLines * OVERLAY_LINE_HEIGHT + TEXT_DESCENT;
+    ScreenRect& viewOverlay = layout.viewOverlay;
+    viewOverlay = {request.windowWidth - width, height - lines, width, lines};
+    if (!overlap(viewOverlay, layout.overlayBlock)) {
+        return;
+    }
+    viewOverlay.y = layout.overlayBlock.y - GAP - lines;
+    ScreenRect& inset = layout.secondView;
+    if (!request.sideBySide && overlap(viewOverlay, inset)) {
+        const int room = std::max(1, viewOverlay.y - GAP - inset.y);
+        narrowInset(inset, std::max(1, static_cast<int>(room * INSET_ASPECT)));
     }
 }
 

@@ -99,11 +99,9 @@ TEST(WindowLayoutTest, ThePanelsStayInsideTheWindowAndClearOfTheViewsAndTheirTex
                 EXPECT_TRUE(rect.x >= 0 && rect.y >= 0 && rect.right() <= size.width &&
                             rect.top() <= size.height)
                     << name << ": " << parts[i].what << " " << describe(rect);
-                // The overlay's text and the camera data's are not the layout's to move.
                 for (std::size_t j = i + 1; j < parts.size(); ++j) {
                     // Two notices are one in turn; one may lie over the inset's picture.
-                    if ((i >= 2 && j < 5) || (i >= 5 && j < 7) ||
-                        (i >= 5 && parts[j].what == std::string("inset"))) {
+                    if ((i >= 5 && j < 7) || (i >= 5 && parts[j].what == std::string("inset"))) {
                         continue;
                     }
                     EXPECT_FALSE(overlap(rect, parts[j].rect))

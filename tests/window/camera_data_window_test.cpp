@@ -198,6 +198,28 @@ TEST_F(CameraDataWindowTest, PageDownLooksThrough00WithItsPhotographAndObservedP
     EXPECT_GT(through.count(INSET, isSelectedOrange), 20);
 }
 
+// The selected view's lines, drawn in exactly this orange.
+bool isViewText(Rgb p) {
+    return std::abs(p.r - 255) <= 2 && std::abs(p.g - 191) <= 2 && std::abs(p.b - 89) <= 2;
+}
+
+// In windows too narrow for both at the top, the view's lines go below the overlay's block.
+TEST_F(CameraDataWindowTest, InSmallWindowsTheViewsLinesStandClearOfTheOverlay) {
+    ASSERT_NO_FATAL_FAILURE(startOn(MAUPERTUIS));
+    afterKey("Next", startShot);
+    // The overlay's ten lines, 40 characters of 8 pixels at most, at the top-left.
+    const PixelRect overlayBlock{0, 0, 321, 120};
+    for (const PixelRect size : {PixelRect{0, 0, 800, 600}, PixelRect{0, 0, 640, 480}}) {
+        const std::string name = std::to_string(size.width) + " by " + std::to_string(size.height);
+        // The pointer stays where it is: a move would step out of the view.
+        ASSERT_TRUE(session.resizeWindow(size.width, size.height)) << name;
+        sleepMs(300);
+        const Screenshot shot = settledShot();
+        EXPECT_GT(shot.count(size, isViewText), 300) << name << ": no view lines";
+        EXPECT_EQ(shot.count(overlayBlock, isViewText), 0) << name;
+    }
+}
+
 TEST_F(CameraDataWindowTest, FramesDoNotAllocateOnceThePhotographsAreIn) {
     ASSERT_NO_FATAL_FAILURE(startOn(MAUPERTUIS));
     EXPECT_EQ(allocationsOverFrames(10), 0u) << "the data in the observer's view";
