@@ -1,13 +1,16 @@
 // Loaded with LD_PRELOAD into the viewer and into the reference drawing program by
-// camview_data_bench, so that both are measured the same way:
+// camview_data_bench, and into the viewer by bench/lens_frame_time.sh, so that every frame
+// figure is taken the same way:
 // - every call of the display callback is timed, the frame drawn and finished (glFinish), and
 //   the heap allocations that the program's own code (the executable and the C++ library, not
 //   the OpenGL driver's C code) makes on the window's thread during it are counted; once
 //   CAMVIEW_FRAME_CLOCK_SKIP frames (default 3) and then CAMVIEW_FRAME_CLOCK_FRAMES (default 20)
-//   have been drawn, the median time in milliseconds and the median allocations of the measured
-//   frames go to the file CAMVIEW_FRAME_CLOCK_REPORT; with CAMVIEW_THUMBNAILS_EXPECTED set, the
-//   frames are counted from the one that shows the last thumbnail, so that no decoding runs
-//   beside them;
+//   have been drawn, the line "MEDIAN_MS MEDIAN_ALLOCATIONS FRAMES_DRAWN" of the measured frames
+//   goes to the file CAMVIEW_FRAME_CLOCK_REPORT; with CAMVIEW_FRAME_CLOCK_ROLLING=1 the line is
+//   written again after every later frame, for the last CAMVIEW_FRAME_CLOCK_FRAMES frames, so
+//   that a script that changes what the window shows can read the frames drawn since; with
+//   CAMVIEW_THUMBNAILS_EXPECTED set, the frames are counted from the one that shows the last
+//   thumbnail, so that no decoding runs beside them;
 // - with CAMVIEW_THUMBNAILS_EXPECTED=N, the buffer swap after the N-th texture upload
 //   (glTexSubImage2D: each photograph's thumbnail) writes the CLOCK_MONOTONIC time in seconds
 //   to CAMVIEW_THUMBNAIL_REPORT.
@@ -112,23 +115,39 @@ int uploads = 0;
 bool thumbnailsReported = false;
 
 void (*display)() = nullptr;
+// The measured frames' times and allocations, a ring of CAMVIEW_FRAME_CLOCK_FRAMES once full.
 std::vector<double> frameTimes;
 std::vector<double> frameAllocations;
+std::vector<double> sorted;  // the scratch of the medians, so that a report allocates nothing
 int framesDrawn = 0;
 
-double medianOf(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
+double medianOf(const std::vector<double>& values) {
+    sorted.assign(values.begin(), values.end());
+    std::sort(sorted.begin(), sorted.end());
+    return sorted.empty() ? 0 : sorted[sorted.size() / 2];
+}
+
+void record(double milliseconds, double count, std::size_t measured) {
+    if (frameTimes.size() < measured) {
+        frameTimes.push_back(milliseconds);
+        frameAllocations.push_back(count);
+        return;
+    }
+    const std::size_t slot = static_cast<std::size_t>(framesDrawn) % measured;
+    frameTimes[slot] = milliseconds;
+    frameAllocations[slot] = count;
 }
 
 void timedDisplay() {
     static const int skip = environmentNumber("CAMVIEW_FRAME_CLOCK_SKIP", 3);
-    static const int measured = environmentNumber("CAMVIEW_FRAME_CLOCK_FRAMES", 20);
+    static const int measured = std::max(1, environmentNumber("CAMVIEW_FRAME_CLOCK_FRAMES", 20));
+    static const bool rolling = environmentNumber("CAMVIEW_FRAME_CLOCK_ROLLING", 0) != 0;
     static const bool prepared = [] {
         int index = 0;
         dl_iterate_phdr(findObjects, &index);
         frameTimes.reserve(static_cast<std::size_t>(measured));
         frameAllocations.reserve(static_cast<std::size_t>(measured));
+        sorted.reserve(static_cast<std::size_t>(measured));
         return true;
     }();
     (void)prepared;
@@ -145,15 +164,15 @@ void timedDisplay() {
         return;
     }
     ++framesDrawn;
-    if (framesDrawn <= skip || framesDrawn > skip + measured) {
+    const bool pastLast = framesDrawn > skip + measured;
+    if (framesDrawn <= skip || (pastLast && !rolling)) {
         return;
     }
-    frameTimes.push_back(took * 1000);
-    frameAllocations.push_back(static_cast<double>(allocations));
-    if (framesDrawn == skip + measured) {
+    record(took * 1000, static_cast<double>(allocations), static_cast<std::size_t>(measured));
+    if (framesDrawn >= skip + measured) {
         char text[96];
-        std::snprintf(text, sizeof text, "%.3f %.0f\n", medianOf(frameTimes),
-                      medianOf(frameAllocations));
+        std::snprintf(text, sizeof text, "%.3f %.0f %d\n", medianOf(frameTimes),
+                      medianOf(frameAllocations), framesDrawn);
         publish(std::getenv("CAMVIEW_FRAME_CLOCK_REPORT"), text);
     }
 }
