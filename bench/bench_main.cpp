@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_table.h"
 #include "grid_obj.h"
 #include "isolated_run.h"
 #include "model_cases.h"
@@ -30,11 +31,8 @@ namespace {
 // The crease angle of both smoothing steps.
 constexpr float SMOOTHING_DEGREES = 30;
 
-struct Options {
-    std::string dataDirectory = "bench-data";
+struct Options : CommonOptions {
     std::string baselineDirectory;
-    int runs = 3;
-    int core = -1;  // the core of the single-threaded cases; -1 for the machine's last
     std::vector<int> sides = {1000, 1415};
 };
 
@@ -45,10 +43,9 @@ struct Summary {
     bool measured = false;  // false when the case was left out
 };
 
-Summary summarise(std::vector<double> times, double peakMegabytes, const CaseResult& last) {
-    std::sort(times.begin(), times.end());
+Summary summarise(const std::vector<double>& times, double peakMegabytes, const CaseResult& last) {
     Summary summary;
-    summary.seconds = times[times.size() / 2];
+    summary.seconds = median(times);
     summary.peakMegabytes = peakMegabytes;
     summary.last = last;
     summary.measured = true;
@@ -134,11 +131,6 @@ StartUp measureStartUp(const std::string& name, int runs, const std::string& vie
     return {summarise(totals, peak, last), summarise(analyses, peak, last)};
 }
 
-bool exists(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0;
-}
-
 double fileMegabytes(const std::string& path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0 ? static_cast<double>(info.st_size) / 1e6 : 0;
@@ -147,14 +139,11 @@ double fileMegabytes(const std::string& path) {
 bool parseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
-        if (option == "--data") {
-            options.dataDirectory = argv[i + 1];
-        } else if (option == "--baseline") {
+        if (takeCommonOption(option, argv[i + 1], options)) {
+            continue;
+        }
+        if (option == "--baseline") {
             options.baselineDirectory = argv[i + 1];
-        } else if (option == "--runs") {
-            options.runs = std::max(1, std::atoi(argv[i + 1]));
-        } else if (option == "--core") {
-            options.core = std::atoi(argv[i + 1]);
         } else if (option == "--sides") {
             options.sides.clear();
             std::stringstream list(argv[i + 1]);
@@ -173,7 +162,7 @@ bool parseOptions(int argc, char** argv, Options& options) {
 std::string gridFile(const Options& options, int side) {
     std::string path = options.dataDirectory + "/grid_" + std::to_string(side) + ".obj";
     const std::string viewerFolder = options.dataDirectory + "/viewer_" + std::to_string(side);
-    if (!exists(path)) {
+    if (!fileExists(path)) {
         std::printf("generating %s\n", path.c_str());
         mkdir(options.dataDirectory.c_str(), 0755);
         if (!writeGridObj(path + ".part", side) ||
@@ -182,7 +171,7 @@ std::string gridFile(const Options& options, int side) {
             std::exit(1);
         }
     }
-    if (!exists(viewerFolder + "/camera.obj")) {
+    if (!fileExists(viewerFolder + "/camera.obj")) {
         mkdir(viewerFolder.c_str(), 0755);
         const std::string target = "../grid_" + std::to_string(side) + ".obj";
         if (symlink(target.c_str(), (viewerFolder + "/camera.obj").c_str()) != 0) {
@@ -202,20 +191,7 @@ void printRow(const std::string& name, const Summary& summary, const std::string
                 summary.peakMegabytes, note.empty() ? "" : "  ", note.c_str());
 }
 
-// A target: a ratio with its limit, at most or at least.
-struct Target {
-    std::string name;
-    double value = 0;
-    double limit = 0;
-    bool atMost = true;
-};
-
-std::vector<Target> targets;
 std::vector<std::string> disagreements;
-
-void addTarget(const std::string& name, double value, double limit, bool atMost = true) {
-    targets.push_back({name, value, limit, atMost});
-}
 
 // Notes a result that must equal another one's; returns the row note.
 std::string agreement(const std::string& what, bool same) {
@@ -355,7 +331,7 @@ GridFigures measureGrid(const Options& options, int side, const CoreSets& cores,
 std::string gridKindFile(const Options& options, int side, GridKind kind, const char* name) {
     std::string path =
         options.dataDirectory + "/grid_" + std::to_string(side) + "_" + name + ".obj";
-    if (!exists(path)) {
+    if (!fileExists(path)) {
         std::printf("generating %s\n", path.c_str());
         const std::string library = options.dataDirectory + "/grid.mtl";
         std::FILE* mtl = std::fopen(library.c_str(), "w");
@@ -500,17 +476,6 @@ void measureSteps(const Options& options, const GridFigures& grid, const CoreSet
         addTarget("save / baseline save, time", ours[2].seconds / baselines[2].seconds, 0.25);
     }
 }
-
-void printTargets() {
-    std::printf("\ntargets (ratios of the medians above)\n");
-    for (const Target& target : targets) {
-        const bool met =
-            target.atMost ? target.value <= target.limit : target.value >= target.limit;
-        std::printf("  %-62s %7.2f   %s %5.2f   %s\n", target.name.c_str(), target.value,
-                    target.atMost ? "at most " : "at least", target.limit, met ? "met" : "MISSED");
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -535,7 +500,7 @@ int main(int argc, char** argv) {
     std::free(baselineFolder);
     const Programs previous{baselinePath + "/camview_model_op", baselinePath + "/camview"};
     const bool withBaseline = !options.baselineDirectory.empty() && !baselinePath.empty() &&
-                              exists(previous.modelOp) && exists(previous.viewer);
+                              fileExists(previous.modelOp) && fileExists(previous.viewer);
     const Programs* baseline = withBaseline ? &previous : nullptr;
 
     const IsolatedRun idle = runIsolated([] { return CaseResult{0, 0, 0, 0, 0, 0, true}; });

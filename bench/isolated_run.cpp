@@ -82,6 +82,22 @@ IsolatedRun runIsolated(const std::function<CaseResult()>& work, const CoreSet& 
     return run;
 }
 
+void execPinned(const std::vector<std::string>& arguments, const std::string& folder,
+                const CoreSet& cores) {
+    pinTo(cores);
+    if (chdir(folder.c_str()) != 0) {
+        _exit(127);
+    }
+    std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+}
+
 ProgramRun runProgram(const std::vector<std::string>& arguments, const std::string& folder,
                       const CoreSet& cores) {
     using Clock = std::chrono::steady_clock;
@@ -100,19 +116,8 @@ ProgramRun runProgram(const std::vector<std::string>& arguments, const std::stri
         close(channel[1]);
         const int null = open("/dev/null", O_WRONLY);
         dup2(null, STDERR_FILENO);
-        pinTo(cores);
         unsetenv("DISPLAY");
-        if (chdir(folder.c_str()) != 0) {
-            _exit(127);
-        }
-        std::vector<char*> argv;
-        argv.reserve(arguments.size() + 1);
-        for (const std::string& argument : arguments) {
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        }
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
+        execPinned(arguments, folder, cores);
     }
     // The time of a line is the time its last byte was read: the program flushes each count
     // line as it prints it.

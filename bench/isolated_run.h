@@ -45,6 +45,11 @@ struct ProgramRun {
     int exitStatus = -1;  // -1 when the program did not exit normally
 };
 
+// In a forked child: restricts it to `cores` (every core when empty), as taskset does, moves it
+// into `folder` and executes `arguments` (the program first); exits with 127 when that fails.
+[[noreturn]] void execPinned(const std::vector<std::string>& arguments, const std::string& folder,
+                             const CoreSet& cores);
+
 // Runs `arguments` (the program first) in `folder` with DISPLAY removed from the environment and
 // standard error discarded, pinned to `cores`, and timestamps each line of its output.
 ProgramRun runProgram(const std::vector<std::string>& arguments, const std::string& folder,

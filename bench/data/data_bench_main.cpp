@@ -10,7 +10,6 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -24,27 +23,20 @@
 #include <utility>
 #include <vector>
 
+#include "../bench_table.h"
 #include "../grid_obj.h"
 #include "../isolated_run.h"
 #include "camview/cameras/camera_data.h"
 
 namespace {
 
-struct Options {
-    std::string dataDirectory = "bench-data";
-    int runs = 3;
-    int core = -1;  // the core of the single-threaded cases; -1 for the machine's last
+struct Options : CommonOptions {
     std::string cases = "save,colmap,thumbnails,drawing";
 
     bool selects(const std::string& name) const {
         return ("," + cases + ",").find("," + name + ",") != std::string::npos;
     }
 };
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
 
 struct Figures {
     double seconds = 0;        // median over the runs
@@ -54,11 +46,6 @@ struct Figures {
 [[noreturn]] void failCase(const std::string& name, const std::string& why) {
     std::fprintf(stderr, "camview_data_bench: the case %s failed: %s\n", name.c_str(), why.c_str());
     std::exit(1);
-}
-
-bool exists(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0;
 }
 
 // A program run `runs` times, each timed from its start to its end.
@@ -128,31 +115,13 @@ WindowRun runWindowProgram(const std::string& name, const std::vector<std::strin
         failCase(name, "cannot start it");
     }
     if (child == 0) {
-        if (!cores.empty()) {
-            cpu_set_t set;
-            CPU_ZERO(&set);
-            for (const int core : cores) {
-                CPU_SET(core, &set);
-            }
-            sched_setaffinity(0, sizeof set, &set);
-        }
         std::freopen("/dev/null", "w", stdout);
         std::freopen("/dev/null", "w", stderr);
         setenv("LD_PRELOAD", CAMVIEW_FRAME_CLOCK_PATH, 1);
         for (const auto& [variable, value] : environment) {
             setenv(variable.c_str(), value.c_str(), 1);
         }
-        if (chdir(folder.c_str()) != 0) {
-            _exit(127);
-        }
-        std::vector<char*> argv;
-        argv.reserve(arguments.size() + 1);
-        for (const std::string& argument : arguments) {
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        }
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
+        execPinned(arguments, folder, cores);
     }
     WindowRun run;
     int status = 0;
@@ -174,22 +143,11 @@ WindowRun runWindowProgram(const std::string& name, const std::vector<std::strin
     return run;
 }
 
-struct Target {
-    std::string label;
-    double value;
-    double limit;
-};
-std::vector<Target> targets;
-
-void addTarget(const std::string& label, double value, double limit) {
-    targets.push_back({label, value, limit});
-}
-
 // The save of the 2-million-triangle grid by camview_model_op, on every core: its time and the
 // peak resident memory of the save alone against the memory the model holds before it.
 void measureSave(const Options& options) {
     const std::string grid = options.dataDirectory + "/grid_1000.obj";
-    if (!exists(grid) && !writeGridObj(grid, 1000)) {
+    if (!fileExists(grid) && !writeGridObj(grid, 1000)) {
         failCase("save", "cannot write " + grid);
     }
     const std::string saved = options.dataDirectory + "/saved_grid_1000.obj";
@@ -227,7 +185,7 @@ void measureSave(const Options& options) {
 // (which reads it and prints its warnings) and by CameraData::read in a process of its own.
 void measureColmap(const Options& options, const CoreSet& oneCore) {
     const std::string model = options.dataDirectory + "/colmap_10000";
-    if (!exists(model + "/points3D.bin")) {
+    if (!fileExists(model + "/points3D.bin")) {
         const ProgramRun generated = runProgram({CAMVIEW_COLMAP_GENERATOR_PATH, model}, ".");
         if (generated.exitStatus != 0) {
             failCase("colmap", "cannot generate " + model);
@@ -285,7 +243,7 @@ std::string generatedModel(const Options& options, const std::string& name,
                            int height) {
     const std::string folder = options.dataDirectory + "/" + name;
     const std::string done = folder + "/complete";
-    if (!exists(done)) {
+    if (!fileExists(done)) {
         std::vector<std::string> command = {CAMVIEW_COLMAP_GENERATOR_PATH, folder};
         command.insert(command.end(), size.begin(), size.end());
         if (runProgram(command, ".").exitStatus != 0 ||
@@ -450,13 +408,10 @@ void measureDrawing(const Options& options) {
 bool parseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
-        if (option == "--data") {
-            options.dataDirectory = argv[i + 1];
-        } else if (option == "--runs") {
-            options.runs = std::max(1, std::atoi(argv[i + 1]));
-        } else if (option == "--core") {
-            options.core = std::atoi(argv[i + 1]);
-        } else if (option == "--cases") {
+        if (takeCommonOption(option, argv[i + 1], options)) {
+            continue;
+        }
+        if (option == "--cases") {
             options.cases = argv[i + 1];
         } else {
             return false;
@@ -497,10 +452,6 @@ int main(int argc, char** argv) {
         measureDrawing(options);
     }
 
-    std::printf("\ntargets (ratios of the medians above)\n");
-    for (const Target& target : targets) {
-        std::printf("  %-72s %7.2f   at most %6.2f   %s\n", target.label.c_str(), target.value,
-                    target.limit, target.value <= target.limit ? "met" : "MISSED");
-    }
+    printTargets();
     return 0;
 }
