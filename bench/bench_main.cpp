@@ -136,25 +136,20 @@ double fileMegabytes(const std::string& path) {
     return stat(path.c_str(), &info) == 0 ? static_cast<double>(info.st_size) / 1e6 : 0;
 }
 
-bool parseOptions(int argc, char** argv, Options& options) {
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string option = argv[i];
-        if (takeCommonOption(option, argv[i + 1], options)) {
-            continue;
+// Takes the benchmark's own options, --baseline and --sides; false for any other.
+bool takeOption(const std::string& option, const char* value, Options& options) {
+    if (option == "--baseline") {
+        options.baselineDirectory = value;
+    } else if (option == "--sides") {
+        options.sides.clear();
+        std::stringstream list(value);
+        for (std::string side; std::getline(list, side, ',');) {
+            options.sides.push_back(std::max(2, std::atoi(side.c_str())));
         }
-        if (option == "--baseline") {
-            options.baselineDirectory = argv[i + 1];
-        } else if (option == "--sides") {
-            options.sides.clear();
-            std::stringstream list(argv[i + 1]);
-            for (std::string side; std::getline(list, side, ',');) {
-                options.sides.push_back(std::max(2, std::atoi(side.c_str())));
-            }
-        } else {
-            return false;
-        }
+    } else {
+        return false;
     }
-    return argc % 2 == 1 && !options.sides.empty();
+    return true;
 }
 
 // The grid file of a side, generated when it is not there yet, and a folder beside it in which
@@ -480,7 +475,11 @@ void measureSteps(const Options& options, const GridFigures& grid, const CoreSet
 
 int main(int argc, char** argv) {
     Options options;
-    if (!parseOptions(argc, argv, options)) {
+    const bool parsed =
+        parseOptions(argc, argv, options, [&options](const std::string& option, const char* value) {
+            return takeOption(option, value, options);
+        });
+    if (!parsed || options.sides.empty()) {
         std::fprintf(stderr,
                      "usage: camview_bench [--data DIR] [--runs N] [--sides 1000,1415] "
                      "[--core N] [--baseline DIR]\n");

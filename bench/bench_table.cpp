@@ -19,17 +19,22 @@ std::vector<Target> targets;
 
 }  // namespace
 
-bool takeCommonOption(const std::string& option, const char* value, CommonOptions& options) {
-    if (option == "--data") {
-        options.dataDirectory = value;
-    } else if (option == "--runs") {
-        options.runs = std::max(1, std::atoi(value));
-    } else if (option == "--core") {
-        options.core = std::atoi(value);
-    } else {
-        return false;
+bool parseOptions(int argc, char** argv, CommonOptions& options,
+                  const std::function<bool(const std::string&, const char*)>& takeOwn) {
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string option = argv[i];
+        const char* value = argv[i + 1];
+        if (option == "--data") {
+            options.dataDirectory = value;
+        } else if (option == "--runs") {
+            options.runs = std::max(1, std::atoi(value));
+        } else if (option == "--core") {
+            options.core = std::atoi(value);
+        } else if (!takeOwn(option, value)) {
+            return false;
+        }
     }
-    return true;
+    return argc % 2 == 1;
 }
 
 double median(std::vector<double> values) {

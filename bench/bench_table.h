@@ -2,6 +2,7 @@
 // them takes, the median of the runs, the check for generated data and the table of targets.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,11 @@ struct CommonOptions {
     int core = -1;  // the core of the single-threaded cases; -1 for the machine's last
 };
 
-// Takes --data, --runs or --core with its value into options; false for any other option.
-bool takeCommonOption(const std::string& option, const char* value, CommonOptions& options);
+// Reads the arguments after the program's name as pairs of an option and its value: --data,
+// --runs and --core into options, any other through takeOwn(option, value). False when takeOwn
+// refuses an option or the last one has no value.
+bool parseOptions(int argc, char** argv, CommonOptions& options,
+                  const std::function<bool(const std::string&, const char*)>& takeOwn);
 
 // The middle value once sorted (the upper one of an even count); 0 for none.
 double median(std::vector<double> values);

@@ -405,26 +405,19 @@ void measureDrawing(const Options& options) {
     }
 }
 
-bool parseOptions(int argc, char** argv, Options& options) {
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string option = argv[i];
-        if (takeCommonOption(option, argv[i + 1], options)) {
-            continue;
-        }
-        if (option == "--cases") {
-            options.cases = argv[i + 1];
-        } else {
-            return false;
-        }
-    }
-    return argc % 2 == 1;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     Options options;
-    if (!parseOptions(argc, argv, options)) {
+    const bool parsed =
+        parseOptions(argc, argv, options, [&options](const std::string& option, const char* value) {
+            if (option != "--cases") {
+                return false;
+            }
+            options.cases = value;
+            return true;
+        });
+    if (!parsed) {
         std::fprintf(
             stderr,
             "usage: camview_data_bench [--data DIR] [--runs N] [--core N] [--cases LIST]\n");
