@@ -118,8 +118,8 @@ class CAMVIEW_MODEL_EXPORT ObjModel {
     // materials: one library per field, or the whole argument when a file of that name (with
     // its blanks) is found. Each is looked for at its path relative to the OBJ file's directory,
     // then in that directory under its file name alone. A library already read into the model is
-    // not read again. A library that is not a regular
-    // file (a folder, a FIFO, a device) is not read: that gives a warning, not a failure.
+    // not read again. A library that is not a regular file (a folder, a FIFO, a device) is not
+    // read: that gives a warning, not a failure.
     bool readMtl(const std::string& argument);
     // Appends the materials of an MTL library's text.
     void readMtlText(std::string_view text);
