@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int LINE_SPACING = 13;
-
 const char* formatVector(const char* label, const Vector3& v, char* buffer, std::size_t capacity) {
     std::snprintf(buffer, capacity, "%s%.3f, %.3f, %.3f)", label, static_cast<double>(v.x),
                   static_cast<double>(v.y), static_cast<double>(v.z));
@@ -62,5 +60,5 @@ int hudLineY(int line, int windowHeight) {
     if (line == HUD_LINE_COUNT - 1) {
         return 1;
     }
-    return windowHeight - LINE_SPACING * (line + 1);
+    return windowHeight - OVERLAY_LINE_HEIGHT * (line + 1);
 }

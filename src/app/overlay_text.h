@@ -4,6 +4,9 @@
 #include <cstddef>
 
 constexpr int HUD_LINE_COUNT = 10;
+// The pixels from one line's baseline to the next, for these lines and the camera data's beside
+// them.
+constexpr int OVERLAY_LINE_HEIGHT = 13;
 // Room for the longest line: three floats of up to 39 integer digits each, with their labels.
 constexpr std::size_t HUD_LINE_CAPACITY = 256;
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/overlay.h"
+#include "app/overlay_text.h"
 #include "app/view_overlay_text.h"
 #include "app/view_photos.h"
 #include "app/view_selection.h"
@@ -15,13 +16,11 @@ namespace {
 
 constexpr float VIEW_TEXT_COLOUR[4] = {1, 0.75f, 0.35f, 1};
 constexpr float PROGRESS_COLOUR[4] = {0.8f, 0.8f, 0.8f, 1};
-constexpr int LINE_SPACING = 13;
-constexpr int MARGIN = 6;
 
 void drawRightAligned(const char* text, int line, const ScreenRect& place, const float* colour) {
     const int width = static_cast<int>(std::strlen(text)) * HUD_CHARACTER_WIDTH;
-    drawText(text, place.right() - MARGIN - width, place.top() - LINE_SPACING * (line + 1), colour,
-             hudFont);
+    drawText(text, place.right() - VIEW_OVERLAY_MARGIN - width,
+             place.top() - OVERLAY_LINE_HEIGHT * (line + 1), colour, hudFont);
 }
 
 }  // namespace

@@ -23,12 +23,10 @@ constexpr int HELP_MIN_ROWS = 8;
 // From the window's edges, and between a panel and what it keeps clear of.
 constexpr int MARGIN = 13;
 constexpr int GAP = 8;
-// The overlay's lines: 13 pixels apart, the block's at most 40 characters after a 1 pixel indent,
-// the help line at the bottom 56.
-constexpr int OVERLAY_LINE_HEIGHT = 13;
+// The overlay's block of lines is at most 40 characters after a 1 pixel indent, the help line at
+// the bottom 56.
 constexpr int OVERLAY_BLOCK_COLUMNS = 40;
 constexpr int OVERLAY_HELP_LINE_COLUMNS = 56;
-constexpr int VIEW_OVERLAY_MARGIN = 6;
 // A line of text from the font's descent to the top of its capitals.
 constexpr int TEXT_LINE_HEIGHT = 13;
 

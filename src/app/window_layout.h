@@ -28,6 +28,8 @@ constexpr int HELP_LINE_HEIGHT = 15;
 constexpr int HELP_PADDING = 8;
 // Below its baseline, the 8 by 13 font reaches this far.
 constexpr int TEXT_DESCENT = 3;
+// The camera data's lines of text keep this far in from their place's right edge.
+constexpr int VIEW_OVERLAY_MARGIN = 6;
 
 // What the layout makes room for besides the two views.
 struct LayoutRequest {
