@@ -2,8 +2,6 @@
 // default, the library's six digits with --digits 6, and the header's time from SOURCE_DATE_EPOCH.
 #include <gtest/gtest.h>
 
-#include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "camview/model/obj_model.h"
+#include "support/random_obj_text.h"
 #include "support/temp_folder.h"
 #include "tool_run.h"
 
@@ -36,14 +35,7 @@ std::vector<std::uint32_t> valueBits(const std::string& path) {
 std::string randomLine(const char* keyword, int count, std::mt19937& random) {
     std::string line = keyword;
     for (int k = 0; k < count; ++k) {
-        float value = 0;
-        do {
-            const auto bits = static_cast<std::uint32_t>(random());
-            std::memcpy(&value, &bits, sizeof value);
-        } while (!std::isfinite(value));
-        char text[32];
-        line += ' ';
-        line.append(text, std::to_chars(text, text + sizeof text, value).ptr);
+        line += ' ' + shortest(randomFloat(random));
     }
     return line + '\n';
 }
@@ -57,14 +49,7 @@ TEST(CamviewObjLossless, ConvertKeepsEveryPositionNormalAndTextureCoordinateBitF
         obj +=
             randomLine("v", 3, random) + randomLine("vn", 3, random) + randomLine("vt", 2, random);
     }
-    for (int t = 0; t < 200; ++t) {
-        obj += 'f';
-        for (int k = 1; k <= 3; ++k) {
-            const std::string corner = std::to_string(3 * t + k);
-            obj += ' ' + corner + '/' + corner + '/' + corner;
-        }
-        obj += '\n';
-    }
+    obj += triangleFaces(200, true);
     const std::string input = folder.write("random.obj", obj);
     const std::vector<std::uint32_t> written = valueBits(input);
     ASSERT_EQ(written.size(), 8u * 600);

@@ -3,9 +3,6 @@
 // time can be fixed.
 #include <gtest/gtest.h>
 
-#include <charconv>
-#include <cmath>
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -14,43 +11,11 @@
 
 #include "camview/model/obj_model.h"
 #include "model_test_files.h"
+#include "support/random_obj_text.h"
 #include "support/temp_folder.h"
 #include "writer_test_support.h"
 
 namespace {
-
-// A float of random bits, finite, of any magnitude.
-float randomFloat(std::mt19937& random) {
-    for (;;) {
-        const auto bits = static_cast<std::uint32_t>(random());
-        float value = 0;
-        std::memcpy(&value, &bits, sizeof value);
-        if (std::isfinite(value)) {
-            return value;
-        }
-    }
-}
-
-std::string shortest(float value) {
-    char text[32];
-    char* const end = std::to_chars(text, text + sizeof text, value).ptr;
-    return std::string(text, end);
-}
-
-// The "f" lines of `triangles` triangles over the vertices in order, each corner with the normal,
-// and the texture coordinate when asked, of its vertex's number.
-std::string triangleFaces(int triangles, bool withTexCoords) {
-    std::string faces;
-    for (int t = 0; t < triangles; ++t) {
-        faces += "f";
-        for (int k = 1; k <= 3; ++k) {
-            const std::string corner = std::to_string(3 * t + k);
-            faces += " " + corner + (withTexCoords ? "/" + corner + "/" : "//") + corner;
-        }
-        faces += "\n";
-    }
-    return faces;
-}
 
 TEST(LosslessSaveTest, ShortestFloatsKeepEveryPositionAndNormalExactly) {
     TempFolder folder;
