@@ -52,7 +52,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     const double modelMegabytes = statusMegabytes("VmRSS:");
-    resetPeakMemory();
+    // A step's peak is its own, from the model in memory on; the read's is the read's.
+    if (step != "read") {
+        resetPeakMemory();
+    }
     const Clock::time_point stepStart = Clock::now();
     uint64_t digest = 0;
     if (step == "merge") {
