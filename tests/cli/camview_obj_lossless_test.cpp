@@ -31,15 +31,6 @@ std::vector<std::uint32_t> valueBits(const std::string& path) {
     return bits;
 }
 
-// A line of the keyword and `count` floats of random bits, finite, of any magnitude.
-std::string randomLine(const char* keyword, int count, std::mt19937& random) {
-    std::string line = keyword;
-    for (int k = 0; k < count; ++k) {
-        line += ' ' + shortest(randomFloat(random));
-    }
-    return line + '\n';
-}
-
 // Through an OBJ file, twice, and through a PLY file.
 TEST(CamviewObjLossless, ConvertKeepsEveryPositionNormalAndTextureCoordinateBitForBit) {
     TempFolder folder;

@@ -23,8 +23,7 @@ TEST(LosslessSaveTest, ShortestFloatsKeepEveryPositionAndNormalExactly) {
     std::string obj;
     constexpr int TRIANGLES = 300;
     for (int i = 0; i < 3 * TRIANGLES; ++i) {
-        obj += "v " + shortest(randomFloat(random)) + " " + shortest(randomFloat(random)) + " " +
-               shortest(randomFloat(random)) + "\n";
+        obj += randomLine("v", 3, random);
         std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
         obj += "vn " + shortest(unit(random)) + " " + shortest(unit(random)) + " " +
                shortest(unit(random)) + "\n";
@@ -68,11 +67,8 @@ TEST(LosslessSaveTest, ValuesKeptAsWrittenComeBackBitForBitFromObjAndPly) {
     std::string obj;
     constexpr int TRIANGLES = 200;
     for (int i = 0; i < 3 * TRIANGLES; ++i) {
-        obj += "v " + shortest(randomFloat(random)) + " " + shortest(randomFloat(random)) + " " +
-               shortest(randomFloat(random)) + "\n";
-        obj += "vn " + shortest(randomFloat(random)) + " " + shortest(randomFloat(random)) + " " +
-               shortest(randomFloat(random)) + "\n";
-        obj += "vt " + shortest(randomFloat(random)) + " " + shortest(randomFloat(random)) + "\n";
+        obj +=
+            randomLine("v", 3, random) + randomLine("vn", 3, random) + randomLine("vt", 2, random);
     }
     obj += triangleFaces(TRIANGLES, true);
     ObjModel model;

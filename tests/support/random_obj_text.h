@@ -1,5 +1,5 @@
-// Pieces of OBJ text for round-trip tests: floats of random bits written in their shortest exact
-// form, and the faces of a list of separate triangles.
+// Pieces of OBJ text for round-trip tests: lines of floats of random bits written in their
+// shortest exact form, and the faces of a list of separate triangles.
 #pragma once
 
 #include <charconv>
@@ -26,6 +26,16 @@ inline std::string shortest(float value) {
     char text[32];
     char* const end = std::to_chars(text, text + sizeof text, value).ptr;
     return std::string(text, end);
+}
+
+// A line of the keyword and `count` floats of random bits, drawn in order, each in its shortest
+// text.
+inline std::string randomLine(const char* keyword, int count, std::mt19937& random) {
+    std::string line = keyword;
+    for (int k = 0; k < count; ++k) {
+        line += ' ' + shortest(randomFloat(random));
+    }
+    return line + '\n';
 }
 
 // The "f" lines of `triangles` triangles over the vertices in order, each corner with the normal,
