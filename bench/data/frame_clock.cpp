@@ -127,13 +127,15 @@ double medianOf(const std::vector<double>& values) {
     return sorted.empty() ? 0 : sorted[sorted.size() / 2];
 }
 
-void record(double milliseconds, double count, std::size_t measured) {
+// Keeps the figures of the measured frame `index` (0 for the first measured): appended until the
+// ring is full, then in place of the oldest.
+void record(double milliseconds, double count, std::size_t index, std::size_t measured) {
     if (frameTimes.size() < measured) {
         frameTimes.push_back(milliseconds);
         frameAllocations.push_back(count);
         return;
     }
-    const std::size_t slot = static_cast<std::size_t>(framesDrawn) % measured;
+    const std::size_t slot = index % measured;
     frameTimes[slot] = milliseconds;
     frameAllocations[slot] = count;
 }
@@ -168,7 +170,8 @@ void timedDisplay() {
     if (framesDrawn <= skip || (pastLast && !rolling)) {
         return;
     }
-    record(took * 1000, static_cast<double>(allocations), static_cast<std::size_t>(measured));
+    record(took * 1000, static_cast<double>(allocations),
+           static_cast<std::size_t>(framesDrawn - skip - 1), static_cast<std::size_t>(measured));
     if (framesDrawn >= skip + measured) {
         char text[96];
         std::snprintf(text, sizeof text, "%.3f %.0f %d\n", medianOf(frameTimes),
