@@ -342,7 +342,7 @@ void drawClipSpaceView(const Matrix4& insetProjection, const Matrix4& mainProjec
     // grid's own lines: compared there, the crossing lines would cut the red and green centre
     // lines into dashes. Drawn in order instead, the centre lines and then the axes come last.
     glDepthFunc(GL_ALWAYS);
-    drawGridPlane(20, 1);
+    drawGridPlane(GRID_HALF_SIZE, 1);
     drawWorldAxes(2.5f, 3);
     if (viewSettings().pointFollowed) {
         drawFollowedPointMark(CLIP_SPACE_MARK_SIZE);

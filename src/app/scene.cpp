@@ -23,13 +23,11 @@ constexpr float INSET_ASPECT = 1.6f;
 constexpr float NEAR_Z = 1;
 constexpr float FAR_Z = 1000;
 constexpr float HARD_EDGE_DEGREES = 70;
-constexpr int INITIAL_WIDTH = 1200;
-constexpr int INITIAL_HEIGHT = 800;
 
 }  // namespace
 
-int windowWidth = INITIAL_WIDTH;
-int windowHeight = INITIAL_HEIGHT;
+int windowWidth = DEFAULT_WINDOW_WIDTH;
+int windowHeight = DEFAULT_WINDOW_HEIGHT;
 Matrix4 projectionMatrix;
 
 namespace {
@@ -92,7 +90,7 @@ void setWindowSize(int width, int height) {
 }
 
 void initScene() {
-    setWindowSize(INITIAL_WIDTH, INITIAL_HEIGHT);
+    setWindowSize(DEFAULT_WINDOW_WIDTH, DEFAULT_WINDOW_HEIGHT);
     resetPointer();
     readCameraModel();
     cameraModel.printSummary();

@@ -7,8 +7,8 @@ namespace {
 
 WindowLayout defaultLayout() {
     LayoutRequest request;
-    request.windowWidth = 1200;
-    request.windowHeight = 800;
+    request.windowWidth = DEFAULT_WINDOW_WIDTH;
+    request.windowHeight = DEFAULT_WINDOW_HEIGHT;
     return layoutWindow(request);
 }
 

@@ -10,9 +10,7 @@
 
 namespace {
 
-// The window size at which the inset has its full 400 by 250 pixels.
-constexpr int REFERENCE_WIDTH = 1200;
-constexpr int REFERENCE_HEIGHT = 800;
+// The inset's size in the default window, and its width over its height.
 constexpr int INSET_FULL_WIDTH = 400;
 constexpr int INSET_FULL_HEIGHT = 250;
 constexpr double INSET_ASPECT = 1.6;
@@ -35,8 +33,8 @@ int textWidth(int columns) { return 1 + columns * HUD_CHARACTER_WIDTH; }
 // The inset's size in a window smaller than the default, as it would be scaled with the window:
 // what it gives up where the key help needs the room.
 int scaledInsetWidth(int windowWidth, int windowHeight) {
-    const double scale = std::min({1.0, static_cast<double>(windowWidth) / REFERENCE_WIDTH,
-                                   static_cast<double>(windowHeight) / REFERENCE_HEIGHT});
+    const double scale = std::min({1.0, static_cast<double>(windowWidth) / DEFAULT_WINDOW_WIDTH,
+                                   static_cast<double>(windowHeight) / DEFAULT_WINDOW_HEIGHT});
     return std::max(1, static_cast<int>(std::lround(INSET_FULL_WIDTH * scale)));
 }
 

@@ -17,6 +17,11 @@ struct ScreenRect {
 
 bool overlap(const ScreenRect& a, const ScreenRect& b);
 
+// The window's size at start-up: the inset has its full size there, and smaller windows scale it
+// down.
+constexpr int DEFAULT_WINDOW_WIDTH = 1200;
+constexpr int DEFAULT_WINDOW_HEIGHT = 800;
+
 // The width in pixels of each character of the 8 by 13 bitmap font all the text is drawn in, for
 // text laid out in columns.
 constexpr int HUD_CHARACTER_WIDTH = 8;
