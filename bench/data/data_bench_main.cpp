@@ -288,7 +288,9 @@ void measureThumbnails(const Options& options, const CoreSet& oneCore, int cores
     constexpr int PHOTOS = 500;
     const std::string model =
         generatedModel(options, "photos_500", {"500", "0", "1", "0"}, PHOTOS, 1920, 1080);
-    std::printf("\n%s: %d photographs of 1920 x 1080\n", model.c_str(), PHOTOS);
+    // Named as the data folder was given, as the other cases' headings are, not by its full path.
+    std::printf("\n%s/photos_500: %d photographs of 1920 x 1080\n", options.dataDirectory.c_str(),
+                PHOTOS);
     const Figures djpeg = measureDjpeg(model, PHOTOS, "1/8", options.runs, oneCore);
     printRow("djpeg -scale 1/8, one file after another (1 core)", djpeg);
     // The viewer decodes at the smallest scale that keeps 256 pixels on the long side, 1/4 here,
