@@ -55,6 +55,24 @@ bool canUndistort(const camview::Intrinsics& camera) {
            camview::cameraModelCanProject(camera.model) && camera.distortionFitsModel();
 }
 
+// Walks the grid's vertices row by row from the top, each placed at its (u, v) of the unit square
+// (v down), and lets fill(vertex, u, v) give it what it shows.
+template <typename Fill>
+void fillWarpGrid(WarpGrid& grid, Fill fill) {
+    grid.vertices.resize(WARP_VERTEX_COUNT);
+    for (int row = 0; row <= WARP_ROWS; ++row) {
+        const double v = static_cast<double>(row) / WARP_ROWS;
+        for (int column = 0; column <= WARP_COLUMNS; ++column) {
+            const double u = static_cast<double>(column) / WARP_COLUMNS;
+            WarpVertex& vertex = grid.vertices[static_cast<std::size_t>(row) * (WARP_COLUMNS + 1) +
+                                               static_cast<std::size_t>(column)];
+            vertex.x = static_cast<float>(u);
+            vertex.y = static_cast<float>(1 - v);
+            fill(vertex, u, v);
+        }
+    }
+}
+
 }  // namespace
 
 Lens builtInLens(LensChoice choice, const NormalisedRect& frame) {
@@ -169,25 +187,14 @@ bool buildWarpGrid(const Lens& lens, const NormalisedRect& frame, WarpGrid& grid
         return false;
     }
     grid.pinhole = pinhole;
-    grid.vertices.resize(WARP_VERTEX_COUNT);
     camview::Vec2 ideal{};
-    for (int row = 0; row <= WARP_ROWS; ++row) {
-        const double v = static_cast<double>(row) / WARP_ROWS;
-        for (int column = 0; column <= WARP_COLUMNS; ++column) {
-            const double u = static_cast<double>(column) / WARP_COLUMNS;
-            WarpVertex& vertex = grid.vertices[static_cast<std::size_t>(row) * (WARP_COLUMNS + 1) +
-                                               static_cast<std::size_t>(column)];
-            vertex.x = static_cast<float>(u);
-            vertex.y = static_cast<float>(1 - v);
-            vertex.seen = idealPointOf(lens, frame.left + u * (frame.right - frame.left),
-                                       frame.top + v * (frame.bottom - frame.top), ideal) &&
-                          insideRect(pinhole, ideal);
-            vertex.s =
-                static_cast<float>((ideal[0] - pinhole.left) / (pinhole.right - pinhole.left));
-            vertex.t =
-                static_cast<float>((pinhole.bottom - ideal[1]) / (pinhole.bottom - pinhole.top));
-        }
-    }
+    fillWarpGrid(grid, [&](WarpVertex& vertex, double u, double v) {
+        vertex.seen = idealPointOf(lens, frame.left + u * (frame.right - frame.left),
+                                   frame.top + v * (frame.bottom - frame.top), ideal) &&
+                      insideRect(pinhole, ideal);
+        vertex.s = static_cast<float>((ideal[0] - pinhole.left) / (pinhole.right - pinhole.left));
+        vertex.t = static_cast<float>((pinhole.bottom - ideal[1]) / (pinhole.bottom - pinhole.top));
+    });
     return true;
 }
 
@@ -231,26 +238,17 @@ bool buildUndistortGrid(const camview::Intrinsics& camera, const NormalisedRect&
     const double width = camera.width;
     const double height = camera.height;
     grid.pinhole = area;
-    grid.vertices.resize(WARP_VERTEX_COUNT);
-    for (int row = 0; row <= WARP_ROWS; ++row) {
-        const double v = static_cast<double>(row) / WARP_ROWS;
-        for (int column = 0; column <= WARP_COLUMNS; ++column) {
-            const double u = static_cast<double>(column) / WARP_COLUMNS;
-            WarpVertex& vertex = grid.vertices[static_cast<std::size_t>(row) * (WARP_COLUMNS + 1) +
-                                               static_cast<std::size_t>(column)];
-            vertex.x = static_cast<float>(u);
-            vertex.y = static_cast<float>(1 - v);
-            const camview::Vec3 ray{area.left + u * (area.right - area.left),
-                                    area.top + v * (area.bottom - area.top), 1};
-            camview::Vec2 pixel{};
-            const bool projected = camview::projectPoint(camera, ray, pixel);
-            const bool inside =
-                pixel[0] >= 0 && pixel[0] <= width && pixel[1] >= 0 && pixel[1] <= height;
-            vertex.seen = projected && (inside || outside == OutsidePhoto::CLAMP);
-            vertex.s = static_cast<float>(std::clamp(pixel[0] / width, 0.0, 1.0));
-            vertex.t = static_cast<float>(std::clamp(pixel[1] / height, 0.0, 1.0));
-        }
-    }
+    fillWarpGrid(grid, [&](WarpVertex& vertex, double u, double v) {
+        const camview::Vec3 ray{area.left + u * (area.right - area.left),
+                                area.top + v * (area.bottom - area.top), 1};
+        camview::Vec2 pixel{};
+        const bool projected = camview::projectPoint(camera, ray, pixel);
+        const bool inside =
+            pixel[0] >= 0 && pixel[0] <= width && pixel[1] >= 0 && pixel[1] <= height;
+        vertex.seen = projected && (inside || outside == OutsidePhoto::CLAMP);
+        vertex.s = static_cast<float>(std::clamp(pixel[0] / width, 0.0, 1.0));
+        vertex.t = static_cast<float>(std::clamp(pixel[1] / height, 0.0, 1.0));
+    });
     return true;
 }
 
